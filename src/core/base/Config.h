@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace orbit {
+
+// Account-level operations over the preferences.
+class Config {
+public:
+    struct AccountResult {
+        bool isNewUser = false;
+        bool ok = false;
+    };
+
+    static bool isLoggedIn();
+    // Stores the account members of a successful account answer's "data" object. Stops at the first
+    // member of an unexpected type (members stored before it stay stored) and returns {false, false}.
+    static AccountResult handleAccountData(const nlohmann::ordered_json& map);
+    static void logout();
+};
+
+} // namespace orbit

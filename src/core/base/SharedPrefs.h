@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QSettings;
+
+namespace orbit {
+
+class SecretStore;
+
+// The one typed gateway to the per-user preferences. Every key has a fixed type and default; a value
+// of the wrong type in the file reads as the default (and is logged). Writes reach the disk at once.
+// Safe to call from any thread. The login token never enters the preferences file: it lives in the
+// SecretStore.
+class SharedPrefs {
+public:
+    static void initialize();
+    // Throws std::logic_error "SharedPrefs.initialize() is NOT called beforehand." before initialize().
+    static SharedPrefs& instance();
+    static bool isInitialized();
+    // Drops the loaded store so the next initialize() reads afresh (a new ORBIT_HOME in tests).
+    static void reset();
+
+    ~SharedPrefs();
+
+    QString getLoginToken() const;
+    QString getUid() const;
+    QString getPrimaryUid() const;
+    QString getUserName() const;
+    QString getSyncPoints() const;
+    qint64 getSyncPoint() const;
+    qint64 getInstallTime() const;
+    bool isTermsAgreed() const;
+    qint64 getLastUsedAlarmId() const;
+    qint64 getLastAutoScheduleAlarmTime() const;
+
+    bool setLoginToken(const QString& value);
+    bool setUid(const QString& value);
+    bool setPrimaryUid(const QString& value);
+    bool setUserName(const QString& value);
+    bool setChannel(const QString& value);
+    bool setAvatar(const QString& value);
+    bool setAppUid(const QString& value);
+    bool setSyncPoints(const QString& text);
+    bool setInstallTime(qint64 ms);
+    bool setTermsAgreed(bool agreed);
+    bool setLastUsedAlarmId(qint64 id);
+    bool setLastAutoScheduleAlarmTime(qint64 ms);
+    // Stores 0 under "syncPoint"; the legacy watermark is only ever reset.
+    bool setSyncPoint();
+
+    // Atomically reads the counter under `key` (absent = 0), adds one and stores it. The alarm ids of
+    // the reminder scheduler come from here, so two arming operations never receive the same id.
+    qint64 incrementInt(const QString& key);
+
+    // Typed access for the other owners of keys (theme and language).
+    std::optional<qint64> getInt(const QString& key) const;
+    std::optional<QString> getString(const QString& key) const;
+    std::optional<bool> getBool(const QString& key) const;
+    bool setInt(const QString& key, qint64 value);
+    bool setString(const QString& key, const QString& value);
+    bool setBool(const QString& key, bool value);
+    bool contains(const QString& key) const;
+    QString filePath() const;
+
+    static const QString kDefaultSyncPoints;
+
+private:
+    SharedPrefs();
+    bool setValue(const QString& key, const QVariant& value);
+    QString stringOr(const QString& key, const QString& fallback) const;
+    qint64 intOr(const QString& key, qint64 fallback) const;
+
+    mutable std::recursive_mutex mutex_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<SecretStore> secrets_;
+    QString loginToken_;
+};
+
+} // namespace orbit

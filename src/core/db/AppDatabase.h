@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/db/Connection.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace orbit {
+
+class DeletionDao;
+class PlanCategoryDao;
+class PlanDao;
+class PlanTaskDao;
+class KbKanbanDao;
+class KbListDao;
+class KbCardDao;
+class KbChecklistDao;
+class KbChecklistItemDao;
+class KbLabelDao;
+class KbCommentDao;
+class TodoEntryDao;
+
+// The one database object of the process. Every thread gets its own connection to the same file,
+// opened lazily by its first statement; the first connection of the object creates or re-stamps the
+// schema. Data-access objects are stateless and reach their thread's connection through here.
+class AppDatabase {
+public:
+    static constexpr int schemaVersion = 18;
+
+    static AppDatabase& instance();
+    // Closes every connection and forgets the object; the next instance() starts afresh (a new
+    // ORBIT_HOME in tests). Only while no other thread uses the database.
+    static void reset();
+
+    // This thread's connection; opens (and, the first time, creates or migrates) the file.
+    // Throws when the file cannot be opened or is not a database; the file is then left untouched.
+    Connection& connection();
+    // Closes the calling thread's connection (a worker thread that is done with the database).
+    void releaseConnection();
+
+    QString path() const { return path_; }
+
+    DeletionDao& deletionDao();
+    PlanCategoryDao& planCategoryDao();
+    PlanDao& planDao();
+    PlanTaskDao& planTaskDao();
+    KbKanbanDao& kbKanbanDao();
+    KbListDao& kbListDao();
+    KbCardDao& kbCardDao();
+    KbChecklistDao& kbChecklistDao();
+    KbChecklistItemDao& kbChecklistItemDao();
+    KbLabelDao& kbLabelDao();
+    KbCommentDao& kbCommentDao();
+    TodoEntryDao& todoEntryDao();
+
+private:
+    explicit AppDatabase(QString path);
+    void migrate(Connection& conn);
+    void onCreate(Connection& conn);
+    void onUpgrade(Connection& conn);
+
+    QString path_;
+    std::mutex mutex_;
+    bool migrated_ = false;
+    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
+};
+
+} // namespace orbit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <mutex>
+
+namespace orbit {
+
+// Process-wide meeting point of table changes. Connections on any thread report the tables their
+// committed writes touched; the hub hands the union to the UI thread at most once per event-loop turn.
+class ChangeHub : public QObject {
+    Q_OBJECT
+public:
+    static ChangeHub& instance();
+
+    // Thread-safe.
+    void notify(const QSet<QString>& tables);
+    // Delivers what is pending now, on the calling (UI) thread. Tests and the CLI use it.
+    void deliverNow();
+
+Q_SIGNALS:
+    void tablesChanged(const QSet<QString>& tables);
+
+private:
+    ChangeHub();
+    void deliver();
+
+    std::mutex mutex_;
+    QSet<QString> pending_;
+    bool scheduled_ = false;
+};
+
+} // namespace orbit

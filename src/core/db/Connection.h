@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+namespace orbit {
+
+// One SQLite connection, used by one thread only. Prepared statements are cached by their text.
+// The connection collects the names of the tables its writes touch and hands them to the ChangeHub
+// when the surrounding transaction (or the lone statement) commits.
+class Connection {
+public:
+    explicit Connection(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // A cached statement checked out for one use; reset and returned to the cache on destruction.
+    class Stmt {
+    public:
+        Stmt(Connection* owner, std::string sql, std::unique_ptr<SQLite::Statement> statement);
+        Stmt(Stmt&& other) noexcept;
+        Stmt& operator=(Stmt&&) = delete;
+        ~Stmt();
+        SQLite::Statement& operator*() { return *statement_; }
+        SQLite::Statement* operator->() { return statement_.get(); }
+
+    private:
+        Connection* owner_;
+        std::string sql_;
+        std::unique_ptr<SQLite::Statement> statement_;
+    };
+
+    Stmt prepare(const std::string& sql);
+    // Runs statements without parameters or results.
+    void exec(const std::string& sql);
+    qint64 queryInt(const std::string& sql);
+    qint64 changes() const;
+    qint64 lastInsertRowId() const;
+
+    // Tables whose change SQLite does not report (DELETE without WHERE).
+    void markChanged(const QString& table);
+
+    SQLite::Database& database() { return *db_; }
+    sqlite3* handle() const;
+    const QString& path() const { return path_; }
+    bool inTransaction() const { return depth_ > 0; }
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+    void release(std::string sql, std::unique_ptr<SQLite::Statement> statement);
+
+    static void onUpdate(void* self, int op, const char* database, const char* table, long long rowid);
+    static int onCommit(void* self);
+    static void onRollback(void* self);
+
+    QString path_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> cache_;
+    QSet<QString> pending_;
+    int depth_ = 0;
+    int savepointCounter_ = 0;
+};
+
+} // namespace orbit

@@ -1,0 +1,12 @@
+#include "core/db/dao/SyncDao.h"
+
+namespace orbit {
+
+int deleteRowByIdNT(Connection& conn, const char* table, qint64 id) {
+    auto stmt = conn.prepare(std::string("DELETE FROM ") + table + " WHERE Id = ?");
+    stmt->bind(1, static_cast<int64_t>(id));
+    stmt->exec();
+    return int(conn.changes());
+}
+
+} // namespace orbit

@@ -1,0 +1,42 @@
+#include "core/db/records/PlanCategory.h"
+
+#include "core/db/records/RecordIo.h"
+
+#include <cmath>
+
+namespace orbit {
+
+const std::vector<Column<PlanCategory>>& PlanCategory::columns() {
+    static const std::vector<Column<PlanCategory>> list{
+        {"Id", &PlanCategory::id},
+        {"Name", &PlanCategory::name},
+        {"IconName", &PlanCategory::iconName},
+        {"IconTint", &PlanCategory::iconTint},
+        {"LastModified", &PlanCategory::lastModified},
+    };
+    return list;
+}
+
+PlanCategory PlanCategory::make(const Color& tint, qint64 id, const QString& name) {
+    const auto channel = [](double v) { return qint64(std::trunc(v * 255.0)) & 0xFF; };
+    const qint64 argb = (channel(tint.a) << 24) | (channel(tint.r) << 16) | (channel(tint.g) << 8) | channel(tint.b);
+    return make2(argb, id, name);
+}
+
+PlanCategory PlanCategory::make2(qint64 iconTint, qint64 id, const QString& name) {
+    PlanCategory c;
+    c.id = id;
+    c.name = name;
+    c.iconTint = iconTint;
+    return c;
+}
+
+PlanCategory PlanCategory::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<PlanCategory>(map); }
+
+nlohmann::ordered_json PlanCategory::toData() const { return recordio::toData(*this); }
+
+std::optional<PlanCategory> PlanCategory::fromData(const nlohmann::ordered_json& array) {
+    return recordio::fromDataLenient<PlanCategory>(array);
+}
+
+} // namespace orbit

@@ -1,0 +1,7 @@
+#include "core/sync/FwHttpClient.h"
+
+namespace orbit {
+
+void FwHttpClient::initialize() {}
+
+} // namespace orbit
