@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+
 namespace orbit {
 
-// Facade of the reminder scheduler.
+// Facade of the reminder scheduler, used by the models and screens to arm and cancel reminders.
+// Entry types: 1 plan task, 2 kanban card, 3 checklist item.
 class AlarmManager {
 public:
     static AlarmManager& instance();
+
     void initialize();
+    // Arms one reminder for the record `entryId` of `entryType` at `time`; returns its alarm id (> 0).
+    qint64 setAlarm(qint64 entryId, int entryType, const QDateTime& time);
+    // Removes every pending entry of the alarm; no error when there is none.
+    void cancelAlarm(qint64 alarmId);
+    // Shows one desktop notification now.
+    void fireNotification(const QString& body, const QString& subtitle, const QString& title);
 };
 
 } // namespace orbit

@@ -1,0 +1,10 @@
+#include "core/db/dao/KbCardDao.h"
+
+namespace orbit {
+
+KbCardDao& AppDatabase::kbCardDao() {
+    static KbCardDao dao;
+    return dao;
+}
+
+} // namespace orbit

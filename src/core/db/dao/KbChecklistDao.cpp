@@ -1,0 +1,10 @@
+#include "core/db/dao/KbChecklistDao.h"
+
+namespace orbit {
+
+KbChecklistDao& AppDatabase::kbChecklistDao() {
+    static KbChecklistDao dao;
+    return dao;
+}
+
+} // namespace orbit

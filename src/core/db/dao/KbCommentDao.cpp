@@ -1,0 +1,10 @@
+#include "core/db/dao/KbCommentDao.h"
+
+namespace orbit {
+
+KbCommentDao& AppDatabase::kbCommentDao() {
+    static KbCommentDao dao;
+    return dao;
+}
+
+} // namespace orbit

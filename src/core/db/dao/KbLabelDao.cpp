@@ -1,0 +1,10 @@
+#include "core/db/dao/KbLabelDao.h"
+
+namespace orbit {
+
+KbLabelDao& AppDatabase::kbLabelDao() {
+    static KbLabelDao dao;
+    return dao;
+}
+
+} // namespace orbit

@@ -1,0 +1,42 @@
+#include "core/db/records/KbKanban.h"
+
+#include "core/db/records/RecordIo.h"
+
+namespace orbit {
+
+const std::vector<Column<KbKanban>>& KbKanban::columns() {
+    static const std::vector<Column<KbKanban>> list{
+        {"Id", &KbKanban::id},
+        {"TemplateType", &KbKanban::templateType},
+        {"Name", &KbKanban::name},
+        {"Description", &KbKanban::description},
+        {"Status", &KbKanban::status},
+        {"Archived", &KbKanban::archived},
+        {"StartDate", &KbKanban::startDate},
+        {"EndDate", &KbKanban::endDate},
+        {"BoardDrawableName", &KbKanban::boardDrawableName},
+        {"FrameColor", &KbKanban::frameColor},
+        {"BoardColor", &KbKanban::boardColor},
+        {"RemindTime", &KbKanban::remindTime},
+        {"Rrule", &KbKanban::rrule},
+        {"EventId", &KbKanban::eventId},
+        {"ReminderId", &KbKanban::reminderId},
+        {"CustomOrder", &KbKanban::customOrder},
+        {"LastModified", &KbKanban::lastModified},
+        {"NotificationUUID", &KbKanban::notificationUUID},
+    };
+    return list;
+}
+
+KbKanban KbKanban::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbKanban>(map); }
+
+nlohmann::ordered_json KbKanban::toData() const { return recordio::toData(*this); }
+
+std::optional<KbKanban> KbKanban::fromData(const nlohmann::ordered_json& array) {
+    KbKanban r = recordio::fromDataLenient<KbKanban>(array);
+    if (r.id == 0)
+        return std::nullopt;
+    return r;
+}
+
+} // namespace orbit

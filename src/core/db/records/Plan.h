@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/db/records/Column.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace orbit {
+
+// One row of Plans; fields in column order.
+struct Plan {
+    static constexpr int kTypeCode = 2;
+    static constexpr const char* kTable = "Plans";
+    static constexpr const char* kKindName = "Plan";
+    static constexpr const char* kChangeIndex = "index_Plans_LastModified_asc_Id_asc";
+
+    qint64 id = 0;
+    qint64 category = 0;
+    QString title;
+    qint64 entryTotalNumber = 0;
+    qint64 entryDoneNumber = 0;
+    qint64 notifyEnabled = 0;
+    qint64 nextEventDateTime = 0;
+    QString description;
+    qint64 imageCount = 0;
+    qint64 timeConsumed = 0;
+    qint64 lastModified = 0;
+    qint64 averageRate = 0;
+    QString material;
+    qint64 customOrder = 0;
+
+    static const std::vector<Column<Plan>>& columns();
+
+    static Plan fromJson(const nlohmann::ordered_json& map);
+    nlohmann::ordered_json toData() const;
+    // Lenient: missing or mistyped elements give 0 or ""; an Id of 0 is rejected.
+    static std::optional<Plan> fromData(const nlohmann::ordered_json& array);
+
+    bool operator==(const Plan&) const = default;
+};
+
+} // namespace orbit
