@@ -29,8 +29,7 @@ qint64 Utils::getARGBFromColor(const Color& color) {
 
 Color Utils::getContrastColor(const Color& color) {
     const int alpha = channelByte(color.a);
-    const double weighted =
-        0.299 * channelByte(color.r) + 0.578 * channelByte(color.g) + 0.114 * channelByte(color.b);
+    const double weighted = 0.299 * channelByte(color.r) + 0.578 * channelByte(color.g) + 0.114 * channelByte(color.b);
     if (alpha > 50 && weighted < 192)
         return getColorFromARGB(0xFFFFFFFF);
     return getColorFromARGB(0xFF000000);

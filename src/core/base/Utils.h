@@ -32,10 +32,8 @@ public:
     // "cast() - failed with error = type 'X' is not a subtype of type 'T' in type cast" (tag "Utils").
     // A null value is a failure too. Never throws. T: an integer type, double, bool, QString,
     // std::string, or the JSON value itself (which always succeeds).
-    template <class T>
-    static T cast(const nlohmann::ordered_json& value, T defaultValue);
-    template <class T>
-    static T cast(const QVariant& value, T defaultValue);
+    template <class T> static T cast(const nlohmann::ordered_json& value, T defaultValue);
+    template <class T> static T cast(const QVariant& value, T defaultValue);
 
     // Writes the cast failure line for a value of type `actual` that was taken for a `expected`.
     static void logCastFailure(const QString& actual, const QString& expected);
@@ -43,12 +41,10 @@ public:
     // "Map<String, dynamic>".
     static QString typeName(const nlohmann::ordered_json& value);
     static QString typeName(const QVariant& value);
-    template <class T>
-    static QString typeName();
+    template <class T> static QString typeName();
 };
 
-template <class T>
-QString Utils::typeName() {
+template <class T> QString Utils::typeName() {
     if constexpr (std::is_same_v<T, bool>)
         return QStringLiteral("bool");
     else if constexpr (std::is_integral_v<T> && sizeof(T) == 8)
@@ -63,8 +59,7 @@ QString Utils::typeName() {
         return QString::fromUtf8(QMetaType::fromType<T>().name());
 }
 
-template <class T>
-T Utils::cast(const nlohmann::ordered_json& value, T defaultValue) {
+template <class T> T Utils::cast(const nlohmann::ordered_json& value, T defaultValue) {
     if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
         return value;
     } else {
@@ -102,8 +97,7 @@ T Utils::cast(const nlohmann::ordered_json& value, T defaultValue) {
     }
 }
 
-template <class T>
-T Utils::cast(const QVariant& value, T defaultValue) {
+template <class T> T Utils::cast(const QVariant& value, T defaultValue) {
     if (value.isValid() && !value.isNull()) {
         if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
             switch (value.typeId()) {

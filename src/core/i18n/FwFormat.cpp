@@ -65,7 +65,8 @@ struct Formatters {
                 return nullptr;
             // The wall-clock time is computed by Qt (so it follows the program's time zone, TZ in
             // tests) and handed over as a UTC instant; the calendar is proleptic like QDate's.
-            auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icuLocale(), status);
+            auto calendar =
+                std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), icuLocale(), status);
             if (U_FAILURE(status))
                 return nullptr;
             calendar->setGregorianChange(-1.0e300, status);

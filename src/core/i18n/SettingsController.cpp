@@ -72,9 +72,13 @@ void SettingsController::setThemeMode(ThemeMode mode) {
     SharedPrefs::instance().setInt(kThemeModeId, themeModeId(mode));
 }
 
-QLocale SettingsController::locale() const { return qLocale(locale_.load()); }
+QLocale SettingsController::locale() const {
+    return qLocale(locale_.load());
+}
 
-QString SettingsController::localeName() const { return localeName(locale_.load()); }
+QString SettingsController::localeName() const {
+    return localeName(locale_.load());
+}
 
 void SettingsController::setLocale(AppLocale locale) {
     locale_.store(locale);
@@ -130,8 +134,8 @@ void SettingsController::applyLocale() {
     }
     // Qt's own texts (standard buttons, context menus) where the system carries them.
     auto qt = std::make_unique<QTranslator>();
-    const QString qtName = locale == AppLocale::TraditionalChinese ? QStringLiteral("qtbase_zh_TW")
-                                                                    : QStringLiteral("qtbase_zh_CN");
+    const QString qtName =
+        locale == AppLocale::TraditionalChinese ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
     if (qt->load(qtName, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qt.get());
         qtTranslator_ = std::move(qt);

@@ -16,7 +16,9 @@ Json fullAnswer() {
                 {"Channel", "email"}, {"Avatar", "av.png"},    {"AppUid", "app-1"}};
 }
 
-int configErrorLines(const TestHome& home) { return int(home.logText().count(" (E) Config : handleAccountData() - error => ")); }
+int configErrorLines(const TestHome& home) {
+    return int(home.logText().count(" (E) Config : handleAccountData() - error => "));
+}
 
 } // namespace
 

@@ -30,8 +30,8 @@ QStringList logLines(const TestHome& home) {
     return lines;
 }
 
-const QRegularExpression kLinePattern(
-    QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})? \((I|E)\) (\S+) : (.*)$)"));
+const QRegularExpression
+    kLinePattern(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}(\d{3})? \((I|E)\) (\S+) : (.*)$)"));
 
 } // namespace
 

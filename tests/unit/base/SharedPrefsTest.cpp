@@ -46,8 +46,7 @@ void expectDefaults(const SharedPrefs& prefs) {
 
 // Loads the preferences of `home` from a copy in a new folder. Qt keeps the parsed contents of a
 // settings file it wrote itself, so only a file under another name proves what the text holds.
-template <class Check>
-void inCopyOf(TestHome& home, Check check) {
+template <class Check> void inCopyOf(TestHome& home, Check check) {
     {
         TestHome copy(false);
         for (const char* name : {"orbit_prefs.ini", "orbit_secrets.json"})
@@ -108,12 +107,20 @@ TEST(SharedPrefs, valuesSurviveARestartUnchanged) {
     TestHome home;
     // Texts that INI files treat specially: commas (read back as lists), quotes, backslashes, "@",
     // semicolons, equals signs, surrounding spaces, line breaks and non-Latin letters.
-    const QString syncPoints = QStringLiteral(
-        R"({"Deletion":1700000000123,"PlanCategory":0,"Plan":5,"PlanTask":0,"KbKanban":0,"KbList":0,)"
-        R"("KbCard":0,"KbChecklist":0,"KbChecklistItem":0,"KbComment":0,"KbLabel":9})");
+    const QString syncPoints =
+        QStringLiteral(R"({"Deletion":1700000000123,"PlanCategory":0,"Plan":5,"PlanTask":0,"KbKanban":0,"KbList":0,)"
+                       R"("KbCard":0,"KbChecklist":0,"KbChecklistItem":0,"KbComment":0,"KbLabel":9})");
     const QString texts[] = {
-        "a,b", " \"quoted\", and 'single' ", R"(back\slash\\)", "@Variant(0)", "@@", "semi;colon = x",
-        "line\nbreak\ttab", QString::fromUtf8("张三 李四"), "  padded  ", "#not a comment",
+        "a,b",
+        " \"quoted\", and 'single' ",
+        R"(back\slash\\)",
+        "@Variant(0)",
+        "@@",
+        "semi;colon = x",
+        "line\nbreak\ttab",
+        QString::fromUtf8("张三 李四"),
+        "  padded  ",
+        "#not a comment",
     };
     SharedPrefs& prefs = SharedPrefs::instance();
     ASSERT_TRUE(prefs.setSyncPoints(syncPoints));

@@ -1,5 +1,5 @@
-#include "core/base/Log.h"
 #include "core/base/Utils.h"
+#include "core/base/Log.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -51,14 +51,12 @@ TEST(UtilsColor, contrastColor) {
     const qint64 white = 0xFFFFFFFF;
     const qint64 black = 0xFF000000;
     const std::pair<qint64, qint64> cases[] = {
-        {0xFF808080, white}, // weighted sum 126.8
-        {0xFFFFFFFF, black},
-        {0xFF000000, white},
-        {0x32000000, black}, // alpha 50: too transparent to carry white text
-        {0x33000000, white}, // alpha 51
-        {0x73000000, white}, // the palettes' black at 45 %
-        {0xFFC1C1C1, white}, // 193 × 0.991 = 191.3
-        {0xFFC2C2C2, black}, // 194 × 0.991 = 192.3
+        {0xFF808080, white},                                           // weighted sum 126.8
+        {0xFFFFFFFF, black}, {0xFF000000, white}, {0x32000000, black}, // alpha 50: too transparent to carry white text
+        {0x33000000, white},                                           // alpha 51
+        {0x73000000, white},                                           // the palettes' black at 45 %
+        {0xFFC1C1C1, white},                                           // 193 × 0.991 = 191.3
+        {0xFFC2C2C2, black},                                           // 194 × 0.991 = 192.3
         {0xFF91FF00, white}, // 190.7 with the green weight 0.578 (193.0 with 0.587)
         {0xFFFFEB3B, black}, // yellow
         {0xFF2196F3, white}, // blue
@@ -89,7 +87,8 @@ TEST(UtilsCast, returnsTheValueOrLogsAndReturnsTheDefault) {
         {[] { return Utils::cast<qint64>(Json("12"), -1) == -1; }, "type 'String' is not a subtype of type 'int'"},
         {[] { return Utils::cast<qint64>(Json(nullptr), -2) == -2; }, "type 'Null' is not a subtype of type 'int'"},
         {[] { return Utils::cast<qint64>(Json(1.5), -3) == -3; }, "type 'double' is not a subtype of type 'int'"},
-        {[] { return Utils::cast<int>(Json(qint64(1) << 40), -4) == -4; }, "type 'int' is not a subtype of type 'int32'"},
+        {[] { return Utils::cast<int>(Json(qint64(1) << 40), -4) == -4; },
+         "type 'int' is not a subtype of type 'int32'"},
         {[] { return Utils::cast<QString>(Json(5), "d") == "d"; }, "type 'int' is not a subtype of type 'String'"},
         {[] { return Utils::cast<QString>(Json::array(), "d") == "d"; },
          "type 'List<dynamic>' is not a subtype of type 'String'"},

@@ -23,7 +23,9 @@ private:
 
 // 2024-03-05 15:07:09 in Europe/Berlin (the test environment's zone), 14:07:09 UTC.
 // (A function, not a constant: the zone is set by main, after static initialisation.)
-qint64 winterMs() { return QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9)).toMSecsSinceEpoch(); }
+qint64 winterMs() {
+    return QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9)).toMSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -73,9 +75,15 @@ TEST_F(FwFormatTest, datesAreLocalTime) {
 
 TEST_F(FwFormatTest, compactNumbers) {
     const std::tuple<const char*, double, const char*> cases[] = {
-        {"en", 0, "0"},          {"en", 999, "999"},           {"en", 1200, "1.2K"},
-        {"en", 12000, "12K"},    {"en", 1000000, "1M"},        {"en", -1500, "-1.5K"},
-        {"zh_Hans", 1200, "1200"}, {"zh_Hans", 12000, "1.2万"}, {"zh_Hant", 12000, "1.2萬"},
+        {"en", 0, "0"},
+        {"en", 999, "999"},
+        {"en", 1200, "1.2K"},
+        {"en", 12000, "12K"},
+        {"en", 1000000, "1M"},
+        {"en", -1500, "-1.5K"},
+        {"zh_Hans", 1200, "1200"},
+        {"zh_Hans", 12000, "1.2万"},
+        {"zh_Hant", 12000, "1.2萬"},
     };
     for (const auto& [locale, value, expected] : cases) {
         FwFormat::setDefaultLocale(locale);
@@ -85,8 +93,8 @@ TEST_F(FwFormatTest, compactNumbers) {
 
 TEST_F(FwFormatTest, pluralCategories) {
     const std::tuple<const char*, double, const char*> cases[] = {
-        {"en", 0, "other"}, {"en", 1, "one"}, {"en", 2, "other"}, {"en", 1.5, "other"},
-        {"zh_Hans", 1, "other"}, {"zh_Hant", 1, "other"},
+        {"en", 0, "other"},   {"en", 1, "one"},        {"en", 2, "other"},
+        {"en", 1.5, "other"}, {"zh_Hans", 1, "other"}, {"zh_Hant", 1, "other"},
     };
     for (const auto& [locale, count, expected] : cases) {
         FwFormat::setDefaultLocale(locale);

@@ -1,6 +1,6 @@
+#include "core/i18n/SettingsController.h"
 #include "core/base/SharedPrefs.h"
 #include "core/i18n/FwFormat.h"
-#include "core/i18n/SettingsController.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,9 @@ void writePrefs(const TestHome& home, const QByteArray& body) {
     file.write("[General]\n" + body);
 }
 
-QString translated(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+QString translated(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
 
 // Counts the notifications of one controller.
 struct ChangeCounter {
