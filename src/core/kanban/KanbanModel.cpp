@@ -309,6 +309,9 @@ void KanbanModel::setAlarmCancellerForTest(std::function<void(qint64)> canceller
 }
 
 void KanbanModel::cancelAlarm(qint64 alarmId) {
+    // Alarm id 0 means "no alarm": a large tree has thousands of such records and nothing to cancel.
+    if (alarmId == 0)
+        return;
     if (alarmCanceller())
         alarmCanceller()(alarmId);
     else

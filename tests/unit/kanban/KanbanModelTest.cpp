@@ -547,7 +547,8 @@ TEST_F(KanbanModelTest, deleteKanbanTreeRemovesEverythingUnderIt) {
     for (auto [type, n] : {std::pair<qint64, std::size_t>{9, 1}, {10, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 3}})
         EXPECT_EQ(counted.count(type), n) << type;
     EXPECT_EQ(types.size(), 14u);
-    EXPECT_EQ(std::set<qint64>(cancelled.begin(), cancelled.end()), (std::set<qint64>{700, 701, 0}));
+    EXPECT_EQ(std::set<qint64>(cancelled.begin(), cancelled.end()), (std::set<qint64>{700, 701}));
+    EXPECT_EQ(cancelled.size(), 2u); // records without an alarm (id 0) cancel nothing
     EXPECT_EQ(count("SELECT COUNT(*) FROM KbLists"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KbCards"), 2); // the other kanban's and the stray
     EXPECT_TRUE(db.kbCardDao().getOne(stray.id));
@@ -560,12 +561,16 @@ TEST_F(KanbanModelTest, deleteListTreeKeepsTheRestOfTheKanban) {
     const KbKanban kanban = addKanban("k", 0);
     const KbList gone = addList(kanban.id, "gone");
     const KbList kept = addList(kanban.id, "kept");
-    addCard(gone, "a");
+    KbCard withAlarm = addCard(gone, "a");
+    withAlarm.alarmId = 800;
+    db.kbCardDao().replaceOne(withAlarm);
     addCard(gone, "b");
-    const KbCard keep = addCard(kept, "c");
+    KbCard keep = addCard(kept, "c");
+    keep.alarmId = 801;
+    db.kbCardDao().replaceOne(keep);
     KanbanModel::deleteKbListTree(gone);
     EXPECT_EQ(deletionTypes(), (std::vector<qint64>{10, 11, 11}));
-    EXPECT_EQ(cancelled.size(), 2u);
+    EXPECT_EQ(cancelled, (std::vector<qint64>{800}));
     EXPECT_TRUE(db.kbCardDao().getOne(keep.id));
     EXPECT_TRUE(db.kbKanbanDao().getOne(kanban.id));
 }
