@@ -106,27 +106,34 @@ void copyCards(const KbList& sourceList, const KbList& list) {
     }
 }
 
+// Within a tree operation's transaction a deletion record and its row delete are already atomic;
+// SyncDao::deleteOne would add a savepoint per record, which makes SQLite journal every page touched.
+template <class Dao, class R> void deleteTracked(Dao& dao, const R& record) {
+    Deletion::add(record);
+    dao.deleteOneByIdNT(record.id);
+}
+
 // The deletions collect the alarms of what they delete; the alarms are cancelled once the deletion
 // has committed, so a failed deletion leaves the surviving records' reminders armed.
 void deleteCardRecords(const KbCard& card, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
-    db.kbCardDao().deleteOne(card);
+    deleteTracked(db.kbCardDao(), card);
     alarms.push_back(card.alarmId);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(card.id))
-        db.kbLabelDao().deleteOne(label);
+        deleteTracked(db.kbLabelDao(), label);
     for (const KbComment& comment : db.kbCommentDao().getAllForCard(card.id))
-        db.kbCommentDao().deleteOne(comment);
+        deleteTracked(db.kbCommentDao(), comment);
     for (const KbChecklist& checklist : db.kbChecklistDao().getAllForCard(card.id))
-        db.kbChecklistDao().deleteOne(checklist);
+        deleteTracked(db.kbChecklistDao(), checklist);
     for (const KbChecklistItem& item : db.kbChecklistItemDao().getAllForCard(card.id)) {
-        db.kbChecklistItemDao().deleteOne(item);
+        deleteTracked(db.kbChecklistItemDao(), item);
         alarms.push_back(item.alarmId);
     }
 }
 
 void deleteListRecords(const KbList& list, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
-    db.kbListDao().deleteOne(list);
+    deleteTracked(db.kbListDao(), list);
     for (const KbCard& card : db.kbCardDao().getAllForList(list.id))
         deleteCardRecords(card, alarms);
 }
@@ -200,9 +207,9 @@ void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
     AppDatabase& db = AppDatabase::instance();
     std::vector<qint64> alarms;
     Transaction transaction;
-    db.kbKanbanDao().deleteOne(kanban);
+    deleteTracked(db.kbKanbanDao(), kanban);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(kanban.id))
-        db.kbLabelDao().deleteOne(label);
+        deleteTracked(db.kbLabelDao(), label);
     for (const KbList& list : db.kbListDao().getAllForKanban(kanban.id))
         deleteListRecords(list, alarms);
     transaction.commit();
