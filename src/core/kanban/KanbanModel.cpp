@@ -10,6 +10,7 @@
 #include "core/db/dao/KbKanbanDao.h"
 #include "core/db/dao/KbLabelDao.h"
 #include "core/db/dao/KbListDao.h"
+#include "core/db/records/Deletion.h"
 #include "core/reminder/AlarmManager.h"
 
 #include <QPointer>
