@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace orbit {
@@ -116,7 +117,8 @@ template <class Dao, class R> void deleteTracked(Dao& dao, const R& record) {
 
 // The deletions collect the alarms of what they delete; the alarms are cancelled once the deletion
 // has committed, so a failed deletion leaves the surviving records' reminders armed.
-void deleteCardRecords(const KbCard& card, std::vector<qint64>& alarms) {
+// `items` are the checklist items whose CardId is the card's.
+void deleteCardRecords(const KbCard& card, const std::vector<KbChecklistItem>& items, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
     deleteTracked(db.kbCardDao(), card);
     alarms.push_back(card.alarmId);
@@ -126,7 +128,7 @@ void deleteCardRecords(const KbCard& card, std::vector<qint64>& alarms) {
         deleteTracked(db.kbCommentDao(), comment);
     for (const KbChecklist& checklist : db.kbChecklistDao().getAllForCard(card.id))
         deleteTracked(db.kbChecklistDao(), checklist);
-    for (const KbChecklistItem& item : db.kbChecklistItemDao().getAllForCard(card.id)) {
+    for (const KbChecklistItem& item : items) {
         deleteTracked(db.kbChecklistItemDao(), item);
         alarms.push_back(item.alarmId);
     }
@@ -135,8 +137,18 @@ void deleteCardRecords(const KbCard& card, std::vector<qint64>& alarms) {
 void deleteListRecords(const KbList& list, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
     deleteTracked(db.kbListDao(), list);
-    for (const KbCard& card : db.kbCardDao().getAllForList(list.id))
-        deleteCardRecords(card, alarms);
+    const std::vector<KbCard> cards = db.kbCardDao().getAllForList(list.id);
+    if (cards.empty())
+        return;
+    // One look-up of the items of all the list's cards instead of one per card.
+    std::vector<qint64> cardIds;
+    for (const KbCard& card : cards)
+        cardIds.push_back(card.id);
+    std::unordered_map<qint64, std::vector<KbChecklistItem>> itemsByCard;
+    for (KbChecklistItem& item : db.kbChecklistItemDao().getAllForCards(cardIds))
+        itemsByCard[item.cardId].push_back(std::move(item));
+    for (const KbCard& card : cards)
+        deleteCardRecords(card, itemsByCard[card.id], alarms);
 }
 
 } // namespace
@@ -230,7 +242,7 @@ void KanbanModel::deleteKbListTree(const KbList& list) {
 void KanbanModel::deleteCardTree(const KbCard& card) {
     std::vector<qint64> alarms;
     Transaction transaction;
-    deleteCardRecords(card, alarms);
+    deleteCardRecords(card, AppDatabase::instance().kbChecklistItemDao().getAllForCard(card.id), alarms);
     transaction.commit();
     for (qint64 alarmId : alarms)
         cancelAlarm(alarmId);

@@ -359,3 +359,19 @@ TEST_F(KbDaoTest, pulledCommentDeletionRemovesOnlyTheComment) {
     EXPECT_TRUE(db.kbChecklistItemDao().getOne(id));
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM Deletions"), 0);
 }
+
+TEST_F(KbDaoTest, itemsOfSeveralCardsAtOnce) {
+    for (auto [id, card] : {std::pair<qint64, qint64>{1, 10}, {2, 10}, {3, 11}, {4, 12}}) {
+        KbChecklistItem item = KbChecklistItem::make(
+            {.id = id, .kanbanId = 0, .listId = 0, .cardId = card, .checklistId = 5, .name = "i"});
+        db.kbChecklistItemDao().insertOne(item);
+    }
+    EXPECT_EQ(idsOf(db.kbChecklistItemDao().getAllForCards({10, 11, 99})), (std::set<qint64>{1, 2, 3}));
+    EXPECT_EQ(idsOf(db.kbChecklistItemDao().getAllForCard(10)), (std::set<qint64>{1, 2}));
+    EXPECT_TRUE(db.kbChecklistItemDao().getAllForCards({}).empty());
+    std::vector<qint64> many(1200);
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i] = qint64(1000 + i);
+    many.back() = 12; // found in the last chunk
+    EXPECT_EQ(idsOf(db.kbChecklistItemDao().getAllForCards(many)), (std::set<qint64>{4}));
+}

@@ -1,5 +1,8 @@
 #include "core/db/dao/KbChecklistItemDao.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orbit {
 
 KbChecklistItemDao& AppDatabase::kbChecklistItemDao() {
@@ -25,6 +28,23 @@ KbChecklistItemDao::Rows KbChecklistItemDao::getAllForCard(qint64 cardId) {
     auto stmt = conn().prepare("SELECT * FROM KbChecklistItems WHERE CardId = ?");
     stmt->bind(1, static_cast<int64_t>(cardId));
     return readAll(*stmt);
+}
+
+KbChecklistItemDao::Rows KbChecklistItemDao::getAllForCards(const std::vector<qint64>& cardIds) {
+    constexpr std::size_t kChunk = 500;
+    Rows items;
+    for (std::size_t start = 0; start < cardIds.size(); start += kChunk) {
+        std::string sql = "SELECT * FROM KbChecklistItems WHERE CardId IN (";
+        for (std::size_t i = start; i < std::min(cardIds.size(), start + kChunk); ++i) {
+            if (i > start)
+                sql += ", ";
+            sql += std::to_string(cardIds[i]);
+        }
+        sql += ")";
+        Rows chunk = selectRecords(sql);
+        items.insert(items.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+    }
+    return items;
 }
 
 KbChecklistItemDao::Rows KbChecklistItemDao::deleteManyForChecklist(qint64 checklistId) {

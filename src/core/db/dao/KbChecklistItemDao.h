@@ -19,6 +19,9 @@ public:
     LiveQueryPtr<Rows> steamGetAllForChecklist(qint64 checklistId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);
+    // The items of several cards at once (getAllForCard of each, concatenated in no particular order).
+    // CardId has no index, so deleting a list card by card would scan the table once per card.
+    Rows getAllForCards(const std::vector<qint64>& cardIds);
     // Deletes every item of a checklist, one deletion record each, in display order, and returns the
     // items deleted so the caller can cancel their alarms and take back their cost seconds.
     Rows deleteManyForChecklist(qint64 checklistId);
