@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant">
 <context>
+    <name>orbit::KanbanModel</name>
+    <message>
+        <source>To-do list</source>
+        <translation>待辦清單</translation>
+    </message>
+</context>
+<context>
     <name>orbit::MyApp</name>
     <message>
         <source>Orbit On Desktop</source>
