@@ -149,7 +149,8 @@ ApiResult AccountService::login(const std::string& uid, const std::string& pwd) 
     int64_t accountId = 0;
     Hash stored;
     {
-        SQLite::Statement query(*db, "SELECT id, salt, pwd_hash, iterations, locked_until FROM accounts WHERE email = ?");
+        SQLite::Statement query(*db,
+                                "SELECT id, salt, pwd_hash, iterations, locked_until FROM accounts WHERE email = ?");
         query.bind(1, *email);
         if (!query.executeStep())
             return ApiResult::fail(rc::NotRegistered);
@@ -161,7 +162,8 @@ ApiResult AccountService::login(const std::string& uid, const std::string& pwd) 
         }
     }
     // The slow hash runs outside the write lock so that logins do not stall every other writer.
-    const bool match = isSixDigits(pwd) && Crypto::equal(stored.key, Crypto::pbkdf2Sha256(pwd, stored.salt, stored.iterations));
+    const bool match =
+        isSixDigits(pwd) && Crypto::equal(stored.key, Crypto::pbkdf2Sha256(pwd, stored.salt, stored.iterations));
     const Hash rehash = match && stored.iterations != settings_.pbkdf2Iterations ? hashPassword(pwd) : Hash{};
 
     WriteTransaction tx(database_, *db);
@@ -230,8 +232,9 @@ ApiResult AccountService::signup(const std::string& uid, const std::string& pwd,
         return ApiResult::fail(code);
     }
     const int64_t now = ServerClock::nowMs();
-    SQLite::Statement insert(*db, "INSERT INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, created) "
-                                  "VALUES(?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement insert(*db,
+                             "INSERT INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, created) "
+                             "VALUES(?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, *email);
     insert.bind(2, email->substr(0, email->find('@')));
     insert.bind(3, Crypto::toHex(Crypto::randomBytes(8)));
@@ -414,8 +417,9 @@ bool AccountService::ensureAccount(const std::string& uid, const std::string& pa
     }
     const Hash hash = hashPassword(password);
     WriteTransaction tx(database_, *db);
-    SQLite::Statement insert(*db, "INSERT OR IGNORE INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, "
-                                  "created) VALUES(?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement insert(*db,
+                             "INSERT OR IGNORE INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, "
+                             "created) VALUES(?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, *email);
     insert.bind(2, email->substr(0, email->find('@')));
     insert.bind(3, Crypto::toHex(Crypto::randomBytes(8)));

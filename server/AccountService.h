@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include "ApiResult.h"
 #include "Caller.h"
 #include "Outbox.h"
 #include "ServerDatabase.h"
 #include "ServerSettings.h"
+#include <cstdint>
 
 #include <optional>
 #include <string>

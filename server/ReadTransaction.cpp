@@ -2,7 +2,9 @@
 
 namespace orbit::server {
 
-ReadTransaction::ReadTransaction(SQLite::Database& db) : db_(db) { db_.exec("BEGIN"); }
+ReadTransaction::ReadTransaction(SQLite::Database& db) : db_(db) {
+    db_.exec("BEGIN");
+}
 
 ReadTransaction::~ReadTransaction() {
     try {

@@ -16,8 +16,7 @@ namespace orbit::server {
 
 namespace {
 
-template <class T, void (*F)(T*)>
-struct Deleter {
+template <class T, void (*F)(T*)> struct Deleter {
     void operator()(T* p) const { F(p); }
 };
 using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
@@ -53,9 +52,10 @@ bool SelfSignedCertificate::ensure(const std::filesystem::path& certFile, const 
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 825L * 24 * 3600);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Orbit sync server"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Orbit sync server"), -1,
+                               -1, 0);
     X509_set_issuer_name(cert.get(), name);
     if (!addExtension(cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1") ||
         !addExtension(cert.get(), NID_basic_constraints, "critical,CA:FALSE") ||

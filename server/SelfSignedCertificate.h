@@ -10,8 +10,7 @@ namespace orbit::server {
 class SelfSignedCertificate {
 public:
     // Writes certFile and keyFile (the key readable by the owner alone) unless both exist.
-    static bool ensure(const std::filesystem::path& certFile, const std::filesystem::path& keyFile,
-                       std::string& error);
+    static bool ensure(const std::filesystem::path& certFile, const std::filesystem::path& keyFile, std::string& error);
 };
 
 } // namespace orbit::server

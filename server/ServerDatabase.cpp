@@ -11,8 +11,8 @@ ServerDatabase::ServerDatabase(const std::filesystem::path& file) : file_(file) 
 }
 
 std::unique_ptr<SQLite::Database> ServerDatabase::openConnection() {
-    auto db = std::make_unique<SQLite::Database>(file_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                                     SQLite::OPEN_FULLMUTEX);
+    auto db = std::make_unique<SQLite::Database>(file_.string(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     db->setBusyTimeout(10000);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=NORMAL");

@@ -19,9 +19,13 @@ void ServerLog::open(const std::filesystem::path& file) {
     logFile.open(file, std::ios::app);
 }
 
-void ServerLog::info(const std::string& message) { write("INFO ", message); }
+void ServerLog::info(const std::string& message) {
+    write("INFO ", message);
+}
 
-void ServerLog::error(const std::string& message) { write("ERROR", message); }
+void ServerLog::error(const std::string& message) {
+    write("ERROR", message);
+}
 
 std::string ServerLog::timestamp() {
     const auto now = std::chrono::system_clock::now();

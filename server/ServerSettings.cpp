@@ -34,15 +34,47 @@ std::string ServerSettings::usage() {
 std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::string& error) {
     ServerSettings s;
     const std::map<std::string, std::function<bool(const std::string&)>> integerOptions{
-        {"--pbkdf2-iterations", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 1 && n <= 100000000 && (s.pbkdf2Iterations = int(n), true); }},
-        {"--failure-delay-ms", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 0 && n <= 60000 && (s.failureDelayMs = int(n), true); }},
-        {"--lockout-threshold", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 1 && n <= 1000 && (s.lockoutThreshold = int(n), true); }},
-        {"--lockout-seconds", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 0 && n <= 86400 * 30 && (s.lockoutSeconds = int(n), true); }},
-        {"--code-ttl-seconds", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 1 && n <= 86400 && (s.codeTtlSeconds = int(n), true); }},
-        {"--token-idle-days", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 1 && n <= 36500 && (s.tokenIdleDays = int(n), true); }},
+        {"--pbkdf2-iterations",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 1 && n <= 100000000 && (s.pbkdf2Iterations = int(n), true);
+         }},
+        {"--failure-delay-ms",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 0 && n <= 60000 && (s.failureDelayMs = int(n), true);
+         }},
+        {"--lockout-threshold",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 1 && n <= 1000 && (s.lockoutThreshold = int(n), true);
+         }},
+        {"--lockout-seconds",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 0 && n <= 86400 * 30 && (s.lockoutSeconds = int(n), true);
+         }},
+        {"--code-ttl-seconds",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 1 && n <= 86400 && (s.codeTtlSeconds = int(n), true);
+         }},
+        {"--token-idle-days",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 1 && n <= 36500 && (s.tokenIdleDays = int(n), true);
+         }},
         {"--latest-version", [&](const std::string& v) { return toNumber(v, s.latestVersion); }},
-        {"--threads", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 2 && n <= 1024 && (s.threads = int(n), true); }},
-        {"--pull-answer-limit", [&](const std::string& v) { int64_t n; return toNumber(v, n) && n >= 4096 && (s.pullAnswerLimit = n, true); }},
+        {"--threads",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 2 && n <= 1024 && (s.threads = int(n), true);
+         }},
+        {"--pull-answer-limit",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 4096 && (s.pullAnswerLimit = n, true);
+         }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];

@@ -19,14 +19,14 @@ struct ServerSettings {
     std::string demoPassword;
 
     int pbkdf2Iterations = 600000;
-    int failureDelayMs = 1000;      // every refused account or sync request is answered after this long
-    int lockoutThreshold = 10;      // failed logins in a row that lock an account
+    int failureDelayMs = 1000; // every refused account or sync request is answered after this long
+    int lockoutThreshold = 10; // failed logins in a row that lock an account
     int lockoutSeconds = 15 * 60;
     int codeTtlSeconds = 5 * 60;
-    int codeMaxAttempts = 5;        // wrong guesses after which a code is void
-    int tokenIdleDays = 180;        // a token unused this long has expired
-    int64_t latestVersion = 1;    // the build number /software/getLatestVersion announces
-    int threads = 32;               // request threads; a keep-alive connection holds one while open
+    int codeMaxAttempts = 5;           // wrong guesses after which a code is void
+    int tokenIdleDays = 180;           // a token unused this long has expired
+    int64_t latestVersion = 1;         // the build number /software/getLatestVersion announces
+    int threads = 32;                  // request threads; a keep-alive connection holds one while open
     int64_t pullAnswerLimit = 2000000; // characters; pull answers stay below this
 
     // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage.

@@ -89,19 +89,20 @@ bool SyncHttpServer::bind(const std::string& certFile, const std::string& keyFil
             response.status = 200; // the client reads unknown requests from the envelope
         response.set_content(envelope(rc::UnknownRequest, "null"), "application/json; charset=utf-8");
     });
-    server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        ServerLog::error(request.path + " failed");
-        response.status = 200;
-        response.set_content(envelope(rc::ServerFailure, "null"), "application/json; charset=utf-8");
-    });
+    server_->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            ServerLog::error(request.path + " failed");
+            response.status = 200;
+            response.set_content(envelope(rc::ServerFailure, "null"), "application/json; charset=utf-8");
+        });
 
-    route(false, "/user/login", [this](const httplib::Request& r) {
-        return accounts_.login(param(r, "uid"), param(r, "pwd"));
-    });
+    route(false, "/user/login",
+          [this](const httplib::Request& r) { return accounts_.login(param(r, "uid"), param(r, "pwd")); });
     route(false, "/user/signup", [this](const httplib::Request& r) {
         return accounts_.signup(param(r, "uid"), param(r, "pwd"), param(r, "authCode"));
     });
-    route(false, "/auth/getAuthCode", [this](const httplib::Request& r) { return accounts_.requestCode(param(r, "uid")); });
+    route(false, "/auth/getAuthCode",
+          [this](const httplib::Request& r) { return accounts_.requestCode(param(r, "uid")); });
     route(false, "/user/resetPwd", [this](const httplib::Request& r) {
         return accounts_.resetPassword(param(r, "uid"), param(r, "pwd"), param(r, "authCode"));
     });
@@ -117,13 +118,16 @@ bool SyncHttpServer::bind(const std::string& certFile, const std::string& keyFil
                    [this](const httplib::Request& r, const Caller& caller) { return sync_.push(caller, r.body); });
     routeWithToken(true, "/syncData/pullDataChange",
                    [this](const httplib::Request& r, const Caller& caller) { return sync_.pull(caller, r.body); });
-    route(false, "/software/getLatestVersion",
-          [this](const httplib::Request&) { return ApiResult{rc::Ok, std::to_string(settings_.latestVersion)}; });
+    route(false, "/software/getLatestVersion", [this](const httplib::Request&) {
+        return ApiResult{rc::Ok, std::to_string(settings_.latestVersion)};
+    });
     route(false, "/software/getServiceTerms", [this](const httplib::Request& r) {
-        return ApiResult{rc::Ok, nlohmann::json(terms_.text("service", param(r, "locale"))).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+        return ApiResult{rc::Ok, nlohmann::json(terms_.text("service", param(r, "locale")))
+                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     });
     route(false, "/software/getPrivacyTerms", [this](const httplib::Request& r) {
-        return ApiResult{rc::Ok, nlohmann::json(terms_.text("privacy", param(r, "locale"))).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+        return ApiResult{rc::Ok, nlohmann::json(terms_.text("privacy", param(r, "locale")))
+                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     });
 
     if (settings_.port == 0) {
@@ -142,7 +146,9 @@ bool SyncHttpServer::bind(const std::string& certFile, const std::string& keyFil
     return true;
 }
 
-void SyncHttpServer::run() { server_->listen_after_bind(); }
+void SyncHttpServer::run() {
+    server_->listen_after_bind();
+}
 
 void SyncHttpServer::stop() {
     if (server_)

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kBatch = 256;
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 std::optional<int64_t> parseId(const std::string& text) {
     int64_t value = 0;
@@ -38,7 +40,7 @@ int64_t integerOr(const Json& object, const char* member, int64_t fallback) {
 }
 
 std::optional<int64_t> storedStamp(SQLite::Database& db, const char* sql, int64_t accountId, int64_t type,
-                                     const std::string& idText, int64_t id) {
+                                   const std::string& idText, int64_t id) {
     SQLite::Statement query(db, sql);
     query.bind(1, accountId);
     query.bind(2, type);
@@ -52,8 +54,8 @@ std::optional<int64_t> storedStamp(SQLite::Database& db, const char* sql, int64_
 }
 
 std::optional<int64_t> recordStamp(SQLite::Database& db, int64_t accountId, int64_t type, int64_t id) {
-    return storedStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?",
-                       accountId, type, {}, id);
+    return storedStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?", accountId,
+                       type, {}, id);
 }
 
 std::optional<int64_t> deletionDate(SQLite::Database& db, int64_t accountId, int64_t type, int64_t id) {
@@ -134,8 +136,8 @@ void SyncService::applyDeletion(SQLite::Database& db, Sequence& sequence, const 
     }
     const int64_t type = array[0].get<int64_t>();
     const auto id = parseId(array[1].get<std::string>());
-    const int64_t date = array[2].is_number_integer() ? array[2].get<int64_t>()
-                                                        : static_cast<int64_t>(array[2].get<double>());
+    const int64_t date =
+        array[2].is_number_integer() ? array[2].get<int64_t>() : static_cast<int64_t>(array[2].get<double>());
     if (!id || date == 0) {
         ++stats.malformed;
         return;
@@ -157,9 +159,10 @@ void SyncService::applyDeletion(SQLite::Database& db, Sequence& sequence, const 
         ++stats.ignored;
         return;
     }
-    SQLite::Statement upsert(db, "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
-                                 "ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                                 "deletion_date = excluded.deletion_date, seq = excluded.seq");
+    SQLite::Statement upsert(db,
+                             "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
+                             "ON CONFLICT(account_id, type, id) DO UPDATE SET "
+                             "deletion_date = excluded.deletion_date, seq = excluded.seq");
     upsert.bind(1, sequence.accountId);
     upsert.bind(2, type);
     upsert.bind(3, std::to_string(*id));
@@ -321,10 +324,11 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
         for (const auto& entry : entries) {
             if (!entry.table)
                 continue;
-            SQLite::Statement count(*db, entry.table->typeCode == 0
-                                             ? "SELECT COUNT(*) FROM deletions WHERE account_id = ? AND seq > ? AND seq <= ?"
-                                             : "SELECT COUNT(*) FROM records WHERE account_id = ? AND seq > ? AND "
-                                               "seq <= ? AND type = ?");
+            SQLite::Statement count(*db,
+                                    entry.table->typeCode == 0
+                                        ? "SELECT COUNT(*) FROM deletions WHERE account_id = ? AND seq > ? AND seq <= ?"
+                                        : "SELECT COUNT(*) FROM records WHERE account_id = ? AND seq > ? AND "
+                                          "seq <= ? AND type = ?");
             count.bind(1, caller.accountId);
             count.bind(2, entry.syncPoint);
             count.bind(3, entry.ceiling);
@@ -339,7 +343,8 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
     const int64_t limit = settings_.pullAnswerLimit;
     int64_t used = 128;
     for (const auto& entry : entries)
-        used += 160 + static_cast<int64_t>(entry.source["Table"].dump().size() + entry.source["LastRecKey"].dump().size());
+        used +=
+            160 + static_cast<int64_t>(entry.source["Table"].dump().size() + entry.source["LastRecKey"].dump().size());
     int64_t rowsInAnswer = 0;
 
     std::string tablesText;
@@ -384,7 +389,8 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
                         groupDate = date;
                         groupUsedBefore = used;
                     }
-                    std::string row = "[" + std::to_string(type) + "," + Json(id).dump() + "," + std::to_string(date) + "]";
+                    std::string row =
+                        "[" + std::to_string(type) + "," + Json(id).dump() + "," + std::to_string(date) + "]";
                     const int64_t cost = static_cast<int64_t>(row.size()) + 1;
                     if (!forcing && used + cost >= limit && rowsInAnswer > 0) {
                         if (groupStart > 0 || rowsBefore > 0) {

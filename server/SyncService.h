@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include "ApiResult.h"
 #include "Caller.h"
 #include "ServerDatabase.h"
 #include "ServerSettings.h"
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@ namespace orbit::server {
 
 const std::vector<WireTable>& TableCatalog::all() {
     static const std::vector<WireTable> tables{
-        {"Deletion", 0, -1},        {"PlanCategory", 1, 4},  {"Plan", 2, 10},          {"PlanTask", 18, 14},
-        {"KbKanban", 9, 16},        {"KbList", 10, 7},       {"KbCard", 11, 20},       {"KbChecklist", 12, 8},
+        {"Deletion", 0, -1},         {"PlanCategory", 1, 4}, {"Plan", 2, 10},    {"PlanTask", 18, 14},
+        {"KbKanban", 9, 16},         {"KbList", 10, 7},      {"KbCard", 11, 20}, {"KbChecklist", 12, 8},
         {"KbChecklistItem", 13, 13}, {"KbComment", 14, 7},   {"KbLabel", 15, 6},
     };
     return tables;

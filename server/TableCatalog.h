@@ -11,8 +11,8 @@ namespace orbit::server {
 // position differs per table.
 struct WireTable {
     std::string name;
-    int typeCode;           // 0 for "Deletion"
-    int lastModifiedIndex;  // position of LastModified in the wire array; -1 for "Deletion"
+    int typeCode;          // 0 for "Deletion"
+    int lastModifiedIndex; // position of LastModified in the wire array; -1 for "Deletion"
 };
 
 class TableCatalog {

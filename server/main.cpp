@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
             ServerLog::error(error);
             return 1;
         }
-        ServerLog::info("listening on https://" + settings.host + ":" + std::to_string(server.port()) + " with data in " +
-                        settings.dataDir.string() + " and certificate " + certFile.string());
+        ServerLog::info("listening on https://" + settings.host + ":" + std::to_string(server.port()) +
+                        " with data in " + settings.dataDir.string() + " and certificate " + certFile.string());
 
         std::thread watcher([&server, stopSignals] {
             int signal = 0;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 
     std::mutex mutex;
     std::vector<double> latencies;
+    std::map<std::string, std::vector<double>> byKind;
     std::atomic<long> errors{0};
     std::atomic<long> records{0};
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -54,15 +56,18 @@ int main(int argc, char** argv) {
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             std::vector<double> mine;
+            std::map<std::string, std::vector<double>> mineByKind;
             SyncClient device(server);
-            auto timed = [&](auto&& request) {
+            auto timed = [&](const char* kind, auto&& request) {
                 const auto t0 = Clock::now();
                 const bool ok = request();
                 mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                mineByKind[kind].push_back(mine.back());
                 if (!ok)
                     ++errors;
             };
-            timed([&] { return device.login("load" + std::to_string(c % accounts) + "@example.org", "123456") == 0; });
+            timed("login",
+                  [&] { return device.login("load" + std::to_string(c % accounts) + "@example.org", "123456") == 0; });
             std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + 1);
             int64_t nextId = 100000000 + int64_t{c} * 10000000;
             while (Clock::now() < deadline) {
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
                                             .count();
                     for (int i = 0; i < 20; ++i)
                         cards.push_back(makeRecord("KbCard", ++nextId, now, std::string(80, 'x')));
-                    timed([&] { return device.push({{"KbCard", cards}}).rc == 0; });
+                    timed("push", [&] { return device.push({{"KbCard", cards}}).rc == 0; });
                     records += 20;
                 } else if (op < 8) {
                     // One pull conversation; each of its requests is one sample.
@@ -83,16 +88,20 @@ int main(int argc, char** argv) {
                     Json open = device.pullFirstPage(result);
                     device.continuePull(open, result, 200);
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                    for (int r = 0; r < result.requests; ++r)
+                    for (int r = 0; r < result.requests; ++r) {
                         mine.push_back(ms / result.requests);
+                        mineByKind["pull"].push_back(ms / result.requests);
+                    }
                     if (result.rc != 0)
                         ++errors;
                 } else {
-                    timed([&] { return device.get("/user/getAccountInfo?" + device.authQuery()).rc == 0; });
+                    timed("account", [&] { return device.get("/user/getAccountInfo?" + device.authQuery()).rc == 0; });
                 }
             }
             std::lock_guard lock(mutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
+            for (auto& [kind, values] : mineByKind)
+                byKind[kind].insert(byKind[kind].end(), values.begin(), values.end());
         });
     }
     for (auto& t : threads)
@@ -110,6 +119,11 @@ int main(int argc, char** argv) {
                 records.load());
     std::printf("latency ms: p50 %.1f, p90 %.1f, p99 %.1f, max %.1f\n", percentile(0.50), percentile(0.90),
                 percentile(0.99), latencies.empty() ? 0.0 : latencies.back());
+    for (auto& [kind, values] : byKind) {
+        std::sort(values.begin(), values.end());
+        std::printf("  %-8s %6zu requests, p50 %.1f ms, p99 %.1f ms\n", kind.c_str(), values.size(),
+                    values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)]);
+    }
     std::printf("errors %ld\n", errors.load());
     return errors.load() == 0 && !latencies.empty() ? 0 : 1;
 }

@@ -36,8 +36,9 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
     if (std::system(openssl.c_str()) != 0)
         return;
 
-    std::vector<std::string> args{ORBIT_SYNC_SERVER_PATH, "--listen", "127.0.0.1:0", "--data", dataDir_.string(),
-                                  "--cert", certFile_.string(), "--key", keyFile_.string()};
+    std::vector<std::string> args{ORBIT_SYNC_SERVER_PATH, "--listen", "127.0.0.1:0",      "--data",
+                                  dataDir_.string(),      "--cert",   certFile_.string(), "--key",
+                                  keyFile_.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -234,15 +234,17 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
     ASSERT_EQ(a.signup(email, "246810"), 0);
     SyncClient b = device(email);
     const int64_t kept = 50000001, gone = 50000002, resurrected = 50000003;
-    ASSERT_EQ(a.push({{"KbComment", {makeRecord("KbComment", kept, 3000), makeRecord("KbComment", gone, 1000),
-                                     makeRecord("KbComment", resurrected, 1000)}}})
+    ASSERT_EQ(a.push({{"KbComment",
+                       {makeRecord("KbComment", kept, 3000), makeRecord("KbComment", gone, 1000),
+                        makeRecord("KbComment", resurrected, 1000)}}})
                   .rc,
               0);
     ASSERT_EQ(b.pull().rc, 0);
 
     // A deletion older than the stored copy loses; the others remove the rows.
-    ASSERT_EQ(a.push({{"Deletion", {Json{14, std::to_string(kept), 2000}, Json{14, std::to_string(gone), 2000},
-                                    Json{14, std::to_string(resurrected), 2000.7}}}})
+    ASSERT_EQ(a.push({{"Deletion",
+                       {Json{14, std::to_string(kept), 2000}, Json{14, std::to_string(gone), 2000},
+                        Json{14, std::to_string(resurrected), 2000.7}}}})
                   .rc,
               0);
     auto pulled = b.pull();
@@ -251,9 +253,9 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
               (std::vector<Json>{Json{14, std::to_string(gone), 2000}, Json{14, std::to_string(resurrected), 2000}}));
 
     // A copy last changed before the deletion is refused; one changed after it lives again.
-    ASSERT_EQ(a.push({{"KbComment", {makeRecord("KbComment", gone, 1500), makeRecord("KbComment", resurrected, 2500)}}})
-                  .rc,
-              0);
+    ASSERT_EQ(
+        a.push({{"KbComment", {makeRecord("KbComment", gone, 1500), makeRecord("KbComment", resurrected, 2500)}}}).rc,
+        0);
     SyncClient fresh = device(email);
     auto all = fresh.pull();
     ASSERT_EQ(all.rc, 0);
@@ -289,9 +291,9 @@ TEST_F(ServerTest, ALateRecordWithAnOldStampStillReachesADeviceThatSyncedAfterTh
     SyncClient a(*server);
     ASSERT_EQ(a.signup(email, "246810"), 0);
     SyncClient b = device(email);
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     ASSERT_EQ(a.push({{"Plan", {makeRecord("Plan", 70000001, now)}}}).rc, 0);
     ASSERT_EQ(b.pull().received["Plan"].size(), 1u);
     EXPECT_GE(b.points["Plan"], now);
@@ -312,8 +314,10 @@ TEST_F(ServerTest, ALateRecordWithAnOldStampStillReachesADeviceThatSyncedAfterTh
     Json open = b.pullFirstPage(first);
     ASSERT_EQ(first.rc, 0);
     ASSERT_EQ(open.value("Done", 0), 0) << "the first answer should leave the pull open";
-    ASSERT_EQ(offline.push({{"KbCard", {makeRecord("KbCard", 72000000, now - 7200000),
-                                        makeRecord("KbCard", 71000000, now + 5000, "changed")}}})
+    ASSERT_EQ(offline
+                  .push({{"KbCard",
+                          {makeRecord("KbCard", 72000000, now - 7200000),
+                           makeRecord("KbCard", 71000000, now + 5000, "changed")}}})
                   .rc,
               0);
     b.continuePull(open, first);
@@ -364,8 +368,10 @@ TEST_F(ServerTest, MalformedAndUnknownRequestsAreRefusedWithCodes) {
         {pull, "[]", 16},
         {pull, "{\"Tables\":[{\"Table\":\"Plan\",\"SyncPoint\":\"0\",\"LastRecKey\":{}}]}", 16},
         // Continuing a pull that was never started.
-        {pull, "{\"Tables\":[{\"Table\":\"Plan\",\"SyncPoint\":0,\"Count\":0,\"Done\":0,"
-               "\"LastRecKey\":{\"LastModified\":5,\"Id\":7},\"Data\":[]}]}", -6},
+        {pull,
+         "{\"Tables\":[{\"Table\":\"Plan\",\"SyncPoint\":0,\"Count\":0,\"Done\":0,"
+         "\"LastRecKey\":{\"LastModified\":5,\"Id\":7},\"Data\":[]}]}",
+         -6},
         {"/syncData/pushDataChange?uid=" + email + "&token=" + std::string(32, '0'), "[]", 4},
         {"/syncData/unknown?" + a.authQuery(), "[]", -3},
     };
@@ -398,4 +404,29 @@ TEST_F(ServerTest, VersionAndTermsAnswerAndNoSecretReachesTheLog) {
     EXPECT_NE(log.find(email), std::string::npos) << "requests are logged";
     for (const std::string& secret : {std::string("975310"), std::string("864200"), a.token})
         EXPECT_EQ(log.find(secret), std::string::npos) << "secret in log: " << secret;
+}
+
+TEST_F(ServerTest, AnItemLargerThanAnAnswerTravelsAloneAndThePullStillEnds) {
+    const std::string email = freshEmail();
+    SyncClient a(*server);
+    ASSERT_EQ(a.signup(email, "246810"), 0);
+    std::vector<Json> cards;
+    for (int i = 0; i < 10; ++i)
+        cards.push_back(makeRecord("KbCard", 95000000 + i, 100 + i, std::string(50, 'c')));
+    cards.push_back(
+        makeRecord("KbCard", 95000100, 105, std::string(static_cast<std::size_t>(kAnswerLimit) + 5000, 'L')));
+    // 1200 deletions of one instant: more than one answer holds, yet they cannot be split.
+    std::vector<Json> deletions;
+    for (int i = 0; i < 1200; ++i)
+        deletions.push_back(Json{13, std::to_string(96000000 + i), 4242});
+    deletions.push_back(Json{13, "97000000", 4243});
+    ASSERT_EQ(a.push({{"KbCard", cards}, {"Deletion", deletions}}).rc, 0);
+
+    SyncClient b = device(email);
+    auto result = b.pull(50);
+    ASSERT_EQ(result.rc, 0);
+    EXPECT_LT(result.requests, 50);
+    EXPECT_EQ(result.received["KbCard"].size(), cards.size());
+    EXPECT_EQ(idsOf(result.received["KbCard"]), idsOf(cards));
+    EXPECT_EQ(result.received["Deletion"].size(), deletions.size());
 }

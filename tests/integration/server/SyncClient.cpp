@@ -65,7 +65,9 @@ int SyncClient::signup(const std::string& email, const std::string& pwd) {
     return answer.rc;
 }
 
-std::string SyncClient::authQuery() const { return "uid=" + uid + "&token=" + token; }
+std::string SyncClient::authQuery() const {
+    return "uid=" + uid + "&token=" + token;
+}
 
 SyncClient::Answer SyncClient::push(const std::map<std::string, std::vector<Json>>& tables) {
     Json document = Json::array();
