@@ -21,7 +21,7 @@ struct WireTable;
 // sequence: "this device has every change the server had stored up to here". Points therefore live in
 // the server's clock (milliseconds, as the client's push also compares them with local stamps) but do
 // not depend on the stamps the devices put on their records, so a record pushed late with an old
-// `LastModified` still reaches every device. See server/README section of the top-level README.
+// `LastModified` still reaches every device. README.md ("Sync points") states the limits.
 class SyncService {
 public:
     SyncService(ServerDatabase& database, const ServerSettings& settings);
