@@ -15,8 +15,6 @@ namespace orbit::server {
 
 namespace {
 
-constexpr int64_t kTokenTouchIntervalMs = 60LL * 60 * 1000;
-
 std::string blobOf(const SQLite::Column& column) {
     return std::string(static_cast<const char*>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
 }
@@ -83,7 +81,7 @@ std::string AccountService::issueToken(SQLite::Database& db, int64_t accountId, 
     insert.bind(4, now);
     insert.exec();
     // Tokens of devices that stopped syncing long ago are dropped here rather than by a timer.
-    const int64_t idleLimit = now - static_cast<int64_t>(settings_.tokenIdleDays) * 86400000LL;
+    const int64_t idleLimit = now - settings_.tokenIdleSeconds * 1000;
     SQLite::Statement cursors(db, "DELETE FROM pull_cursors WHERE token_id IN "
                                   "(SELECT id FROM tokens WHERE account_id = ? AND last_used < ?)");
     cursors.bind(1, accountId);
@@ -327,27 +325,39 @@ int AccountService::authenticate(const std::string& uid, const std::string& toke
     caller = Caller{query.getColumn(1).getInt64(), tokenId, *email};
     query.reset();
     const int64_t now = ServerClock::nowMs();
-    if (lastUsed < now - static_cast<int64_t>(settings_.tokenIdleDays) * 86400000LL) {
+    if (lastUsed < now - settings_.tokenIdleSeconds * 1000) {
         WriteTransaction tx(database_, *db);
-        SQLite::Statement drop(*db, "DELETE FROM tokens WHERE id = ?");
-        drop.bind(1, tokenId);
-        drop.exec();
+        for (const char* sql : {"DELETE FROM pull_cursors WHERE token_id = ?", "DELETE FROM tokens WHERE id = ?"}) {
+            SQLite::Statement drop(*db, sql);
+            drop.bind(1, tokenId);
+            drop.exec();
+        }
         tx.commit();
         return rc::TokenExpired;
     }
-    if (lastUsed < now - kTokenTouchIntervalMs) {
-        WriteTransaction tx(database_, *db);
-        SQLite::Statement touch(*db, "UPDATE tokens SET last_used = ? WHERE id = ?");
-        touch.bind(1, now);
-        touch.bind(2, tokenId);
-        touch.exec();
-        tx.commit();
-    }
+    // A token's use is written down at most every hour (or a tenth of the idle limit, if shorter), which
+    // keeps most requests free of writes while an active login never expires.
+    const int64_t touchInterval = std::min<int64_t>(3600 * 1000, settings_.tokenIdleSeconds * 100);
+    caller.staleUse = lastUsed < now - touchInterval;
     return rc::Ok;
+}
+
+void AccountService::touchToken(SQLite::Database& db, const Caller& caller) {
+    if (!caller.staleUse)
+        return;
+    SQLite::Statement touch(db, "UPDATE tokens SET last_used = ? WHERE id = ?");
+    touch.bind(1, ServerClock::nowMs());
+    touch.bind(2, caller.tokenId);
+    touch.exec();
 }
 
 ApiResult AccountService::accountInfo(const Caller& caller, const std::string& token) {
     auto db = database_.acquire();
+    if (caller.staleUse) {
+        WriteTransaction tx(database_, *db);
+        touchToken(*db, caller);
+        tx.commit();
+    }
     return ApiResult{rc::Ok, accountJson(*db, caller.accountId, token, false)};
 }
 
@@ -362,6 +372,7 @@ ApiResult AccountService::changeInfo(const Caller& caller, const std::string& to
     const std::optional<Hash> hash = pwd.empty() ? std::nullopt : std::optional<Hash>(hashPassword(pwd));
 
     WriteTransaction tx(database_, *db);
+    touchToken(*db, caller);
     if (!name.empty()) {
         SQLite::Statement update(*db, "UPDATE accounts SET user_name = ? WHERE id = ?");
         update.bind(1, name);

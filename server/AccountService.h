@@ -31,6 +31,9 @@ public:
     // Checks a token against the account it claims; rc 0 fills `caller`.
     int authenticate(const std::string& uid, const std::string& token, Caller& caller);
 
+    // Records the token's use inside the caller's write transaction when it is due.
+    static void touchToken(SQLite::Database& db, const Caller& caller);
+
     // Creates the account unless it exists (used for the first-run demo account).
     bool ensureAccount(const std::string& email, const std::string& password);
 

@@ -25,6 +25,7 @@ std::string ServerSettings::usage() {
            "  --lockout-seconds N     how long a locked account stays locked (default 900)\n"
            "  --code-ttl-seconds N    validity of an e-mailed code (default 300)\n"
            "  --token-idle-days N     a login token unused this long expires (default 180)\n"
+           "  --token-idle-seconds N  the same in seconds\n"
            "  --latest-version N      build number announced as the latest (default 1)\n"
            "  --threads N             request threads (default 32)\n"
            "  --pull-answer-limit N   size bound of one pull answer in characters (default 2000000)\n"
@@ -62,7 +63,12 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
         {"--token-idle-days",
          [&](const std::string& v) {
              int64_t n;
-             return toNumber(v, n) && n >= 1 && n <= 36500 && (s.tokenIdleDays = int(n), true);
+             return toNumber(v, n) && n >= 1 && n <= 36500 && (s.tokenIdleSeconds = n * 86400, true);
+         }},
+        {"--token-idle-seconds",
+         [&](const std::string& v) {
+             int64_t n;
+             return toNumber(v, n) && n >= 1 && n <= int64_t{36500} * 86400 && (s.tokenIdleSeconds = n, true);
          }},
         {"--latest-version", [&](const std::string& v) { return toNumber(v, s.latestVersion); }},
         {"--threads",

@@ -23,11 +23,11 @@ struct ServerSettings {
     int lockoutThreshold = 10; // failed logins in a row that lock an account
     int lockoutSeconds = 15 * 60;
     int codeTtlSeconds = 5 * 60;
-    int codeMaxAttempts = 5;           // wrong guesses after which a code is void
-    int tokenIdleDays = 180;           // a token unused this long has expired
-    int64_t latestVersion = 1;         // the build number /software/getLatestVersion announces
-    int threads = 32;                  // request threads; a keep-alive connection holds one while open
-    int64_t pullAnswerLimit = 2000000; // characters; pull answers stay below this
+    int codeMaxAttempts = 5;                         // wrong guesses after which a code is void
+    int64_t tokenIdleSeconds = int64_t{180} * 86400; // a token unused this long has expired
+    int64_t latestVersion = 1;                       // the build number /software/getLatestVersion announces
+    int threads = 32;                                // request threads; a keep-alive connection holds one while open
+    int64_t pullAnswerLimit = 2000000;               // characters; pull answers stay below this
 
     // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage.
     static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);

@@ -1,5 +1,6 @@
 #include "SyncService.h"
 
+#include "AccountService.h"
 #include "ReadTransaction.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
@@ -184,6 +185,7 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
 
     auto db = database_.acquire();
     WriteTransaction tx(database_, *db);
+    AccountService::touchToken(*db, caller);
     Sequence sequence{caller.accountId};
     PushStats stats;
     for (const auto& entry : document) {
@@ -300,6 +302,11 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
             upsert.exec();
             upsert.reset();
         }
+        AccountService::touchToken(*db, caller);
+        tx.commit();
+    } else if (caller.staleUse) {
+        WriteTransaction tx(database_, *db);
+        AccountService::touchToken(*db, caller);
         tx.commit();
     }
     for (auto& entry : entries) {
