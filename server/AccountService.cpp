@@ -121,12 +121,10 @@ int AccountService::consumeCode(SQLite::Database& db, const std::string& email, 
     const int64_t expires = query.getColumn(1).getInt64();
     const int attempts = query.getColumn(2).getInt();
     query.reset();
-    if (expires < ServerClock::nowMs() || attempts >= settings_.codeMaxAttempts) {
-        SQLite::Statement drop(db, "DELETE FROM auth_codes WHERE email = ?");
-        drop.bind(1, email);
-        drop.exec();
+    // The row (and with it the count of wrong guesses) outlives a refused code, so that asking for new
+    // codes does not buy new guesses.
+    if (expires < ServerClock::nowMs() || attempts >= settings_.codeMaxAttempts)
         return rc::InvalidCode;
-    }
     if (code.size() != 4 || !Crypto::equal(stored, codeHash(email, code))) {
         SQLite::Statement count(db, "UPDATE auth_codes SET attempts = attempts + 1 WHERE email = ?");
         count.bind(1, email);
@@ -260,12 +258,18 @@ ApiResult AccountService::requestCode(const std::string& uid) {
     {
         auto db = database_.acquire();
         WriteTransaction tx(database_, *db);
-        SQLite::Statement upsert(*db, "INSERT INTO auth_codes(email, code_hash, expires, attempts) VALUES(?, ?, ?, 0) "
-                                      "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, "
-                                      "expires = excluded.expires, attempts = 0");
+        // Wrong guesses count per address over a lockout period, across newly issued codes.
+        const int64_t now = ServerClock::nowMs();
+        SQLite::Statement upsert(
+            *db, "INSERT INTO auth_codes(email, code_hash, expires, attempts, window_start) VALUES(?1, ?2, ?3, 0, ?4) "
+                 "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires = excluded.expires, "
+                 "attempts = CASE WHEN window_start < ?5 THEN 0 ELSE attempts END, "
+                 "window_start = CASE WHEN window_start < ?5 THEN excluded.window_start ELSE window_start END");
         upsert.bind(1, *email);
         upsert.bind(2, hash.data(), static_cast<int>(hash.size()));
-        upsert.bind(3, ServerClock::nowMs() + settings_.codeTtlSeconds * int64_t{1000});
+        upsert.bind(3, now + settings_.codeTtlSeconds * int64_t{1000});
+        upsert.bind(4, now);
+        upsert.bind(5, now - settings_.lockoutSeconds * int64_t{1000});
         upsert.exec();
         tx.commit();
     }

@@ -45,7 +45,8 @@ CREATE TABLE IF NOT EXISTS auth_codes(
     email TEXT PRIMARY KEY,
     code_hash BLOB NOT NULL,
     expires INTEGER NOT NULL,
-    attempts INTEGER NOT NULL DEFAULT 0);
+    attempts INTEGER NOT NULL DEFAULT 0,
+    window_start INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS records(
     account_id INTEGER NOT NULL,
     type INTEGER NOT NULL,

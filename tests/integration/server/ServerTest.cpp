@@ -140,6 +140,10 @@ TEST_F(ServerTest, ResetCodeIsVoidAfterFiveWrongGuessesAndAResetEndsEveryLogin) 
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(a.get("/user/resetPwd?uid=" + email + "&pwd=135790&authCode=" + wrong).rc, 11);
     EXPECT_EQ(a.get("/user/resetPwd?uid=" + email + "&pwd=135790&authCode=" + code).rc, 11);
+    // A new code does not buy new guesses until the lockout period has passed.
+    ASSERT_EQ(a.get("/auth/getAuthCode?uid=" + email + "&type=0&action=1&locale=").rc, 0);
+    EXPECT_EQ(a.get("/user/resetPwd?uid=" + email + "&pwd=135790&authCode=" + server->lastCode(email)).rc, 11);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
     ASSERT_EQ(a.get("/auth/getAuthCode?uid=" + email + "&type=0&action=1&locale=").rc, 0);
     code = server->lastCode(email);
