@@ -436,17 +436,17 @@ TEST_F(ServerTest, AnItemLargerThanAnAnswerTravelsAloneAndThePullStillEnds) {
 }
 
 TEST(ServerTokenTest, ATokenInUseStaysValidAndAnIdleOneExpires) {
-    ServerProcess server({"--pbkdf2-iterations", "1000", "--failure-delay-ms", "0", "--token-idle-seconds", "1",
+    ServerProcess server({"--pbkdf2-iterations", "1000", "--failure-delay-ms", "0", "--token-idle-seconds", "2",
                           "--demo-account", "demo@orbit.local:123456"});
     ASSERT_TRUE(server.running());
     SyncClient device(server);
     ASSERT_EQ(device.login("demo@orbit.local", "123456"), 0);
-    // Used every 0.6 s, the token outlives its one-second idle limit.
-    for (int i = 0; i < 3; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Used every half second, the token outlives its two-second idle limit.
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_EQ(device.get("/user/getAccountInfo?" + device.authQuery()).rc, 0) << i;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_EQ(device.pull().rc, 7);
     EXPECT_EQ(device.get("/user/getAccountInfo?" + device.authQuery()).rc, 4) << "an expired token is gone";
 }
