@@ -8,9 +8,9 @@ namespace orbit {
 // One dated item of the calendar: a plan task (type 1), a kanban card (2) or a checklist item (3).
 struct CalendarEvent {
     int type = 0;
-    int status = 0;  // 0 pending, 1 done
+    int status = 0; // 0 pending, 1 done
     qint64 id = 0;
-    qint64 remindTime = 0;  // ms since the epoch; 0 = no time
+    qint64 remindTime = 0; // ms since the epoch; 0 = no time
     QString name;
     qint64 lastModified = 0;
 

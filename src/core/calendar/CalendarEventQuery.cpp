@@ -19,26 +19,34 @@ CalendarEvent readEvent(SQLite::Statement& stmt) {
     return e;
 }
 
+} // namespace
+
 // The page statement reads the same rows as the per-day statement over the page's whole range, with
 // the pending and done plan-task branches merged into one pass over the tasks. Columns come in the
 // order readEvent expects.
-std::string pageSql(qint64 from, qint64 to) {
+std::string CalendarEventQuery::pageSql(qint64 from, qint64 to) {
     const std::string f = std::to_string(from);
     const std::string t = std::to_string(to);
     return "SELECT 1, CASE WHEN ScheduleId = 0 THEN 1 ELSE 0 END, Id, Comment, DateTime, LastModified FROM PlanTasks"
-           " WHERE DateTime >= " + f + " AND DateTime <= " + t +
+           " WHERE DateTime >= " +
+           f + " AND DateTime <= " + t +
            " AND EXISTS(SELECT 1 FROM Plans WHERE Id = PlanId)"
            " UNION ALL SELECT 2, 0, Id, Name, RemindTime, LastModified FROM KbCards"
-           " WHERE RemindTime >= " + f + " AND RemindTime <= " + t + " AND Status = 0"
+           " WHERE RemindTime >= " +
+           f + " AND RemindTime <= " + t +
+           " AND Status = 0"
            " UNION ALL SELECT 3, 0, Id, Name, RemindTime, LastModified FROM KbChecklistItems"
-           " WHERE RemindTime >= " + f + " AND RemindTime <= " + t + " AND Status = 1 AND KanbanId <> 0"
+           " WHERE RemindTime >= " +
+           f + " AND RemindTime <= " + t +
+           " AND Status = 1 AND KanbanId <> 0"
            " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)"
            " UNION ALL SELECT 2, 1, Id, Name, RemindTime, LastModified FROM KbCards WHERE Status = 1"
-           " AND ((RemindTime <> 0 AND RemindTime >= " + f + " AND RemindTime <= " + t + ")"
-           " OR (LastModified >= " + f + " AND LastModified <= " + t + "))";
+           " AND ((RemindTime <> 0 AND RemindTime >= " +
+           f + " AND RemindTime <= " + t +
+           ")"
+           " OR (LastModified >= " +
+           f + " AND LastModified <= " + t + "))";
 }
-
-} // namespace
 
 QStringList CalendarEventQuery::tables() {
     return {QStringLiteral("Plans"), QStringLiteral("PlanTasks"), QStringLiteral("KbKanbans"),
@@ -51,27 +59,30 @@ std::string CalendarEventQuery::eventsSql(qint64 from, qint64 to) {
     std::string sql;
     sql += std::string(" SELECT ") + "1" + " as e_type, " + "0" +
            " as e_status,   Id as e_id, Comment as e_name, DateTime as e_remind_time, LastModified as "
-           "e_last_modified FROM " + "PlanTasks" + "  WHERE DateTime >= " + f + " AND DateTime <= " + t +
-           " AND ScheduleId <> " + "0" + "     AND EXISTS(SELECT 1 FROM " + "Plans" +
-           " WHERE Id = PlanId) UNION ALL  SELECT ";
+           "e_last_modified FROM " +
+           "PlanTasks" + "  WHERE DateTime >= " + f + " AND DateTime <= " + t + " AND ScheduleId <> " + "0" +
+           "     AND EXISTS(SELECT 1 FROM " + "Plans" + " WHERE Id = PlanId) UNION ALL  SELECT ";
     sql += std::string("2") + " as e_type, " + "0" +
            " as e_status,     Id as e_id, Name as e_name, RemindTime as e_remind_time, LastModified as "
-           "e_last_modified FROM " + "KbCards" + "  WHERE RemindTime >= " + f + " AND RemindTime <= " + t +
-           " AND Status = " + "0" + "  UNION ALL  SELECT ";
+           "e_last_modified FROM " +
+           "KbCards" + "  WHERE RemindTime >= " + f + " AND RemindTime <= " + t + " AND Status = " + "0" +
+           "  UNION ALL  SELECT ";
     sql += std::string("3") + " as e_type, " + "0" +
            " as e_status,     Id as e_id, Name as e_name, RemindTime as e_remind_time, LastModified as "
-           "e_last_modified FROM " + "KbChecklistItems" + "   WHERE RemindTime >= " + f + " AND RemindTime <= " + t +
-           " AND Status = " + "1" + "     AND KanbanId <> " + "0" + "     AND EXISTS(SELECT 1 FROM " + "KbKanbans" +
+           "e_last_modified FROM " +
+           "KbChecklistItems" + "   WHERE RemindTime >= " + f + " AND RemindTime <= " + t + " AND Status = " + "1" +
+           "     AND KanbanId <> " + "0" + "     AND EXISTS(SELECT 1 FROM " + "KbKanbans" +
            " WHERE Id = KanbanId AND TemplateType = " + "0" + ")  UNION ALL  SELECT ";
     sql += std::string("1") + " as e_type, " + "1" +
            " as e_status,     Id as e_id, comment as e_name, DateTime as e_remind_time, LastModified as "
-           "e_last_modified FROM " + "PlanTasks" + "   WHERE DateTime >= " + f + " AND DateTime <= " + t +
-           " AND ScheduleId = " + "0" + "     AND EXISTS(SELECT * FROM " + "Plans" +
-           " WHERE Id = PlanId) UNION ALL  SELECT ";
+           "e_last_modified FROM " +
+           "PlanTasks" + "   WHERE DateTime >= " + f + " AND DateTime <= " + t + " AND ScheduleId = " + "0" +
+           "     AND EXISTS(SELECT * FROM " + "Plans" + " WHERE Id = PlanId) UNION ALL  SELECT ";
     sql += std::string("2") + " as e_type, " + "1" +
            " as e_status,     Id as e_id, Name as e_name, RemindTime as e_remind_time, LastModified as "
-           "e_last_modified FROM " + "KbCards" + "   WHERE Status = " + "1" + "     AND (        (RemindTime <> " +
-           "0" + " AND RemindTime >= " + f + " AND RemindTime <= " + t + ")        OR (LastModified >= " + f +
+           "e_last_modified FROM " +
+           "KbCards" + "   WHERE Status = " + "1" + "     AND (        (RemindTime <> " + "0" +
+           " AND RemindTime >= " + f + " AND RemindTime <= " + t + ")        OR (LastModified >= " + f +
            " AND LastModified <= " + t + ")     )  ORDER BY e_status ASC, e_remind_time ASC ";
     return sql;
 }
@@ -93,14 +104,23 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
     std::vector<std::vector<CalendarEvent>> page(days.size());
     if (days.empty())
         return page;
-    const qint64 from = days.front().date().toMSecsSinceEpoch();
-    const qint64 to = days.back().end().toMSecsSinceEpoch();
-    const QDate firstDate = days.front().toDate();
-    // The cell of a time: the local calendar day it falls on, as the per-day ranges [date, end] do.
+    // Each cell's range exactly as the per-day query gets it: [date, end] of its local day. Looking a
+    // time up among these bounds avoids a time-zone conversion per row.
+    std::vector<qint64> starts, ends;
+    starts.reserve(days.size());
+    ends.reserve(days.size());
+    for (const Day& d : days) {
+        starts.push_back(d.date().toMSecsSinceEpoch());
+        ends.push_back(d.end().toMSecsSinceEpoch());
+    }
+    const qint64 from = starts.front();
+    const qint64 to = ends.back();
     const auto cellOf = [&](qint64 ms) -> qint64 {
-        if (ms < from || ms > to)
+        const auto it = std::upper_bound(starts.begin(), starts.end(), ms);
+        if (it == starts.begin())
             return -1;
-        return firstDate.daysTo(QDateTime::fromMSecsSinceEpoch(ms).date());
+        const auto index = std::size_t(it - starts.begin() - 1);
+        return ms <= ends[index] ? qint64(index) : -1;
     };
 
     auto stmt = AppDatabase::instance().connection().prepare(pageSql(from, to));

@@ -26,6 +26,7 @@ public:
     // day it was last changed.
     static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> streamGetPageEvents(std::vector<Day> days);
     static std::vector<std::vector<CalendarEvent>> getPageEvents(const std::vector<Day>& days);
+    static std::string pageSql(qint64 from, qint64 to);
 };
 
 } // namespace orbit

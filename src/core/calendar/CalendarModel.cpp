@@ -22,7 +22,9 @@ CalendarModel::CalendarModel() : selectedMonth_(Month::current()) {
     _fillPageDays();
 }
 
-int CalendarModel::computeRowCount(const Month& month) { return (month.dayCount() + month.offset() + 6) / 7; }
+int CalendarModel::computeRowCount(const Month& month) {
+    return (month.dayCount() + month.offset() + 6) / 7;
+}
 
 void CalendarModel::setSelectedMonth(const Month& month) {
     if (month.year == selectedMonth_.year && month.month == selectedMonth_.month)

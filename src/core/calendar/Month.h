@@ -7,7 +7,7 @@ namespace orbit {
 // A calendar month in local time.
 struct Month {
     int year = 1970;
-    int month = 1;  // 1..12
+    int month = 1; // 1..12
 
     static Month current();
     // Local midnight of the first day.

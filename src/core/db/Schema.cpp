@@ -107,6 +107,10 @@ const std::vector<std::string>& Schema::schemaIndexStatements() {
     static const std::vector<std::string> statements{
         "CREATE INDEX todo_entry_index ON TodoEntries (remind_time, entry_type)",
         "CREATE INDEX sync_cache_index ON SyncCaches (Uid)",
+        // The calendar reads plan tasks and checklist items by time; without these a month page scans
+        // both tables whole.
+        "CREATE INDEX index_PlanTasks_DateTime_asc ON PlanTasks (DateTime)",
+        "CREATE INDEX index_KbChecklistItems_RemindTime_asc ON KbChecklistItems (RemindTime)",
     };
     return statements;
 }

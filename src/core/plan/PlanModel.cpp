@@ -40,7 +40,9 @@ void PlanModel::dispose() {
     g_instance = nullptr;
 }
 
-void PlanModel::renewSelectionKey() { selectionKey_ = ++g_selectionKeys; }
+void PlanModel::renewSelectionKey() {
+    selectionKey_ = ++g_selectionKeys;
+}
 
 void PlanModel::setPlanStatusFilter(int value) {
     if (value == statusFilter_)
@@ -123,7 +125,8 @@ qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
     {
         Transaction transaction;
         for (PlanTask& task : tasks) {
-            task.scheduleId = AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
+            task.scheduleId =
+                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
             db.planTaskDao().insertOne(task);
         }
         plan.entryDoneNumber = 0;
@@ -182,7 +185,8 @@ qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start)
     {
         Transaction transaction;
         for (PlanTask& task : tasks) {
-            task.scheduleId = AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
+            task.scheduleId =
+                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
             db.planTaskDao().insertOne(task);
         }
         plan.entryDoneNumber = 0;
@@ -196,9 +200,8 @@ qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start)
 int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
     const qint64 length = qint64(planList.size());
     if (index < 0 || index >= length) {
-        Log::e(QStringLiteral("PlanModel"), QStringLiteral("deletePlanAt() - %1 out of range for planList.length = %2")
-                                                .arg(index)
-                                                .arg(length));
+        Log::e(QStringLiteral("PlanModel"),
+               QStringLiteral("deletePlanAt() - %1 out of range for planList.length = %2").arg(index).arg(length));
         return 0;
     }
     const Plan plan = planList[std::size_t(index)];

@@ -35,7 +35,9 @@ qint64 DesktopScheduler::scheduleAlarm(qint64 entryId, int entryType, const QDat
     return alarmId;
 }
 
-void DesktopScheduler::cancelAlarm(qint64 alarmId) { AppDatabase::instance().todoEntryDao().deleteByAlarmId(alarmId); }
+void DesktopScheduler::cancelAlarm(qint64 alarmId) {
+    AppDatabase::instance().todoEntryDao().deleteByAlarmId(alarmId);
+}
 
 void DesktopScheduler::fireNotification(const QString& body, const QString& subtitle, const QString& title) {
     notifier_->show(title, subtitle, body);

@@ -65,7 +65,9 @@ FwCron::FwCron() {
     connect(&timer_, &QTimer::timeout, this, &FwCron::onTimer);
 }
 
-qint64 FwCron::wallMinute(qint64 ms) { return ms / kMinuteMs; }
+qint64 FwCron::wallMinute(qint64 ms) {
+    return ms / kMinuteMs;
+}
 
 void FwCron::_init() {
     lastMinute_ = wallMinute(QDateTime::currentMSecsSinceEpoch());
@@ -142,7 +144,9 @@ void FwCron::_doSchedule() {
         for (PlanTask task : db.planTaskDao().getActiveInRange(now, end)) {
             const auto old = entries.getOne(task.scheduleId, task.id, 1);
             if (!db.planDao().getOne(task.planId)) {
-                Log::e(kTag, QStringLiteral("_doSchedule() - plan %1 is NOT found for task %2").arg(task.planId).arg(task.id));
+                Log::e(
+                    kTag,
+                    QStringLiteral("_doSchedule() - plan %1 is NOT found for task %2").arg(task.planId).arg(task.id));
                 continue;
             }
             if (old)
@@ -151,8 +155,8 @@ void FwCron::_doSchedule() {
             db.planTaskDao().updateScheduleIdNT(task.id, task.scheduleId);
         }
 
-        const std::string window = " AND RemindTime >= " + std::to_string(now) + " AND RemindTime < " +
-                                   std::to_string(end);
+        const std::string window =
+            " AND RemindTime >= " + std::to_string(now) + " AND RemindTime < " + std::to_string(end);
         for (const KbCard& card : db.kbCardDao().selectRecords("SELECT * FROM KbCards WHERE Status = 0" + window)) {
             if (entries.getOne(card.alarmId, card.id, 2))
                 alarms.cancelAlarm(card.alarmId);

@@ -55,25 +55,25 @@ TEST_F(CalendarEventTest, dayQuerySelectsTheFiveKindsInOrder) {
     sql("INSERT INTO Plans (Id, Title) VALUES (1, 'p')");
     sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0), (6, 1)");
     const Day day{2024, 3, 15};
-    task(101, 1, at(2024, 3, 15, 23, 59, 59, 999), 7);  // last millisecond belongs to the day
-    task(102, 1, at(2024, 3, 16, 0, 0), 7);              // next day
-    task(103, 1, at(2024, 3, 15, 8, 0), 0);              // done
-    task(104, 2, at(2024, 3, 15, 9, 0), 7);              // plan deleted
-    task(105, 1, at(2024, 3, 15, 0, 0), -1);             // first millisecond, never scheduled
-    card(201, 0, at(2024, 3, 15, 10, 0), 1);             // pending card, any kanban
-    card(202, 1, 0, at(2024, 3, 15, 12, 0));             // done card listed by its change
-    card(203, 1, at(2024, 3, 15, 7, 0), at(2024, 3, 20, 0, 0));  // done card listed by its reminder
-    card(204, 1, at(2024, 3, 10, 7, 0), at(2024, 3, 11, 0, 0));  // neither on this day
-    item(301, 5, 1, at(2024, 3, 15, 11, 0));             // open item on a board
-    item(302, 6, 1, at(2024, 3, 15, 11, 0));             // template kanban
-    item(303, 5, 0, at(2024, 3, 15, 11, 0));             // ticked off
-    item(304, 0, 1, at(2024, 3, 15, 11, 0));             // no kanban
-    item(305, 7, 1, at(2024, 3, 15, 11, 0));             // kanban gone
+    task(101, 1, at(2024, 3, 15, 23, 59, 59, 999), 7);          // last millisecond belongs to the day
+    task(102, 1, at(2024, 3, 16, 0, 0), 7);                     // next day
+    task(103, 1, at(2024, 3, 15, 8, 0), 0);                     // done
+    task(104, 2, at(2024, 3, 15, 9, 0), 7);                     // plan deleted
+    task(105, 1, at(2024, 3, 15, 0, 0), -1);                    // first millisecond, never scheduled
+    card(201, 0, at(2024, 3, 15, 10, 0), 1);                    // pending card, any kanban
+    card(202, 1, 0, at(2024, 3, 15, 12, 0));                    // done card listed by its change
+    card(203, 1, at(2024, 3, 15, 7, 0), at(2024, 3, 20, 0, 0)); // done card listed by its reminder
+    card(204, 1, at(2024, 3, 10, 7, 0), at(2024, 3, 11, 0, 0)); // neither on this day
+    item(301, 5, 1, at(2024, 3, 15, 11, 0));                    // open item on a board
+    item(302, 6, 1, at(2024, 3, 15, 11, 0));                    // template kanban
+    item(303, 5, 0, at(2024, 3, 15, 11, 0));                    // ticked off
+    item(304, 0, 1, at(2024, 3, 15, 11, 0));                    // no kanban
+    item(305, 7, 1, at(2024, 3, 15, 11, 0));                    // kanban gone
 
     const auto events = CalendarEventQuery::getEvents(day.date().toMSecsSinceEpoch(), day.end().toMSecsSinceEpoch());
     // Pending in time order, then done in time order (202 has no time: it sorts first).
-    EXPECT_EQ(keys(events), (std::vector<std::pair<int, qint64>>{{1, 105}, {2, 201}, {3, 301}, {1, 101},
-                                                                 {12, 202}, {12, 203}, {11, 103}}));
+    EXPECT_EQ(keys(events), (std::vector<std::pair<int, qint64>>{
+                                {1, 105}, {2, 201}, {3, 301}, {1, 101}, {12, 202}, {12, 203}, {11, 103}}));
     ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[4].remindTimeString(), "--:--");
     EXPECT_TRUE(events[4].isDone());
@@ -115,8 +115,8 @@ TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
     task(1, 1, at(2024, 2, 26, 0, 0), 5);
     task(2, 1, at(2024, 3, 31, 23, 59, 59, 999), 0);
     task(3, 1, at(2024, 2, 25, 23, 59, 59, 999), 5);
-    card(4, 1, at(2024, 3, 31, 3, 0), at(2024, 3, 5, 12, 0));  // reminder day and change day
-    card(5, 1, at(2024, 3, 5, 3, 0), at(2024, 3, 5, 12, 0));   // both on one day: listed once
+    card(4, 1, at(2024, 3, 31, 3, 0), at(2024, 3, 5, 12, 0)); // reminder day and change day
+    card(5, 1, at(2024, 3, 5, 3, 0), at(2024, 3, 5, 12, 0));  // both on one day: listed once
     transaction.commit();
 
     CalendarModel& model = CalendarModel::instance();
@@ -142,16 +142,36 @@ TEST_F(CalendarEventTest, livePageQueryRunsOncePerChange) {
         days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
     auto query = CalendarEventQuery::streamGetPageEvents(days);
     std::vector<std::size_t> firstDaySizes;
-    query->listen([&](const std::vector<std::vector<CalendarEvent>>& page) { firstDaySizes.push_back(page[0].size()); });
+    query->listen(
+        [&](const std::vector<std::vector<CalendarEvent>>& page) { firstDaySizes.push_back(page[0].size()); });
     task(1, 1, at(2024, 8, 26, 9, 0), 5);
     task(2, 1, at(2024, 8, 26, 10, 0), 5);
     ChangeHub::instance().deliverNow();
     QCoreApplication::processEvents();
     EXPECT_EQ(query->runCount(), 2);
     EXPECT_EQ(firstDaySizes, (std::vector<std::size_t>{0, 2}));
-    sql("UPDATE KbChecklistItems SET Name = 'x'");  // a table the query reads, even without rows
-    sql("INSERT INTO KbLabels (Id) VALUES (1)");    // a table it does not read
+    sql("UPDATE KbChecklistItems SET Name = 'x'"); // a table the query reads, even without rows
+    sql("INSERT INTO KbLabels (Id) VALUES (1)");   // a table it does not read
     ChangeHub::instance().deliverNow();
     QCoreApplication::processEvents();
     EXPECT_LE(query->runCount(), 3);
+}
+
+TEST(CalendarEventSql, dayStatementTextIsTheFiveBranchUnion) {
+    const std::string expected =
+        " SELECT 1 as e_type, 0 as e_status,   Id as e_id, Comment as e_name, DateTime as e_remind_time, LastModified "
+        "as e_last_modified FROM PlanTasks  WHERE DateTime >= 111 AND DateTime <= 222 AND ScheduleId <> 0     AND "
+        "EXISTS(SELECT 1 FROM Plans WHERE Id = PlanId) UNION ALL  SELECT 2 as e_type, 0 as e_status,     Id as e_id, "
+        "Name as e_name, RemindTime as e_remind_time, LastModified as e_last_modified FROM KbCards  WHERE RemindTime "
+        ">= 111 AND RemindTime <= 222 AND Status = 0  UNION ALL  SELECT 3 as e_type, 0 as e_status,     Id as e_id, "
+        "Name as e_name, RemindTime as e_remind_time, LastModified as e_last_modified FROM KbChecklistItems   WHERE "
+        "RemindTime >= 111 AND RemindTime <= 222 AND Status = 1     AND KanbanId <> 0     AND EXISTS(SELECT 1 FROM "
+        "KbKanbans WHERE Id = KanbanId AND TemplateType = 0)  UNION ALL  SELECT 1 as e_type, 1 as e_status,     Id as "
+        "e_id, comment as e_name, DateTime as e_remind_time, LastModified as e_last_modified FROM PlanTasks   WHERE "
+        "DateTime >= 111 AND DateTime <= 222 AND ScheduleId = 0     AND EXISTS(SELECT * FROM Plans WHERE Id = "
+        "PlanId) UNION ALL  SELECT 2 as e_type, 1 as e_status,     Id as e_id, Name as e_name, RemindTime as "
+        "e_remind_time, LastModified as e_last_modified FROM KbCards   WHERE Status = 1     AND (        (RemindTime "
+        "<> 0 AND RemindTime >= 111 AND RemindTime <= 222)        OR (LastModified >= 111 AND LastModified <= 222)  "
+        "   )  ORDER BY e_status ASC, e_remind_time ASC ";
+    EXPECT_EQ(CalendarEventQuery::eventsSql(111, 222), expected);
 }

@@ -1,7 +1,6 @@
 #include "core/calendar/CalendarModel.h"
 #include "support/TestHome.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace orbit;
@@ -47,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MonthCase{{2021, 2}, 0, 28, 4, QDate(2021, 2, 1), QDate(2021, 2, 28)},
                       MonthCase{{2024, 3}, 4, 31, 5, QDate(2024, 2, 26), QDate(2024, 3, 31)},
                       MonthCase{{2025, 3}, 5, 31, 6, QDate(2025, 2, 24), QDate(2025, 4, 6)},
-                      MonthCase{{2024, 10}, 1, 31, 5, QDate(2024, 9, 30), QDate(2024, 11, 3)},  // clocks go back
-                      MonthCase{{2025, 12}, 0, 31, 5, QDate(2025, 12, 1), QDate(2026, 1, 4)},   // into a new year
-                      MonthCase{{2024, 2}, 3, 29, 5, QDate(2024, 1, 29), QDate(2024, 3, 3)}));  // leap year
+                      MonthCase{{2024, 10}, 1, 31, 5, QDate(2024, 9, 30), QDate(2024, 11, 3)}, // clocks go back
+                      MonthCase{{2025, 12}, 0, 31, 5, QDate(2025, 12, 1), QDate(2026, 1, 4)},  // into a new year
+                      MonthCase{{2024, 2}, 3, 29, 5, QDate(2024, 1, 29), QDate(2024, 3, 3)})); // leap year
 
 TEST(CalendarModel, startsOnTheCurrentMonthAndNotifiesOnlyOnChange) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 12, 31), QTime(23, 59)).toMSecsSinceEpoch());
@@ -65,7 +64,7 @@ TEST(CalendarModel, startsOnTheCurrentMonthAndNotifiesOnlyOnChange) {
     model.setSelectedMonth(Month{2025, 1}.previous());
     EXPECT_EQ(model.selectedMonth(), (Month{2024, 12}));
     clock->set(QDateTime(QDate(2025, 1, 1), QTime(0, 1)).toMSecsSinceEpoch());
-    EXPECT_EQ(model.selectedMonth(), (Month{2024, 12}));  // does not follow the clock
+    EXPECT_EQ(model.selectedMonth(), (Month{2024, 12})); // does not follow the clock
     CalendarModel::dispose();
     EXPECT_EQ(CalendarModel::instance().selectedMonth(), (Month{2025, 1}));
     CalendarModel::dispose();
@@ -77,11 +76,13 @@ TEST(CalendarDays, localDaysAcrossDaylightSavingChanges) {
         qint64 lengthMs;
     };
     const qint64 hour = 3600000;
-    const Case cases[] = {{QDate(2024, 3, 31), 23 * hour}, {QDate(2024, 10, 27), 25 * hour}, {QDate(2024, 6, 1), 24 * hour}};
+    const Case cases[] = {
+        {QDate(2024, 3, 31), 23 * hour}, {QDate(2024, 10, 27), 25 * hour}, {QDate(2024, 6, 1), 24 * hour}};
     for (const auto& c : cases) {
         const Day d = Day::fromDate(c.date);
         EXPECT_EQ(d.date().time(), QTime(0, 0));
-        EXPECT_EQ(d.end().toMSecsSinceEpoch() + 1 - d.date().toMSecsSinceEpoch(), c.lengthMs) << c.date.toString().toStdString();
+        EXPECT_EQ(d.end().toMSecsSinceEpoch() + 1 - d.date().toMSecsSinceEpoch(), c.lengthMs)
+            << c.date.toString().toStdString();
         EXPECT_EQ(d.end().toMSecsSinceEpoch() + 1, d.addDays(1).date().toMSecsSinceEpoch());
     }
     ScopedFakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)).toMSecsSinceEpoch());

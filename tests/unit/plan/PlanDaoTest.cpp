@@ -1,8 +1,8 @@
+#include "core/db/dao/PlanDao.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/ChangeHub.h"
 #include "core/db/dao/DeletionDao.h"
 #include "core/db/dao/PlanCategoryDao.h"
-#include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/records/Deletion.h"
 #include "support/TestHome.h"
@@ -24,8 +24,13 @@ protected:
     AppDatabase& db = AppDatabase::instance();
 
     Plan addPlan(qint64 id, qint64 category, qint64 done, qint64 total, qint64 customOrder = 0) {
-        Plan p = Plan::make({.id = id, .nextEventDateTime = 0, .title = QString::number(id), .category = category,
-                             .customOrder = customOrder, .entryDoneNumber = done, .entryTotalNumber = total});
+        Plan p = Plan::make({.id = id,
+                             .nextEventDateTime = 0,
+                             .title = QString::number(id),
+                             .category = category,
+                             .customOrder = customOrder,
+                             .entryDoneNumber = done,
+                             .entryTotalNumber = total});
         db.planDao().insertOne(p);
         return p;
     }
@@ -54,12 +59,12 @@ protected:
 } // namespace
 
 TEST_F(PlanDaoTest, filtersAndOrderOfThePlanList) {
-    addPlan(10, 1, 0, 2);      // working, not categorized
-    addPlan(11, 7, 2, 2);      // completed, category 7
-    addPlan(12, 7, 1, 3);      // working, category 7
-    addPlan(13, 1, 0, 0);      // no tasks: completed
-    addPlan(5, 1, 3, 2, 1);    // completed, larger order key
-    addPlan(14, 1, 1, 5, -1);  // working, smallest order key
+    addPlan(10, 1, 0, 2);     // working, not categorized
+    addPlan(11, 7, 2, 2);     // completed, category 7
+    addPlan(12, 7, 1, 3);     // working, category 7
+    addPlan(13, 1, 0, 0);     // no tasks: completed
+    addPlan(5, 1, 3, 2, 1);   // completed, larger order key
+    addPlan(14, 1, 1, 5, -1); // working, smallest order key
 
     struct Case {
         int status;
@@ -73,12 +78,12 @@ TEST_F(PlanDaoTest, filtersAndOrderOfThePlanList) {
         {2, 0, {11, 13, 5}},
         {1, 1, {14, 10}},
         {0, -3, {}},
-        {9, 0, {14, 10, 11, 12, 13, 5}},  // an unknown status means all
+        {9, 0, {14, 10, 11, 12, 13, 5}}, // an unknown status means all
     };
     for (const auto& c : cases)
         EXPECT_EQ(ids(db.planDao().getAll(c.status, c.category)), c.expected) << c.status << "/" << c.category;
 
-    EXPECT_EQ(db.planDao().count(1), 3);  // every category
+    EXPECT_EQ(db.planDao().count(1), 3); // every category
     EXPECT_EQ(db.planDao().count(2), 3);
     EXPECT_EQ(db.planDao().count(0), 6);
 }
@@ -109,8 +114,8 @@ TEST_F(PlanDaoTest, liveQueriesFollowTheirTables) {
     EXPECT_EQ(seen.back(), (std::vector<qint64>{1, 2}));
     EXPECT_EQ(oneSizes, (std::vector<std::size_t>{0, 1}));
     ASSERT_EQ(taskLists.size(), 2u);
-    EXPECT_EQ(taskLists.back(), (std::vector<qint64>{20, 21}));  // by DateTime, this plan only
-    EXPECT_EQ(categoryCounts.size(), 1u);                        // PlanCategories untouched
+    EXPECT_EQ(taskLists.back(), (std::vector<qint64>{20, 21})); // by DateTime, this plan only
+    EXPECT_EQ(categoryCounts.size(), 1u);                       // PlanCategories untouched
 
     PlanCategory older = PlanCategory::make2(1, 100, "a");
     PlanCategory newer = PlanCategory::make2(2, 200, "b");
@@ -120,14 +125,14 @@ TEST_F(PlanDaoTest, liveQueriesFollowTheirTables) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(categories->value().has_value());
     ASSERT_EQ(categories->value()->size(), 2u);
-    EXPECT_EQ(categories->value()->front().id, 200);  // newest first
+    EXPECT_EQ(categories->value()->front().id, 200); // newest first
 }
 
 TEST_F(PlanDaoTest, taskQueries) {
     addPlan(1, 1, 0, 3);
     addPlan(2, 1, 0, 1);
     addTask(11, 1, 1000);
-    addTask(12, 1, 2000, 0);  // done
+    addTask(12, 1, 2000, 0); // done
     addTask(13, 1, 3000, 5);
     addTask(21, 2, 1000);
 
@@ -141,7 +146,7 @@ TEST_F(PlanDaoTest, taskQueries) {
     };
     const Range ranges[] = {
         {1000, 1000, {}},
-        {1000, 3000, {11, 21}},  // 3000 is the open end; 2000 is done
+        {1000, 3000, {11, 21}}, // 3000 is the open end; 2000 is done
         {1000, 3001, {11, 13, 21}},
         {1001, 4000, {13}},
     };
@@ -153,7 +158,7 @@ TEST_F(PlanDaoTest, taskQueries) {
 
     EXPECT_EQ(db.planTaskDao().getParent(13)->id, 1);
     EXPECT_FALSE(db.planTaskDao().getParent(99).has_value());
-    addTask(31, 3, 1000);  // plan 3 does not exist
+    addTask(31, 3, 1000); // plan 3 does not exist
     EXPECT_FALSE(db.planTaskDao().getParent(31).has_value());
 }
 
@@ -165,7 +170,7 @@ TEST_F(PlanDaoTest, purgesRemoveWithoutDeletionRecords) {
 
     addPlan(2, 1, 0, 0);  // childless
     addPlan(3, 1, 0, 0);  // childless
-    addTask(41, 4, 1000);  // orphan
+    addTask(41, 4, 1000); // orphan
     EXPECT_EQ(db.planDao().purgeChildless(), 2);
     EXPECT_EQ(db.planTaskDao().purgeOrphans(), 1);
     EXPECT_EQ(ids(db.planDao().getAll(0, 0)), (std::vector<qint64>{1}));

@@ -1,11 +1,10 @@
+#include "core/plan/PlanModel.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/dao/TodoEntryDao.h"
-#include "core/plan/PlanModel.h"
 #include "support/TestHome.h"
-
 
 #include <set>
 
@@ -15,7 +14,9 @@ using namespace orbit;
 
 namespace {
 
-QDateTime local(int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+QDateTime local(int y, int m, int d, int h, int min) {
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
 
 class PlanModelTest : public ::testing::Test {
 protected:
@@ -94,7 +95,7 @@ TEST_F(PlanModelTest, everyTaskGetsItsOwnAlarmAtItsDueTime) {
         EXPECT_EQ(entry->remindTime, t.dateTime);
     }
     EXPECT_EQ(alarmIds.size(), tasks.size());
-    EXPECT_EQ(*alarmIds.begin(), 1);  // a fresh installation starts at 1
+    EXPECT_EQ(*alarmIds.begin(), 1); // a fresh installation starts at 1
     EXPECT_EQ(db.todoEntryDao().count(), 6);
 }
 
@@ -107,7 +108,7 @@ TEST_F(PlanModelTest, idsWithinOneMillisecondStayUnique) {
     EXPECT_EQ(second, first + 2);
     EXPECT_EQ(db.planTaskDao().getManyForPlan(second).front().id, second + 1);
     clock->advance(10000000);
-    EXPECT_EQ(PlanModel::genNewId(), clock->nowMs());  // the clock overtook the counter again
+    EXPECT_EQ(PlanModel::genNewId(), clock->nowMs()); // the clock overtook the counter again
 }
 
 TEST_F(PlanModelTest, customPlanHasOneArmedTask) {
@@ -123,7 +124,7 @@ TEST_F(PlanModelTest, customPlanHasOneArmedTask) {
     const auto plan = db.planDao().getOne(planId);
     EXPECT_EQ(plan->entryTotalNumber, 1);
     EXPECT_EQ(plan->customOrder, 0);
-    EXPECT_EQ(model.selectedIndex(), 0);  // count(working) - 1
+    EXPECT_EQ(model.selectedIndex(), 0); // count(working) - 1
     EXPECT_EQ(changed, 1);
 }
 
@@ -136,23 +137,23 @@ TEST_F(PlanModelTest, filtersAndSelection) {
 
     const std::vector<Plan> list(3);
     const quint64 key0 = model.selectionKey();
-    model.selectIndex(list, 3);  // out of range
+    model.selectIndex(list, 3); // out of range
     model.selectIndex(list, -1);
     EXPECT_EQ(changed, 0);
     model.selectIndex(list, 2);
     EXPECT_EQ(model.selectedIndex(), 2);
     const quint64 key1 = model.selectionKey();
     EXPECT_NE(key1, key0);
-    model.selectIndex(list, 2);  // already selected
+    model.selectIndex(list, 2); // already selected
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(model.selectionKey(), key1);
 
     model.setPlanCategoryFilter(7);
-    EXPECT_EQ(model.selectedIndex(), 2);  // the category keeps the position
+    EXPECT_EQ(model.selectedIndex(), 2); // the category keeps the position
     model.setPlanCategoryFilter(7);
     EXPECT_EQ(changed, 2);
 
-    model.setPlanStatusFilter(1);  // unchanged
+    model.setPlanStatusFilter(1); // unchanged
     EXPECT_EQ(changed, 2);
     model.setPlanStatusFilter(2);
     EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
@@ -173,7 +174,7 @@ TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
     db.todoEntryDao().deleteByAlarmId(tasks[0].scheduleId);
     tasks[0].scheduleId = 0;
     db.planTaskDao().replaceOne(tasks[0]);
-    EXPECT_EQ(db.todoEntryDao().count(), 6);  // 5 of this plan + 1 of the other
+    EXPECT_EQ(db.todoEntryDao().count(), 6); // 5 of this plan + 1 of the other
 
     std::vector<Plan> list = db.planDao().getAll(0, 0);
     ASSERT_EQ(list.size(), 2u);
@@ -199,7 +200,8 @@ TEST_F(PlanModelTest, deletingAtABadIndexLogsAndChangesNothing) {
     std::vector<Plan> list = db.planDao().getAll(0, 0);
     for (qint64 index : {qint64(list.size()), qint64(-1)}) {
         EXPECT_EQ(model.deletePlanAt(list, index), 0);
-        EXPECT_TRUE(home.logText().contains(QStringLiteral("deletePlanAt() - %1 out of range for planList.length = 1").arg(index)))
+        EXPECT_TRUE(home.logText().contains(
+            QStringLiteral("deletePlanAt() - %1 out of range for planList.length = 1").arg(index)))
             << index;
     }
     EXPECT_EQ(list.size(), 1u);
@@ -222,7 +224,7 @@ TEST_F(PlanModelTest, categoriesAndPseudoCategories) {
 TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     const qint64 oldId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "review"));
     auto oldTasks = db.planTaskDao().getManyForPlan(oldId);
-    oldTasks[1].scheduleId = 0;  // done, rated, with text
+    oldTasks[1].scheduleId = 0; // done, rated, with text
     oldTasks[1].rate = 4;
     oldTasks[1].comment = "<b>read</b>";
     oldTasks[1].millisecondsUsed = 120000;
@@ -251,7 +253,7 @@ TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     const qint64 shift = start.toMSecsSinceEpoch() - oldTasks[0].dateTime;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         EXPECT_EQ(tasks[i].dateTime, oldTasks[i].dateTime + shift);
-        EXPECT_GT(tasks[i].scheduleId, 0);  // pending again, with a reminder
+        EXPECT_GT(tasks[i].scheduleId, 0); // pending again, with a reminder
         EXPECT_TRUE(db.todoEntryDao().getOne(tasks[i].scheduleId, tasks[i].id, 1).has_value());
     }
     EXPECT_EQ(tasks[1].rate, 4);

@@ -14,12 +14,12 @@ TEST(PlanRecords, makeUsesFactoryDefaultsNotColumnDefaults) {
     EXPECT_EQ(p.title, "T");
     EXPECT_EQ(p.category, 1);
     EXPECT_EQ(p.notifyEnabled, 1);
-    EXPECT_EQ(p.customOrder, 0);  // the column default would be 2147483647
+    EXPECT_EQ(p.customOrder, 0); // the column default would be 2147483647
     EXPECT_EQ(p.entryTotalNumber, 0);
 
     const PlanTask t = PlanTask::make({.dateTime = 5, .id = 8, .planId = 7});
     EXPECT_EQ(t.scheduleId, -1);
-    EXPECT_EQ(t.eventId, 0);  // the columns default to -1
+    EXPECT_EQ(t.eventId, 0); // the columns default to -1
     EXPECT_EQ(t.reminderId, 0);
     EXPECT_EQ(t.dateTime, 5);
     EXPECT_EQ(t.planId, 7);
@@ -44,11 +44,9 @@ TEST(PlanRecords, markupRemovalReplacesEachMatchWithOneSpace) {
         const char* text;
     };
     const Case cases[] = {
-        {"a<b>b</b>&amp;c", "a b  c"},
-        {"  plain  ", "  plain  "},
-        {"<p>x</p>", " x "},
-        {"a & b", "a & b"},           // no ';' after '&': not an entity
-        {"1 < 2 and 3 > 2", "1   2"},  // '<' to the next '>' is a tag
+        {"a<b>b</b>&amp;c", "a b  c"}, {"  plain  ", "  plain  "},
+        {"<p>x</p>", " x "},           {"a & b", "a & b"}, // no ';' after '&': not an entity
+        {"1 < 2 and 3 > 2", "1   2"},                      // '<' to the next '>' is a tag
         {"&nbsp;&lt;", "  "},
     };
     for (const auto& c : cases) {
@@ -70,15 +68,37 @@ TEST(PlanRecords, isDoneOnlyForScheduleIdZero) {
 }
 
 TEST(PlanRecords, wireArraysRoundTripEveryField) {
-    Plan p = Plan::make({.id = 1, .nextEventDateTime = 2, .title = "t", .averageRate = 3, .category = 4,
-                         .customOrder = 5, .description = "<b>d</b>", .entryDoneNumber = 6, .entryTotalNumber = 7,
-                         .imageCount = 8, .lastModified = 9, .material = "m", .notifyEnabled = 0, .timeConsumed = 10});
+    Plan p = Plan::make({.id = 1,
+                         .nextEventDateTime = 2,
+                         .title = "t",
+                         .averageRate = 3,
+                         .category = 4,
+                         .customOrder = 5,
+                         .description = "<b>d</b>",
+                         .entryDoneNumber = 6,
+                         .entryTotalNumber = 7,
+                         .imageCount = 8,
+                         .lastModified = 9,
+                         .material = "m",
+                         .notifyEnabled = 0,
+                         .timeConsumed = 10});
     EXPECT_EQ(p.toData().size(), 14u);
     EXPECT_EQ(Plan::fromData(p.toData()), p);
 
-    PlanTask t = PlanTask::make({.dateTime = 2, .id = 1, .planId = 3, .comment = "c", .eventId = 4, .lastModified = 5,
-                                 .material = "m", .millisecondsUsed = 6, .notificationUUID = "u", .notifyEarlier = 7,
-                                 .notifyLater = 8, .notifyLaterCount = 9, .rate = 10, .reminderId = 11,
+    PlanTask t = PlanTask::make({.dateTime = 2,
+                                 .id = 1,
+                                 .planId = 3,
+                                 .comment = "c",
+                                 .eventId = 4,
+                                 .lastModified = 5,
+                                 .material = "m",
+                                 .millisecondsUsed = 6,
+                                 .notificationUUID = "u",
+                                 .notifyEarlier = 7,
+                                 .notifyLater = 8,
+                                 .notifyLaterCount = 9,
+                                 .rate = 10,
+                                 .reminderId = 11,
                                  .scheduleId = 12});
     EXPECT_EQ(t.toData().size(), 15u);
     EXPECT_EQ(PlanTask::fromData(t.toData()), t);
@@ -98,10 +118,10 @@ TEST(PlanRecords, fromDataIsLenient) {
 
     Json plan = Plan::make({.id = 1, .nextEventDateTime = 2, .title = "t", .customOrder = 9}).toData();
     plan.erase(plan.size() - 1);
-    EXPECT_EQ(Plan::fromData(plan)->customOrder, 2147483647);  // 13 elements
+    EXPECT_EQ(Plan::fromData(plan)->customOrder, 2147483647); // 13 elements
     plan.push_back("x");
-    EXPECT_EQ(Plan::fromData(plan)->customOrder, 2147483647);  // mistyped 14th
-    plan[2] = 5;                                               // a number where the title belongs
+    EXPECT_EQ(Plan::fromData(plan)->customOrder, 2147483647); // mistyped 14th
+    plan[2] = 5;                                              // a number where the title belongs
     EXPECT_EQ(Plan::fromData(plan)->title, "");
 
     Json task = PlanTask::make({.dateTime = 2, .id = 1, .planId = 3, .scheduleId = 77}).toData();
@@ -110,7 +130,7 @@ TEST(PlanRecords, fromDataIsLenient) {
     ASSERT_TRUE(done.has_value());
     EXPECT_EQ(done->scheduleId, 0);
     EXPECT_TRUE(done->isDone());
-    task.push_back(99);  // extra trailing elements are ignored
+    task.push_back(99); // extra trailing elements are ignored
     EXPECT_EQ(PlanTask::fromData(task)->lastModified, 0);
 }
 

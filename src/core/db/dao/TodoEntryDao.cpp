@@ -6,7 +6,9 @@ namespace orbit {
 
 namespace {
 
-Connection& conn() { return AppDatabase::instance().connection(); }
+Connection& conn() {
+    return AppDatabase::instance().connection();
+}
 
 TodoEntry readEntry(SQLite::Statement& stmt) {
     TodoEntry e;
@@ -84,6 +86,8 @@ std::optional<TodoEntry> TodoEntryDao::getOne(qint64 alarmId, qint64 entryId, in
     return readEntry(*stmt);
 }
 
-qint64 TodoEntryDao::count() { return conn().queryInt("SELECT COUNT(*) FROM TodoEntries"); }
+qint64 TodoEntryDao::count() {
+    return conn().queryInt("SELECT COUNT(*) FROM TodoEntries");
+}
 
 } // namespace orbit

@@ -51,11 +51,17 @@ QString Plan::stripMarkup(const QString& html) {
     return text.replace(markup, QStringLiteral(" "));
 }
 
-QString Plan::descriptionText() const { return stripMarkup(description); }
+QString Plan::descriptionText() const {
+    return stripMarkup(description);
+}
 
-Plan Plan::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<Plan>(map); }
+Plan Plan::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<Plan>(map);
+}
 
-nlohmann::ordered_json Plan::toData() const { return recordio::toData(*this); }
+nlohmann::ordered_json Plan::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<Plan> Plan::fromData(const nlohmann::ordered_json& array) {
     Plan r = recordio::fromDataLenient<Plan>(array);

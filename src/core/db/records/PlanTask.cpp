@@ -46,11 +46,17 @@ PlanTask PlanTask::make(const MakeArgs& a) {
     return t;
 }
 
-QString PlanTask::commentText() const { return Plan::stripMarkup(comment); }
+QString PlanTask::commentText() const {
+    return Plan::stripMarkup(comment);
+}
 
-PlanTask PlanTask::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<PlanTask>(map); }
+PlanTask PlanTask::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<PlanTask>(map);
+}
 
-nlohmann::ordered_json PlanTask::toData() const { return recordio::toData(*this); }
+nlohmann::ordered_json PlanTask::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<PlanTask> PlanTask::fromData(const nlohmann::ordered_json& array) {
     PlanTask r = recordio::fromDataLenient<PlanTask>(array);
