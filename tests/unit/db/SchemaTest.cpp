@@ -57,8 +57,9 @@ TEST(Schema, newDatabaseHoldsExactlyTheSchema) {
                                         "fts_KbKanbans", "fts_KbLabels", "fts_KbLists", "fts_PlanCategories",
                                         "fts_PlanTasks", "fts_Plans"}));
     const QStringList indices = secondaryIndices();
-    EXPECT_EQ(indices.size(), 41);
+    EXPECT_EQ(indices.size(), 43);  // 41 of the tables' own lists, 2 time indices for the calendar
     for (const char* name : {"index_Deletions_DeletionDate_asc_Id_asc", "index_Plans_Title_desc",
+                             "index_PlanTasks_DateTime_asc", "index_KbChecklistItems_RemindTime_asc",
                              "index_KbLabels_LastModified_desc_Id_asc",
                              "index_KbChecklistItems_ChecklistId_asc_CustomOrder_asc_Id_asc"})
         EXPECT_TRUE(indices.contains(QString::fromLatin1(name))) << name;
