@@ -3,12 +3,11 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/ChangeHub.h"
 #include "core/db/Transaction.h"
+#include "core/i18n/FwFormat.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-
-#include <unicode/locid.h>
 
 #include <gtest/gtest.h>
 
@@ -86,14 +85,13 @@ TEST_F(CalendarEventTest, dayQuerySelectsTheFiveKindsInOrder) {
 TEST_F(CalendarEventTest, timeOfDayFollowsTheLocale) {
     CalendarEvent e;
     e.remindTime = at(2024, 3, 15, 21, 5);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale previous = icu::Locale::getDefault();
-    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    const QString previous = FwFormat::defaultLocale();
+    FwFormat::setDefaultLocale("de_DE");
     EXPECT_EQ(e.remindTimeString(), "21:05");
-    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    FwFormat::setDefaultLocale("en");
     EXPECT_TRUE(e.remindTimeString().startsWith("9:05")) << e.remindTimeString().toStdString();
     EXPECT_TRUE(e.remindTimeString().endsWith("PM"));
-    icu::Locale::setDefault(previous, status);
+    FwFormat::setDefaultLocale(previous);
 }
 
 TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
