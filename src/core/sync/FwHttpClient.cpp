@@ -15,6 +15,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QThread>
 #include <QThreadPool>
 #include <QThreadStorage>
 #include <QTimer>
@@ -38,9 +39,18 @@ struct ThreadManager {
 };
 QThreadStorage<ThreadManager*> threadManagers;
 
+// The main thread's manager must go before the application object does, not at thread exit.
+void dropMainThreadManager() {
+    if (threadManagers.hasLocalData())
+        threadManagers.setLocalData(nullptr);
+}
+
 QNetworkAccessManager& threadManager() {
-    if (!threadManagers.hasLocalData())
+    if (!threadManagers.hasLocalData()) {
         threadManagers.setLocalData(new ThreadManager);
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(dropMainThreadManager);
+    }
     ThreadManager* m = threadManagers.localData();
     const int generation = configGeneration.load();
     if (m->generation != generation) {
@@ -104,7 +114,14 @@ void FwHttpClient::initialize() {
         client.setPinnedCertificate(QByteArray());
         return;
     }
-    client.setPinnedCertificate(withoutCarriageReturns(file.readAll()));
+    const QByteArray text = withoutCarriageReturns(file.readAll());
+    if (!text.contains("-----BEGIN CERTIFICATE-----")) {
+        // A placeholder asset: pin nothing rather than a text no server can present.
+        Log::e(kTag, QStringLiteral("initialize() - error = no PEM certificate in ") + file.fileName());
+        client.setPinnedCertificate(QByteArray());
+        return;
+    }
+    client.setPinnedCertificate(text);
 }
 
 QUrl FwHttpClient::baseUrl() const {

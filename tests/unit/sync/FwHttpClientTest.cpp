@@ -159,12 +159,13 @@ TEST(FwHttpClientSetupTest, InitializeReadsTheOverridesAndStripsCarriageReturns)
     const QString certPath = home.file(QStringLiteral("pinned.crt"));
     QFile file(certPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("line1\r\nline2\r\n");
+    file.write("-----BEGIN CERTIFICATE-----\r\nAAAA\r\n-----END CERTIFICATE-----\r\n");
     file.close();
     qputenv("ORBIT_PINNED_CERT", certPath.toUtf8());
     qputenv("ORBIT_SERVICE_URL", "https://sync.example.org:10002");
     FwHttpClient::initialize();
-    EXPECT_EQ(FwHttpClient::instance().pinnedCertificate(), QByteArray("line1\nline2\n"));
+    EXPECT_EQ(FwHttpClient::instance().pinnedCertificate(),
+              QByteArray("-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"));
     EXPECT_EQ(FwHttpClient::instance().baseUrl(), QUrl(QStringLiteral("https://sync.example.org:10002")));
 
     qputenv("ORBIT_PINNED_CERT", home.file(QStringLiteral("missing.crt")).toUtf8());
