@@ -55,7 +55,7 @@ DataPuller2::Result DataPuller2::pullChanges() {
         if (!answer.data.is_object())
             throw std::invalid_argument(std::string("pull answer data is ") + answer.data.type_name() +
                                         ", not an object");
-        document = PullPostData::fromJson(answer.data);
+        document = PullPostData::fromJson(std::move(answer.data));
         const Json& doc = document.getAny();
         if (auto total = doc.find("Total"); total != doc.end() && !total->is_null())
             total_ = requireInteger(*total, "Total");

@@ -98,7 +98,7 @@ int DataPusher2::send() {
         return answer.rc;
     if (!answer.data.is_array())
         return -1;
-    document_ = PushPostData::fromArray(answer.data);
+    document_ = PushPostData::fromArray(std::move(answer.data));
     Json& entries = document_.document().raw();
     for (std::size_t n = entries.size(); n-- > 0;) {
         Json& entry = entries[n];

@@ -261,7 +261,7 @@ std::optional<Json> decodeBody(const QByteArray& body) {
 }
 
 // Step shared by get and post: the envelope's rc and data.
-HttpResult readEnvelope(const Json& body) {
+HttpResult readEnvelope(Json body) {
     const Json* rcValue = nullptr;
     if (body.is_object())
         if (auto it = body.find("rc"); it != body.end())
@@ -274,7 +274,7 @@ HttpResult readEnvelope(const Json& body) {
     if (rc != 0)
         return {Json(), false, rc};
     auto it = body.find("data");
-    return {it != body.end() ? *it : Json(), true, 0};
+    return {it != body.end() ? std::move(*it) : Json(), true, 0}; // answers can be megabytes: no copy
 }
 
 } // namespace
@@ -300,7 +300,7 @@ HttpResult FwHttpClient::get(const QString& path) {
         }
         if (!body)
             return {Json(), false, -999};
-        return readEnvelope(*body);
+        return readEnvelope(std::move(*body));
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("get(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()));
         return {Json(), false, -9};
@@ -337,7 +337,7 @@ HttpResult FwHttpClient::post(const QString& path, const Json& body) {
         }
         if (!answer)
             return {Json(), false, -1000};
-        return readEnvelope(*answer);
+        return readEnvelope(std::move(*answer));
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()) +
                          QStringLiteral("; data = ") + QString::fromUtf8(payload));

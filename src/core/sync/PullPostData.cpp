@@ -2,6 +2,8 @@
 
 #include "core/sync/SyncPoints.h"
 
+#include <stdexcept>
+
 namespace orbit {
 
 PullPostData PullPostData::fromJsonString() {
@@ -21,9 +23,11 @@ PullPostData PullPostData::fromJsonString() {
     return data;
 }
 
-PullPostData PullPostData::fromJson(const Json& object) {
+PullPostData PullPostData::fromJson(Json object) {
+    if (!object.is_object())
+        throw std::invalid_argument(std::string("a pull document must be an object, not ") + object.type_name());
     PullPostData data;
-    data.document_ = JSON::fromDict(object);
+    data.document_.raw() = std::move(object);
     return data;
 }
 

@@ -16,7 +16,7 @@ public:
     // The initial request: Total 0, Done 0 and all eleven tables at point 0 with zero keys.
     static PullPostData fromJsonString();
     // Wraps an answer object.
-    static PullPostData fromJson(const Json& object);
+    static PullPostData fromJson(Json object);
 
     // The Tables array, or nullptr when absent.
     Json* getTables();

@@ -2,6 +2,8 @@
 
 #include "core/sync/SyncPoints.h"
 
+#include <stdexcept>
+
 namespace orbit {
 
 namespace {
@@ -25,9 +27,11 @@ PushPostData::PushPostData() {
     computeBytes();
 }
 
-PushPostData PushPostData::fromArray(const Json& list) {
+PushPostData PushPostData::fromArray(Json list) {
+    if (!list.is_array())
+        throw std::invalid_argument(std::string("a push document must be an array, not ") + list.type_name());
     PushPostData data;
-    data.document_ = JSONArray::fromArray(list);
+    data.document_.raw() = std::move(list);
     data.computeBytes();
     return data;
 }

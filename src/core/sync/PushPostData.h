@@ -16,7 +16,7 @@ public:
     // All eleven entries with SyncPoint 0, Done 0 and an empty Data.
     PushPostData();
     // Wraps an answer array as it stands.
-    static PushPostData fromArray(const Json& list);
+    static PushPostData fromArray(Json list);
 
     // The entry whose Table is `name`, or nullptr.
     Json* getTable(const QString& name);

@@ -65,6 +65,8 @@ public:
         int status = 200;
         std::string body;
         bool cut = false; // send part of the body, then drop the connection
+        // httplib compresses JSON bodies for clients that accept it; another type goes out as it is.
+        std::string contentType = "application/json";
     };
     struct Request {
         std::string method;
@@ -103,7 +105,7 @@ public:
                                          });
             } else {
                 res.status = reply.status;
-                res.set_content(reply.body, "application/json");
+                res.set_content(reply.body, reply.contentType);
             }
         };
         server_.Get(".*", handle);
