@@ -1,6 +1,28 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="zh-Hans">
+<TS version="2.1" language="zh_Hans">
+<context>
+    <name>orbit::MyApp</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RootWindow</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+    <message>
+        <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
+        <translation>Orbit 将数据保存在 %1。该文件未被改动；请将其移走或恢复备份，然后重新启动 Orbit。</translation>
+    </message>
+</context>
 <context>
     <name>HttpDefs</name>
     <message>
