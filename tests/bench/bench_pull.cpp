@@ -1,6 +1,7 @@
 // Pull throughput: the real client pulls 100,000 kanban cards from a local HTTPS server that serves
 // answers of about 2,000,000 characters from memory, against a raw SQLite merge loop of the same
-// records (prepared upsert, one transaction per answer) in the same run. Prints records/s and the
+// records (prepared upsert, one transaction per answer, on a copy of the same empty database with its
+// indices and full-text triggers) in the same run. Prints records/s and the
 // ratio client / raw.
 #include "support/TestHome.h"
 #include "unit/sync/ScriptedServer.h"
@@ -14,6 +15,7 @@
 #include "core/sync/SyncPoints.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/Database.h>
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
     SharedPrefs::instance().setUid(QStringLiteral("bench"));
     SharedPrefs::instance().setLoginToken(QStringLiteral("token"));
     AppDatabase::instance().connection();
+    // The raw loop gets the same, still empty database: tables, indices and full-text triggers.
+    QTemporaryDir rawDir;
+    const QString rawPath = rawDir.filePath(QStringLiteral("raw.sqlite"));
+    AppDatabase::instance().connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!QFile::copy(AppDatabase::instance().path(), rawPath))
+        return std::fprintf(stderr, "cannot copy the database\n"), 1;
 
     // Transport and decoding alone (the same answers, nothing applied), to show where time goes.
     const auto transportStart = std::chrono::steady_clock::now();
@@ -125,17 +133,9 @@ int main(int argc, char** argv) {
     }
 
     // The raw loop: the same table, pragmas and batches, values bound straight from memory.
-    QTemporaryDir rawDir;
-    SQLite::Database raw(rawDir.filePath(QStringLiteral("raw.sqlite")).toStdString(),
-                         SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Database raw(rawPath.toStdString(), SQLite::OPEN_READWRITE);
     raw.exec("PRAGMA journal_mode=WAL");
     raw.exec("PRAGMA synchronous=FULL");
-    {
-        SQLite::Statement schema(AppDatabase::instance().connection().database(),
-                                 "SELECT sql FROM sqlite_master WHERE type='table' AND name='KbCards'");
-        schema.executeStep();
-        raw.exec(schema.getColumn(0).getString());
-    }
     std::string columns, placeholders, updates;
     for (const auto& column : KbCard::columns()) {
         columns += std::string(columns.empty() ? "" : ", ") + column.name;
