@@ -1,0 +1,93 @@
+#include "Devices.h"
+
+#include "core/base/Log.h"
+#include "core/base/SharedPrefs.h"
+#include "core/db/AppDatabase.h"
+#include "core/i18n/SettingsController.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FwHttpClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orbit::reliability {
+
+namespace {
+const Device* activeDevice = nullptr;
+}
+
+namespace {
+QString homeTemplate() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) +
+           QStringLiteral("/orbit-device-XXXXXX");
+}
+} // namespace
+
+Device::Device(QString name) : name_(std::move(name)), dir_(homeTemplate()) {}
+
+QString Device::logText() const {
+    QFile file(dir_.filePath(QStringLiteral("orbit_log.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void DeviceSwitch::activate(const Device& device) {
+    if (activeDevice == &device)
+        return;
+    deactivate();
+    qputenv("ORBIT_HOME", device.home().toUtf8());
+    qputenv("ORBIT_SECRET_STORE", "file");
+    Log::initalize();
+    SharedPrefs::initialize();
+    activeDevice = &device;
+}
+
+void DeviceSwitch::deactivate() {
+    AppDatabase::reset();
+    SettingsController::reset();
+    SharedPrefs::reset();
+    Log::close();
+    activeDevice = nullptr;
+}
+
+const Device* DeviceSwitch::active() {
+    return activeDevice;
+}
+
+namespace {
+std::vector<std::string> serverArgs(std::vector<std::string> extra) {
+    std::vector<std::string> args{"--pbkdf2-iterations", "1000", "--failure-delay-ms", "0",
+                                  "--lockout-threshold", "1000"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+} // namespace
+
+TestServer::TestServer(std::vector<std::string> extraArgs) : process_(serverArgs(std::move(extraArgs))) {}
+
+QString TestServer::serviceUrl() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(process_.port());
+}
+
+void TestServer::useFromClient() const {
+    qputenv("ORBIT_SERVICE_URL", serviceUrl().toUtf8());
+    qputenv("ORBIT_PINNED_CERT", QByteArray::fromStdString(process_.certFile().string()));
+    FwHttpClient::initialize();
+}
+
+std::string TestServer::signUpActive(const std::string& email, const std::string& password) const {
+    const QString address = QString::fromStdString(email);
+    if (AccountService::requestAuthCode(address, QString()) != 0)
+        return {};
+    const std::string code = process_.lastCode(email);
+    if (code.empty())
+        return {};
+    const AccountService::Outcome outcome =
+        AccountService::signup(address, QString::fromStdString(password), QString::fromStdString(code));
+    return outcome.ok() && outcome.syncResult == 0 ? email : std::string();
+}
+
+} // namespace orbit::reliability
