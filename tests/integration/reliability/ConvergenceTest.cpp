@@ -64,28 +64,6 @@ Snapshot serverSnapshot(const TestServer& server, const std::string& email) {
     return out;
 }
 
-// The first differences between two snapshots, for the failure message.
-std::string describeDifference(const Snapshot& expected, const Snapshot& actual) {
-    std::ostringstream out;
-    int shown = 0;
-    for (const auto& [key, value] : expected) {
-        auto it = actual.find(key);
-        if (it == actual.end())
-            out << "  missing type " << key.first << " id " << key.second << "\n";
-        else if (it->second != value)
-            out << "  differs type " << key.first << " id " << key.second << ": " << value.dump() << " vs "
-                << it->second.dump() << "\n";
-        else
-            continue;
-        if (++shown == 5)
-            return out.str();
-    }
-    for (const auto& [key, value] : actual)
-        if (!expected.count(key) && ++shown <= 5)
-            out << "  extra type " << key.first << " id " << key.second << "\n";
-    return out.str();
-}
-
 class Convergence : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -192,7 +170,7 @@ std::string Convergence::runSeed(quint64 seed, int operations) {
         if (local != onServer)
             return fail("device " + device->name().toStdString() + " differs from the server (" +
                         std::to_string(local.size()) + " vs " + std::to_string(onServer.size()) + " records):\n" +
-                        describeDifference(onServer, local));
+                        RandomRecords::difference(onServer, local));
     }
     if (onServer.empty() && operations > 20)
         return fail("nothing reached the server");

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <sstream>
 #include <tuple>
 
 namespace orbit::reliability {
@@ -151,6 +152,28 @@ Snapshot RandomRecords::snapshot() {
             return 0;
         });
     return out;
+}
+
+// The first differences between two snapshots, for the failure message.
+std::string RandomRecords::difference(const Snapshot& expected, const Snapshot& actual) {
+    std::ostringstream out;
+    int shown = 0;
+    for (const auto& [key, value] : expected) {
+        auto it = actual.find(key);
+        if (it == actual.end())
+            out << "  missing type " << key.first << " id " << key.second << "\n";
+        else if (it->second != value)
+            out << "  differs type " << key.first << " id " << key.second << ": " << value.dump() << " vs "
+                << it->second.dump() << "\n";
+        else
+            continue;
+        if (++shown == 5)
+            return out.str();
+    }
+    for (const auto& [key, value] : actual)
+        if (!expected.count(key) && ++shown <= 5)
+            out << "  extra type " << key.first << " id " << key.second << "\n";
+    return out.str();
 }
 
 } // namespace orbit::reliability

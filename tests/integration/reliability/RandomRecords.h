@@ -41,6 +41,8 @@ public:
     // The active device's data.
     static Snapshot snapshot();
     static const char* tableName(int tableIndex);
+    // The first differences between two snapshots, for failure messages.
+    static std::string difference(const Snapshot& expected, const Snapshot& actual);
 
     // Ids come from a small pool (so devices collide on the same records, moves point at real parents)
     // plus a few large ones (time-based ids as the program makes them).
