@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 
 #include <chrono>
 #include <iostream>
@@ -219,6 +220,155 @@ TEST_F(SyncFaults, EveryRequestBoundaryRecoversWithNothingLostOrDuplicated) {
     FwHttpClient::instance().setTimeouts(normal);
     std::cout << "[ faults ] " << injected << " faults injected over " << reference.requests << " request boundaries, "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s" << std::endl;
+}
+
+} // namespace
+
+namespace {
+
+// Far more records than one page holds, all with the same LastModified: the push reads them in
+// several batches, the pull receives them in many small answers keyed by (LastModified, Id).
+TEST_F(SyncFaults, EqualStampsAcrossManyPagesArriveExactlyOnce) {
+    ScopedFakeClock clock(clockBase_);
+    Device a(QStringLiteral("A")), b(QStringLiteral("B"));
+    const std::string email =
+        "pages" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
+    DeviceSwitch::activate(a);
+    AppDatabase::instance().connection();
+    clock->advance(1);
+    ASSERT_FALSE(server_->signUpActive(email, kPassword).empty());
+    constexpr int kPlans = 850;  // five push batches of 200
+    constexpr int kCards = 1600; // four push batches of 500
+    {
+        Transaction transaction(AppDatabase::instance().connection());
+        SyncDao<Plan> plans;
+        for (int i = 1; i <= kPlans; ++i) {
+            Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
+            plans.insertOne(plan);
+        }
+        SyncDao<KbCard> cards;
+        for (int i = 1; i <= kCards; ++i) {
+            KbCard card = KbCard::make({.id = 1'000'000 + i, .kanbanId = 1, .listId = 1, .name = QStringLiteral("c")});
+            cards.insertOne(card);
+        }
+        transaction.commit();
+    }
+    proxy_->arm(Fault::None, 0);
+    ASSERT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const Snapshot onServer = serverSnapshot(*server_, email);
+    ASSERT_EQ(onServer.size(), std::size_t(kPlans + kCards));
+    EXPECT_EQ(RandomRecords::snapshot(), onServer);
+
+    DeviceSwitch::activate(b);
+    proxy_->arm(Fault::None, 0);
+    const AccountService::Outcome login = AccountService::login(QString::fromStdString(email), kPassword);
+    ASSERT_TRUE(login.ok());
+    ASSERT_EQ(login.syncResult, 0);
+    const int requests = proxy_->syncRequests();
+    const Snapshot local = RandomRecords::snapshot();
+    EXPECT_EQ(local, onServer) << RandomRecords::difference(onServer, local);
+    // Many answers, but a bounded number: each one carries records the client had not seen.
+    EXPECT_GT(requests, 3 * 2);
+    EXPECT_LT(requests, kPlans + kCards);
+    std::cout << "[ pages ] " << kPlans + kCards << " records with one LastModified, " << requests
+              << " requests to pull them" << std::endl;
+    DeviceSwitch::deactivate();
+}
+
+// The pinned certificate is trusted for the service host only; any other certificate is refused
+// before a request is sent, so the server never sees the login.
+TEST_F(SyncFaults, OnlyThePinnedCertificateOfTheServiceHostIsAccepted) {
+    Device d(QStringLiteral("D"));
+    DeviceSwitch::activate(d);
+    const std::string email =
+        "pinned" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
+    ASSERT_FALSE(server_->signUpActive(email, kPassword).empty()); // through the proxy: its own pinned certificate
+    FwHttpClient& client = FwHttpClient::instance();
+    const QUrl proxyUrl = client.baseUrl();
+    const QByteArray proxyPem = client.pinnedCertificate();
+    const QString serverUrl = QStringLiteral("https://127.0.0.1:%1").arg(server_->process().port());
+    auto loginsSeen = [&] {
+        const std::string log = server_->process().logText();
+        int n = 0;
+        for (std::size_t at = log.find("/user/login"); at != std::string::npos; at = log.find("/user/login", at + 1))
+            ++n;
+        return n;
+    };
+    QFile serverCert(QString::fromStdString(server_->process().certFile().string()));
+    ASSERT_TRUE(serverCert.open(QIODevice::ReadOnly));
+    const QByteArray serverPem = serverCert.readAll();
+
+    struct Case {
+        const char* what;
+        QString url;
+        QByteArray pinned;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {"the server's own certificate", serverUrl, serverPem, true},
+        {"another certificate pinned", serverUrl, proxyPem, false},
+        {"nothing pinned", serverUrl, QByteArray(), false},
+        {"the right certificate under another host name",
+         QStringLiteral("https://localhost:%1").arg(server_->process().port()), proxyPem, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.setBaseUrl(QUrl(c.url));
+        client.setPinnedCertificate(c.pinned);
+        const int before = loginsSeen();
+        const AccountService::Outcome outcome = AccountService::login(QString::fromStdString(email), kPassword);
+        EXPECT_EQ(outcome.ok(), c.accepted) << outcome.rc;
+        if (c.accepted) {
+            EXPECT_GT(loginsSeen(), before) << "the server logs the logins it receives";
+        } else {
+            EXPECT_EQ(outcome.rc, -9);
+            EXPECT_EQ(loginsSeen(), before) << "the request reached the server";
+        }
+    }
+    client.setBaseUrl(proxyUrl);
+    client.setPinnedCertificate(proxyPem);
+    DeviceSwitch::deactivate();
+}
+
+// A password and a login token used in every kind of request, failing and succeeding, appear in
+// neither the client's nor the server's log.
+TEST_F(SyncFaults, PasswordAndTokenNeverReachALog) {
+    ScopedFakeClock clock(clockBase_);
+    Device d(QStringLiteral("S"));
+    DeviceSwitch::activate(d);
+    AppDatabase::instance().connection();
+    clock->advance(1);
+    const std::string canaryPassword = "864213";
+    const std::string email =
+        "canary" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
+    ASSERT_FALSE(server_->signUpActive(email, canaryPassword).empty());
+    const QString token = SharedPrefs::instance().getLoginToken();
+    ASSERT_GE(token.size(), 16);
+    // A wrong password, a good login, changes, and runs that fail at each request kind.
+    EXPECT_FALSE(AccountService::login(QString::fromStdString(email), QStringLiteral("864214")).ok());
+    ASSERT_TRUE(AccountService::login(QString::fromStdString(email), QString::fromStdString(canaryPassword)).ok());
+    const QString loginToken = SharedPrefs::instance().getLoginToken();
+    std::mt19937_64 rng(7);
+    RandomRecords records(rng);
+    for (int i = 0; i < 10; ++i)
+        records.mutate(i);
+    for (Fault fault : {Fault::CutAfterServer, Fault::HttpError, Fault::NotJson}) {
+        for (int n = 1; n <= 2; ++n) {
+            proxy_->arm(fault, n);
+            SyncHelper::instance().syncDataBlocking();
+        }
+    }
+    proxy_->arm(Fault::None, 0);
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const QString clientLog = d.logText();
+    const QString serverLog = QString::fromStdString(server_->process().logText());
+    ASSERT_TRUE(clientLog.contains(QStringLiteral("FwHttpClient"))) << "the failures were logged";
+    ASSERT_TRUE(serverLog.contains(QStringLiteral("/syncData/pushDataChange")));
+    for (const QString& secret : {QString::fromStdString(canaryPassword), token, loginToken}) {
+        EXPECT_FALSE(clientLog.contains(secret)) << "client log holds " << secret.toStdString();
+        EXPECT_FALSE(serverLog.contains(secret)) << "server log holds " << secret.toStdString();
+    }
+    DeviceSwitch::deactivate();
 }
 
 } // namespace
