@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <chrono>
 #include <iostream>
@@ -369,6 +371,90 @@ TEST_F(SyncFaults, PasswordAndTokenNeverReachALog) {
         EXPECT_FALSE(serverLog.contains(secret)) << "server log holds " << secret.toStdString();
     }
     DeviceSwitch::deactivate();
+}
+
+} // namespace
+
+namespace {
+
+// `orbit-cli sync` killed (SIGKILL) while it applies pull answers: the database stays intact, no
+// sync point moved past what was committed, and the next run completes the data.
+TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
+    ScopedFakeClock clock(clockBase_);
+    Device a(QStringLiteral("A")), killed(QStringLiteral("K"));
+    const std::string email =
+        "crash" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
+    DeviceSwitch::activate(a);
+    AppDatabase::instance().connection();
+    clock->advance(1);
+    ASSERT_FALSE(server_->signUpActive(email, kPassword).empty());
+    {
+        Transaction transaction(AppDatabase::instance().connection());
+        SyncDao<Plan> plans;
+        for (int i = 1; i <= 2500; ++i) {
+            clock->advance(i % 3 == 0 ? 1 : 0);
+            Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
+            plans.insertOne(plan);
+        }
+        transaction.commit();
+    }
+    ASSERT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const Snapshot onServer = serverSnapshot(*server_, email);
+    ASSERT_EQ(onServer.size(), 2500u);
+    DeviceSwitch::deactivate();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORBIT_SECRET_STORE"), QStringLiteral("file"));
+    const QStringList common{
+        QStringLiteral("--home"),        killed.home(),
+        QStringLiteral("--server"),      QStringLiteral("https://127.0.0.1:%1").arg(server_->process().port()),
+        QStringLiteral("--pinned-cert"), QString::fromStdString(server_->process().certFile().string())};
+    auto cli = [&](QStringList args, int killAfterPulledLines) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORBIT_CLI_PATH), common + args);
+        if (!process.waitForStarted(10000))
+            return -100;
+        if (killAfterPulledLines > 0) {
+            const QString logPath = killed.home() + QStringLiteral("/orbit_log.txt");
+            for (int i = 0; i < 20000; ++i) {
+                QFile log(logPath);
+                if (log.open(QIODevice::ReadOnly) &&
+                    log.readAll().count("DataPuller2 : Pulled ") >= killAfterPulledLines) {
+                    process.kill();
+                    break;
+                }
+                if (process.waitForFinished(1))
+                    break;
+            }
+        }
+        process.waitForFinished(60000);
+        return process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    };
+    // The login's own first synchronisation is the run that is killed, at several depths.
+    int kills = 0;
+    for (int depth : {1, 12, 40, 120}) {
+        SCOPED_TRACE("killed after " + std::to_string(depth) + " pulled tables");
+        QDir(killed.home()).removeRecursively();
+        QDir().mkpath(killed.home());
+        const int rc =
+            cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, depth);
+        if (rc != -1)
+            continue; // finished before the kill: nothing to check at this depth
+        ++kills;
+        {
+            SQLite::Database db((killed.home() + QStringLiteral("/orbit_database_2.sqlite")).toStdString(),
+                                SQLite::OPEN_READONLY);
+            EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        }
+        EXPECT_EQ(cli({QStringLiteral("sync")}, 0), 0);
+        DeviceSwitch::activate(killed);
+        const Snapshot local = RandomRecords::snapshot();
+        EXPECT_EQ(local, onServer) << RandomRecords::difference(onServer, local);
+        DeviceSwitch::deactivate();
+    }
+    EXPECT_GE(kills, 2) << "the pull finished before most kills";
+    std::cout << "[ crash ] " << kills << " runs killed while applying a pull, all recovered" << std::endl;
 }
 
 } // namespace
