@@ -458,3 +458,105 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Device B changes records while its own run is under way (from the run's progress callbacks, which a
+// blocking run calls on its own thread: during the pull, inside an answer's transaction, and after
+// the push's last request). `deleteDuringPush` adds a deletion after the push has sent the deletions.
+// Returns "" when device A has every change after the next runs, else the difference.
+std::string changeDuringOwnRun(const TestServer& server, qint64 clockBase, bool deleteDuringPush) {
+    ScopedFakeClock clock(clockBase);
+    Device a(QStringLiteral("A")), b(QStringLiteral("B"));
+    const std::string email =
+        "during" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 1000000) + "@reliability.test";
+    DeviceSwitch::activate(a);
+    AppDatabase::instance().connection();
+    clock->advance(1);
+    if (server.signUpActive(email, kPassword).empty())
+        return "sign-up failed";
+    SyncDao<Plan> plans;
+    for (int i = 1; i <= 40; ++i) {
+        Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
+        plans.insertOne(plan);
+    }
+    if (SyncHelper::instance().syncDataBlocking() != 0)
+        return "sync of A failed";
+    DeviceSwitch::activate(b);
+    AppDatabase::instance().connection();
+    clock->advance(1);
+    if (!AccountService::login(QString::fromStdString(email), kPassword).ok())
+        return "login of B failed";
+
+    clock->advance(5);
+    Plan changed = *plans.getOne(1);
+    changed.title = QStringLiteral("changed before the run");
+    plans.replaceOne(changed);
+    bool duringPull = false, duringPush = false;
+    auto onPull = [&](double) {
+        if (duringPull)
+            return;
+        duringPull = true;
+        clock->advance(1);
+        Plan p = *plans.getOne(2);
+        p.title = QStringLiteral("changed during the pull");
+        plans.replaceOne(p);
+        Plan created =
+            Plan::make({.id = 100, .nextEventDateTime = 0, .title = QStringLiteral("created during the pull")});
+        plans.insertOne(created);
+    };
+    auto onPush = [&](double) {
+        if (duringPush)
+            return;
+        duringPush = true;
+        clock->advance(1);
+        Plan p = *plans.getOne(3);
+        p.title = QStringLiteral("changed after the push");
+        plans.replaceOne(p);
+        Plan created =
+            Plan::make({.id = 101, .nextEventDateTime = 0, .title = QStringLiteral("created after the push")});
+        plans.insertOne(created);
+        if (deleteDuringPush)
+            plans.deleteOne(*plans.getOne(4));
+    };
+    // A's change makes B's pull deliver a record, so that its progress is reported.
+    DeviceSwitch::activate(a);
+    clock->advance(1);
+    Plan fromA = *plans.getOne(9);
+    fromA.title = QStringLiteral("from A");
+    plans.replaceOne(fromA);
+    if (SyncHelper::instance().syncDataBlocking() != 0)
+        return "second sync of A failed";
+    DeviceSwitch::activate(b);
+    if (SyncHelper::instance().syncDataBlocking(onPull, onPush) != 0)
+        return "the run with changes failed";
+    if (!duringPull || !duringPush)
+        return "the progress callbacks were not called";
+    clock->advance(1);
+    for (Device* d : {&b, &a})
+        if (DeviceSwitch::activate(*d); SyncHelper::instance().syncDataBlocking() != 0)
+            return "the next run failed";
+    DeviceSwitch::activate(b);
+    const Snapshot expected = RandomRecords::snapshot();
+    DeviceSwitch::activate(a);
+    const Snapshot onA = RandomRecords::snapshot();
+    DeviceSwitch::deactivate();
+    if (onA != expected)
+        return RandomRecords::difference(expected, onA);
+    return {};
+}
+
+TEST_F(SyncFaults, EditsMadeDuringTheOwnRunReachTheOtherDevice) {
+    proxy_->arm(Fault::None, 0);
+    EXPECT_EQ(changeDuringOwnRun(*server_, clockBase_, false), "");
+}
+
+// Left out of CI: the run ends by deleting every stored deletion, also one made after the push had
+// read them, so that deletion never reaches the other device (see the report of this suite).
+// Run with --gtest_also_run_disabled_tests.
+TEST_F(SyncFaults, DISABLED_DeletionMadeDuringTheOwnPushReachesTheOtherDevice) {
+    proxy_->arm(Fault::None, 0);
+    EXPECT_EQ(changeDuringOwnRun(*server_, clockBase_, true), "");
+}
+
+} // namespace
