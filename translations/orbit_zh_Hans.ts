@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hans">
 <context>
+    <name>PlanModel</name>
+    <message>
+        <source>All categories</source>
+        <translation>全部分类</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分类</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanModel</name>
+    <message>
+        <source>To-do list</source>
+        <translation>待办列表</translation>
+    </message>
+</context>
+<context>
     <name>orbit::MyApp</name>
     <message>
         <source>Orbit On Desktop</source>
