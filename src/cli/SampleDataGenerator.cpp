@@ -26,10 +26,10 @@ namespace orbit {
 namespace {
 
 const QStringList kWords = {
-    QStringLiteral("review"), QStringLiteral("chapter"), QStringLiteral("garden"), QStringLiteral("release"),
+    QStringLiteral("review"), QStringLiteral("chapter"),    QStringLiteral("garden"),  QStringLiteral("release"),
     QStringLiteral("budget"), QStringLiteral("vocabulary"), QStringLiteral("meeting"), QStringLiteral("design"),
-    QStringLiteral("draft"),  QStringLiteral("travel"),    QStringLiteral("lesson"),  QStringLiteral("backlog"),
-    QStringLiteral("notes"),  QStringLiteral("invoice"),   QStringLiteral("workout"), QStringLiteral("reading"),
+    QStringLiteral("draft"),  QStringLiteral("travel"),     QStringLiteral("lesson"),  QStringLiteral("backlog"),
+    QStringLiteral("notes"),  QStringLiteral("invoice"),    QStringLiteral("workout"), QStringLiteral("reading"),
 };
 
 class Random {
@@ -44,10 +44,7 @@ public:
         return out.join(QLatin1Char(' '));
     }
     qint64 color() { return 0xFF000000LL | range(0, 0xFFFFFF); }
-    template <class T>
-    const T& pick(const std::vector<T>& v) {
-        return v[std::size_t(range(0, qint64(v.size()) - 1))];
-    }
+    template <class T> const T& pick(const std::vector<T>& v) { return v[std::size_t(range(0, qint64(v.size()) - 1))]; }
 
 private:
     std::mt19937_64 engine_;

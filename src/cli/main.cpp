@@ -44,7 +44,9 @@ int fail(const QString& message, int status = 1) {
     return status;
 }
 
-QString codeText(int rc) { return HttpDefs::errorString(rc).trimmed(); }
+QString codeText(int rc) {
+    return HttpDefs::errorString(rc).trimmed();
+}
 
 int runSync() {
     const int rc = SyncHelper::instance().syncDataBlocking();
@@ -62,7 +64,8 @@ int runLogin(const QString& email, const QString& password) {
         return fail(QStringLiteral("login failed: Login is not successful. Please try later."));
     std::cout << "Logged in as " << SharedPrefs::instance().getUid().toStdString() << std::endl;
     if (outcome.syncResult != 0)
-        return fail(QStringLiteral("first sync failed: %1 %2").arg(outcome.syncResult).arg(codeText(outcome.syncResult)));
+        return fail(
+            QStringLiteral("first sync failed: %1 %2").arg(outcome.syncResult).arg(codeText(outcome.syncResult)));
     std::cout << "0 " << codeText(0).toStdString() << std::endl;
     return 0;
 }

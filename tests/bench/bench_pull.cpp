@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
         Json data = Json::array();
         qint64 size = 0;
         auto flush = [&](bool last, std::size_t end) {
-            Json entry{{"Table", "KbCard"}, {"SyncPoint", last ? 1600000000000 + total : 0},
-                       {"Count", data.size()}, {"Done", last ? 1 : 0},
-                       {"LastRecKey", Json{{"LastModified", 0}, {"Id", 0}}}, {"Data", data}};
+            Json entry{
+                {"Table", "KbCard"},    {"SyncPoint", last ? 1600000000000 + total : 0},      {"Count", data.size()},
+                {"Done", last ? 1 : 0}, {"LastRecKey", Json{{"LastModified", 0}, {"Id", 0}}}, {"Data", data}};
             Json doc{{"Total", total}, {"Done", last ? 1 : 0}, {"Tables", Json::array({entry})}};
             answers.push_back(Json{{"rc", 0}, {"data", doc}}.dump());
             batchEnds.push_back(end);

@@ -41,14 +41,24 @@ std::optional<JSONArray> JSON::getJSONArray(const std::string& key) const {
     return JSONArray(*it);
 }
 
-void JSON::putJSONArray(const JSONArray& array) { value_["Data"] = array.value_; }
+void JSON::putJSONArray(const JSONArray& array) {
+    value_["Data"] = array.value_;
+}
 
-void JSON::put(const std::string& key, Json value) { value_[key] = std::move(value); }
+void JSON::put(const std::string& key, Json value) {
+    value_[key] = std::move(value);
+}
 
-bool JSON::remove(const std::string& key) { return value_.erase(key) > 0; }
+bool JSON::remove(const std::string& key) {
+    return value_.erase(key) > 0;
+}
 
-bool JSON::contains(const std::string& key) const { return value_.contains(key); }
+bool JSON::contains(const std::string& key) const {
+    return value_.contains(key);
+}
 
-QString JSON::toString() const { return compactText(value_); }
+QString JSON::toString() const {
+    return compactText(value_);
+}
 
 } // namespace orbit

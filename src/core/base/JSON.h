@@ -30,8 +30,7 @@ public:
     // The value under `key` when present and of type T; none otherwise (a missing key and a value of
     // the wrong type look the same). T: qint64/int (integers), double (floating point), bool, QString,
     // std::string, JSON (objects), JSONArray (arrays), Json (any non-null value).
-    template <class T = Json>
-    std::optional<T> get(const std::string& key) const;
+    template <class T = Json> std::optional<T> get(const std::string& key) const;
 
     // The array under `key`; none when absent or null. Any other kind of value is a type error
     // (nlohmann::json::type_error).
@@ -58,8 +57,7 @@ private:
     Json value_;
 };
 
-template <class T>
-std::optional<T> JSON::get(const std::string& key) const {
+template <class T> std::optional<T> JSON::get(const std::string& key) const {
     auto it = value_.find(key);
     if (it == value_.end() || it->is_null())
         return std::nullopt;

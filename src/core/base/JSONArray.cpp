@@ -32,6 +32,8 @@ std::optional<Json> JSONArray::removeElementAt(long long index) {
     return removed;
 }
 
-QString JSONArray::toString() const { return compactText(value_); }
+QString JSONArray::toString() const {
+    return compactText(value_);
+}
 
 } // namespace orbit

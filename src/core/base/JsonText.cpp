@@ -38,8 +38,7 @@ std::string doubleText(double d) {
     return std::string(buf, result.ptr);
 }
 
-template <class Out>
-void writeCompact(const Json& v, Out& out) {
+template <class Out> void writeCompact(const Json& v, Out& out) {
     switch (v.type()) {
     case Json::value_t::object: {
         out.push('{');
@@ -88,8 +87,7 @@ void writeCompact(const Json& v, Out& out) {
     }
 }
 
-template <class Out>
-void writePlain(const Json& v, Out& out) {
+template <class Out> void writePlain(const Json& v, Out& out) {
     switch (v.type()) {
     case Json::value_t::object: {
         out.push('{');

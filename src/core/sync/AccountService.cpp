@@ -41,8 +41,7 @@ AccountService::Outcome accountRequest(const QString& path, bool resetWatermark)
     return outcome;
 }
 
-template <class F>
-auto onPool(F f) {
+template <class F> auto onPool(F f) {
     return QtConcurrent::run(&accountPool(), [f] {
         auto result = f();
         try {

@@ -11,10 +11,10 @@ namespace orbit {
 class AccountService {
 public:
     struct Outcome {
-        int rc = 0;              // the request's result code (0: the server accepted)
-        bool stored = false;     // the answer was stored (Config::handleAccountData)
-        bool isNewUser = false;  // the server created the account with this request
-        int syncResult = 0;      // the synchronisation run that followed (when stored)
+        int rc = 0;             // the request's result code (0: the server accepted)
+        bool stored = false;    // the answer was stored (Config::handleAccountData)
+        bool isNewUser = false; // the server created the account with this request
+        int syncResult = 0;     // the synchronisation run that followed (when stored)
         bool ok() const { return rc == 0 && stored; }
     };
 

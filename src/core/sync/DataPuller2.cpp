@@ -22,7 +22,9 @@ qint64 requireInteger(const Json& value, const char* what) {
     return value.get<qint64>();
 }
 
-bool isOne(const Json& value) { return value.is_number_integer() && value.get<qint64>() == 1; }
+bool isOne(const Json& value) {
+    return value.is_number_integer() && value.get<qint64>() == 1;
+}
 
 } // namespace
 

@@ -35,7 +35,8 @@ DataPusher2::Result DataPusher2::pushChanges() {
     for (const auto& table : tables) {
         const qint64 from = std::max(fromPoints_.get(table->name()), installTime);
         const qint64 count = table->countChanged(from);
-        Log::i(kTag, QStringLiteral("pushChanges() - ") + table->name() + QStringLiteral(" # = ") + QString::number(count));
+        Log::i(kTag,
+               QStringLiteral("pushChanges() - ") + table->name() + QStringLiteral(" # = ") + QString::number(count));
         lowerBounds.push_back(from);
         counts.push_back(count);
         total_ += count;
@@ -91,8 +92,8 @@ int DataPusher2::pushData(const QString& table, Json array, bool last) {
 
 int DataPusher2::send() {
     SharedPrefs& prefs = SharedPrefs::instance();
-    const QString path =
-        HttpDefs::urlPushDataChange(HttpDefs::encodeStored(prefs.getUid()), HttpDefs::encodeStored(prefs.getLoginToken()));
+    const QString path = HttpDefs::urlPushDataChange(HttpDefs::encodeStored(prefs.getUid()),
+                                                     HttpDefs::encodeStored(prefs.getLoginToken()));
     HttpResult answer = FwHttpClient::instance().post(path, document_.getAny());
     if (!answer.ok)
         return answer.rc;

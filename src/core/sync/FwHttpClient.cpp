@@ -1,8 +1,8 @@
 #include "core/sync/FwHttpClient.h"
 
 #include "core/base/Log.h"
+#include "core/base/Utils.h"
 #include "core/base/Version.h"
-#include "core/db/records/RecordIo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +22,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <utility>
 
 namespace orbit {
 
@@ -109,8 +110,8 @@ void FwHttpClient::initialize() {
     client.setBaseUrl(defaultServiceUrl());
     QFile file(pinnedCertificatePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::e(kTag, QStringLiteral("initialize() - error = ") + file.fileName() + QStringLiteral(": ") +
-                         file.errorString());
+        Log::e(kTag,
+               QStringLiteral("initialize() - error = ") + file.fileName() + QStringLiteral(": ") + file.errorString());
         client.setPinnedCertificate(QByteArray());
         return;
     }
@@ -262,15 +263,9 @@ std::optional<Json> decodeBody(const QByteArray& body) {
 
 // Step shared by get and post: the envelope's rc and data.
 HttpResult readEnvelope(Json body) {
-    const Json* rcValue = nullptr;
-    if (body.is_object())
-        if (auto it = body.find("rc"); it != body.end())
-            rcValue = &*it;
-    int rc = -999;
-    if (rcValue && rcValue->is_number_integer())
-        rc = int(rcValue->get<qint64>());
-    else
-        recordio::logCastFailure(rcValue ? *rcValue : Json(), "int");
+    const Json rcValue = body.is_object() && body.contains("rc") ? body["rc"] : Json();
+    const qint64 code = Utils::cast<qint64>(rcValue, -999);
+    const int rc = std::in_range<int>(code) ? int(code) : -999;
     if (rc != 0)
         return {Json(), false, rc};
     auto it = body.find("data");
@@ -295,7 +290,8 @@ HttpResult FwHttpClient::get(const QString& path) {
             return {Json(), false, -9};
         }
         if (raw.status != 200) {
-            Log::i(kTag, QStringLiteral("get(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
+            Log::i(kTag,
+                   QStringLiteral("get(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
             return {Json(), false, -9};
         }
         if (!body)
@@ -332,7 +328,8 @@ HttpResult FwHttpClient::post(const QString& path, const Json& body) {
             return {Json(), false, -1000};
         }
         if (raw.status != 200) {
-            Log::i(kTag, QStringLiteral("post(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
+            Log::i(kTag,
+                   QStringLiteral("post(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
             return {Json(), false, -1000};
         }
         if (!answer)

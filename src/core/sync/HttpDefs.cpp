@@ -5,7 +5,9 @@
 
 namespace orbit {
 
-QString HttpDefs::encode(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString HttpDefs::encode(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 QString HttpDefs::encodeStored(const QString& value) {
     return encode(QUrl::fromPercentEncoding(value.toUtf8()));

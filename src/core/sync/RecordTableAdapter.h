@@ -8,8 +8,7 @@
 namespace orbit {
 
 // Synchronisation of one record table through its data-access object.
-template <class R>
-class RecordTableAdapter final : public SyncTableAdapter {
+template <class R> class RecordTableAdapter final : public SyncTableAdapter {
 public:
     using DaoAccessor = SyncDao<R>& (*)();
 

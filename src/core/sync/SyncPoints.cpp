@@ -9,9 +9,9 @@
 namespace orbit {
 
 const std::array<const char*, 11>& SyncPoints::tableNames() {
-    static const std::array<const char*, 11> names{"Deletion", "PlanCategory", "Plan", "PlanTask",
-                                                   "KbKanban", "KbList",       "KbCard", "KbChecklist",
-                                                   "KbChecklistItem", "KbComment", "KbLabel"};
+    static const std::array<const char*, 11> names{"Deletion",        "PlanCategory", "Plan",   "PlanTask",
+                                                   "KbKanban",        "KbList",       "KbCard", "KbChecklist",
+                                                   "KbChecklistItem", "KbComment",    "KbLabel"};
     return names;
 }
 
@@ -40,7 +40,8 @@ std::optional<SyncPoints> SyncPoints::loadSyncPoints() {
     try {
         return fromText(text);
     } catch (const std::exception& e) {
-        Log::e(QStringLiteral("SyncPoints"), QStringLiteral("loadSyncPoints() failed with ") + QString::fromUtf8(e.what()));
+        Log::e(QStringLiteral("SyncPoints"),
+               QStringLiteral("loadSyncPoints() failed with ") + QString::fromUtf8(e.what()));
     }
     return std::nullopt;
 }
@@ -58,7 +59,9 @@ void SyncPoints::setSyncPoint(const QString& table, qint64 value) {
             points_[i] = value;
 }
 
-void SyncPoints::store() const { SharedPrefs::instance().setSyncPoints(toString()); }
+void SyncPoints::store() const {
+    SharedPrefs::instance().setSyncPoints(toString());
+}
 
 QString SyncPoints::toString() const {
     Json doc = Json::object();

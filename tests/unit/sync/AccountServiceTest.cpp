@@ -16,7 +16,8 @@ TEST_F(AccountServiceTest, LoginStoresTheAccountResetsTheWatermarkAndSynchronise
             return ScriptedServer::answer(Json{{"Uid", "new@mail.org"}, {"LoginToken", "T1"}, {"UserName", "N"}});
         return r.path == kPullPath ? pull(r.json()) : push(r.json());
     });
-    const AccountService::Outcome outcome = AccountService::login(QStringLiteral("new@mail.org"), QStringLiteral("a&b=1"));
+    const AccountService::Outcome outcome =
+        AccountService::login(QStringLiteral("new@mail.org"), QStringLiteral("a&b=1"));
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.syncResult, 0);
     EXPECT_EQ(prefs().getLoginToken(), QStringLiteral("T1"));

@@ -65,8 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Success", ScriptedServer::answer(Json{{"a", 1}}), Json{{"a", 1}}, true, 0, 0, ""},
         AnswerCase{"SuccessWithoutData", {200, R"({"rc":0})"}, Json(), true, 0, 0, ""},
         AnswerCase{"Refusal", ScriptedServer::refuse(7), Json(), false, 7, 7, ""},
-        AnswerCase{"NoRc", {200, R"({"data":1})"}, Json(), false, -999, -999,
-                   "(E) Utils : cast() - failed with error = type 'null' is not a subtype of type 'int'"},
+        AnswerCase{"NoRc",
+                   {200, R"({"data":1})"},
+                   Json(),
+                   false,
+                   -999,
+                   -999,
+                   "(E) Utils : cast() - failed with error = type 'Null' is not a subtype of type 'int' in type cast"},
         AnswerCase{"RcNotAnInteger", {200, R"({"rc":"0"})"}, Json(), false, -999, -999, "(E) Utils : cast()"},
         AnswerCase{"EmptyBody", {200, ""}, Json(), false, -999, -1000, ""},
         AnswerCase{"InvalidJson", {200, "{"}, Json(), false, -9, -1000, ") - error = "},
@@ -133,8 +138,8 @@ TEST(CertificateRuleTest, PinnedTextCountsOnlyForTheServiceHost) {
         {"sync.example.org", "sync.example.org", QByteArray(), QByteArray(), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FwHttpClient::acceptCertificate(QString::fromLatin1(c.requestHost), QString::fromLatin1(c.serviceHost),
-                                                  c.peer, c.pinned),
+        EXPECT_EQ(FwHttpClient::acceptCertificate(QString::fromLatin1(c.requestHost),
+                                                  QString::fromLatin1(c.serviceHost), c.peer, c.pinned),
                   c.accepted)
             << c.requestHost << " " << c.pinned.size();
 }

@@ -18,9 +18,9 @@ TEST(HttpDefsTest, AddressesCarryTheirValuesAsGiven) {
               QStringLiteral("/user/resetPwd?uid=u&pwd=p&authCode=c"));
     EXPECT_EQ(HttpDefs::urlGetUserInfo(QStringLiteral("u"), QStringLiteral("t")),
               QStringLiteral("/user/getAccountInfo?uid=u&token=t"));
-    EXPECT_EQ(HttpDefs::urlChangeUserInfo(QStringLiteral("u"), QStringLiteral("t"), QStringLiteral("n"),
-                                          QStringLiteral("p")),
-              QStringLiteral("/user/changeInfo?uid=u&token=t&userName=n&pwd=p"));
+    EXPECT_EQ(
+        HttpDefs::urlChangeUserInfo(QStringLiteral("u"), QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("p")),
+        QStringLiteral("/user/changeInfo?uid=u&token=t&userName=n&pwd=p"));
     EXPECT_EQ(HttpDefs::urlUnregister(QStringLiteral("u"), QStringLiteral("t")),
               QStringLiteral("/user/unregister?uid=u&token=t"));
     EXPECT_EQ(HttpDefs::urlPushDataChange(QStringLiteral("u"), QStringLiteral("t")),
@@ -28,7 +28,8 @@ TEST(HttpDefsTest, AddressesCarryTheirValuesAsGiven) {
     EXPECT_EQ(HttpDefs::urlPullDataChange(QStringLiteral("u"), QStringLiteral("t")),
               QStringLiteral("/syncData/pullDataChange?uid=u&token=t"));
     EXPECT_EQ(HttpDefs::urlGetLatestVersion(), QStringLiteral("/software/getLatestVersion?appStore=windows"));
-    EXPECT_EQ(HttpDefs::urlGetServiceTerms(QString()), QStringLiteral("/software/getServiceTerms?locale=&channel=apple"));
+    EXPECT_EQ(HttpDefs::urlGetServiceTerms(QString()),
+              QStringLiteral("/software/getServiceTerms?locale=&channel=apple"));
     EXPECT_EQ(HttpDefs::urlGetPrivacyTerms(QStringLiteral("zh-Hant-CN")),
               QStringLiteral("/software/getPrivacyTerms?locale=zh-Hant-CN&channel=apple"));
 }
@@ -53,9 +54,11 @@ TEST(HttpDefsTest, ErrorStringsInEveryLanguage) {
         const char* text;
     };
     const Case cases[] = {
-        {"orbit_zh_Hans", 1, "密码无效"},   {"orbit_zh_Hans", 5, "密码口令无效"},
+        {"orbit_zh_Hans", 1, "密码无效"},
+        {"orbit_zh_Hans", 5, "密码口令无效"},
         {"orbit_zh_Hans", -1000, "通信故障。请稍后重试。"},
-        {"orbit_zh_Hant", 4, "權杖無效"},   {"orbit_zh_Hant", 5, "密碼口令無效"},
+        {"orbit_zh_Hant", 4, "權杖無效"},
+        {"orbit_zh_Hant", 5, "密碼口令無效"},
         {"orbit_zh_Hant", -1001, "數據同步重在進行中"},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ TEST_F(PullTest, FirstRequestIsTheInitialDocumentWithTheStoredPoints) {
         const qint64 point = name == "Plan" ? 42 : name == "Deletion" ? 7 : 0;
         expected += R"({"Table":")" + name + R"(","SyncPoint":)" + std::to_string(point) +
                     R"(,"Count":0,"Done":0,"LastRecKey":)" +
-                    (name == "Deletion" ? R"({"DeletionDate":0})" : R"({"LastModified":0,"Id":0})") +
-                    R"(,"Data":[]})" + (name == "KbLabel" ? "" : ",");
+                    (name == "Deletion" ? R"({"DeletionDate":0})" : R"({"LastModified":0,"Id":0})") + R"(,"Data":[]})" +
+                    (name == "KbLabel" ? "" : ",");
     }
     expected += "]}";
     EXPECT_EQ(pulls[0].body, expected);
@@ -80,12 +80,12 @@ TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
             Json answer = pullAllDone(50, 4);
             answer["Done"] = 0;
             answer["Tables"][0]["Data"] = Json::array({Json::array({14, "123", t + 1})});
-            answer["Tables"][2] = pullEntry("Plan", 0, 0,
-                                            Json::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
-                                                         plan(7, t + 3, QStringLiteral("new")).toData(),
-                                                         Json::array({0, 1, "no id"}), Json("not an array"),
-                                                         plan(5, t, QStringLiteral("remote")).toData()}),
-                                            3);
+            answer["Tables"][2] =
+                pullEntry("Plan", 0, 0,
+                          Json::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
+                                       plan(7, t + 3, QStringLiteral("new")).toData(), Json::array({0, 1, "no id"}),
+                                       Json("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
+                          3);
             return ScriptedServer::answer(answer);
         }
         // Only the unfinished table comes back, emptied, with its position.
@@ -121,7 +121,8 @@ TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
     pull = [](const Json&) { return Reply{200, "{not json"}; };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
     EXPECT_EQ(server.requestsTo(kPushPath).size(), 1u);
-    EXPECT_TRUE(home.logText().contains(QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = -1000")));
+    EXPECT_TRUE(
+        home.logText().contains(QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = -1000")));
 }
 
 struct BadPullCase {
@@ -148,17 +149,24 @@ TEST_P(BadPullAnswerTest, EndsTheRunWithLocalFailureAndLosesNothing) {
     EXPECT_FALSE(AppDatabase::instance().planDao().getOne(900000001));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, BadPullAnswerTest,
-    ::testing::Values(BadPullCase{"DataIsNull", [] { return Json(); }},
-                      BadPullCase{"DataIsAnArray", [] { return Json::array(); }},
-                      BadPullCase{"TotalIsText", [] { return Json{{"Total", "9"}, {"Done", 1}, {"Tables", Json::array()}}; }},
-                      BadPullCase{"TablesIsAnObject", [] { return Json{{"Done", 1}, {"Tables", Json::object()}}; }},
-                      BadPullCase{"SyncPointIsText",
-                                  [] {
-                                      Json answer = SyncFixture::pullAllDone(0);
-                                      answer["Tables"][2]["Data"] = Json::array({plan(900000001, 5, QStringLiteral("x")).toData()});
-                                      answer["Tables"][3]["SyncPoint"] = "12";
-                                      return answer;
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, BadPullAnswerTest,
+                         ::testing::Values(BadPullCase{"DataIsNull", [] { return Json(); }},
+                                           BadPullCase{"DataIsAnArray", [] { return Json::array(); }},
+                                           BadPullCase{
+                                               "TotalIsText",
+                                               [] {
+                                                   return Json{{"Total", "9"}, {"Done", 1}, {"Tables", Json::array()}};
+                                               }},
+                                           BadPullCase{"TablesIsAnObject",
+                                                       [] {
+                                                           return Json{{"Done", 1}, {"Tables", Json::object()}};
+                                                       }},
+                                           BadPullCase{"SyncPointIsText",
+                                                       [] {
+                                                           Json answer = SyncFixture::pullAllDone(0);
+                                                           answer["Tables"][2]["Data"] = Json::array(
+                                                               {plan(900000001, 5, QStringLiteral("x")).toData()});
+                                                           answer["Tables"][3]["SyncPoint"] = "12";
+                                                           return answer;
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -201,18 +201,17 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BadPushAnswerTest,
-    ::testing::Values(
-        BadPushCase{"NotAnArray", ScriptedServer::answer(Json{{"Table", "KbCard"}}), -1},
-        BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
-        BadPushCase{"EntryWithoutTable", ScriptedServer::answer(Json::array({Json{{"SyncPoint", 1}, {"Done", 1}}})),
-                    -999},
-        BadPushCase{"EntryNotAnObject", ScriptedServer::answer(Json::array({1})), -999},
-        BadPushCase{"SyncPointNotAnInteger",
-                    ScriptedServer::answer(Json::array(
-                        {Json{{"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", Json::array()}}})),
-                    -999},
-        BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
-        BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},
-        BadPushCase{"ServerRefusal", ScriptedServer::refuse(25), 25},
-        BadPushCase{"HttpError", {500, "boom"}, -1000}),
+    ::testing::Values(BadPushCase{"NotAnArray", ScriptedServer::answer(Json{{"Table", "KbCard"}}), -1},
+                      BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
+                      BadPushCase{"EntryWithoutTable",
+                                  ScriptedServer::answer(Json::array({Json{{"SyncPoint", 1}, {"Done", 1}}})), -999},
+                      BadPushCase{"EntryNotAnObject", ScriptedServer::answer(Json::array({1})), -999},
+                      BadPushCase{"SyncPointNotAnInteger",
+                                  ScriptedServer::answer(Json::array({Json{
+                                      {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", Json::array()}}})),
+                                  -999},
+                      BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
+                      BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},
+                      BadPushCase{"ServerRefusal", ScriptedServer::refuse(25), 25},
+                      BadPushCase{"HttpError", {500, "boom"}, -1000}),
     [](const auto& info) { return std::string(info.param.name); });

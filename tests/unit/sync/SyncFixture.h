@@ -90,9 +90,7 @@ public:
     TestHome home;
     ScriptedServer server;
     std::function<Reply(const Json&)> pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
-    std::function<Reply(const Json&)> push = [](const Json& body) {
-        return ScriptedServer::answer(pushEcho(body, 0));
-    };
+    std::function<Reply(const Json&)> push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 0)); };
 };
 
 } // namespace orbit::test

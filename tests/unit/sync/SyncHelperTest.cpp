@@ -29,8 +29,9 @@ TEST_F(SyncHelperTest, LoggedOutSendsNothingAndCompletesBothProgresses) {
 }
 
 TEST_F(SyncHelperTest, UnreadablePointsEndTheRunBeforeAnyRequest) {
-    prefs().setSyncPoints(QStringLiteral(R"({"Deletion":0,"PlanCategory":0,"Plan":0,"PlanTask":0,"KbKanban":0,)"
-                                         R"("KbList":0,"KbCard":0,"KbChecklist":0,"KbChecklistItem":0,"KbComment":0})"));
+    prefs().setSyncPoints(
+        QStringLiteral(R"({"Deletion":0,"PlanCategory":0,"Plan":0,"PlanTask":0,"KbKanban":0,)"
+                       R"("KbList":0,"KbCard":0,"KbChecklist":0,"KbChecklistItem":0,"KbComment":0})"));
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), -999);
     EXPECT_TRUE(server.requests().empty());
     const QString log = home.logText();
