@@ -26,7 +26,7 @@ bool onScreen(const QPointer<QWidget>& view) { return view && view->isVisible();
 // The date picker: a calendar with the given day chosen, the range around it, today marked.
 void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimum, const QDate& maximum,
                     std::function<void(QDate)> picked) {
-    auto* alert = new FwAlert(context, text("Select date"));
+    auto* alert = new FwAlert(context, text(QT_TRANSLATE_NOOP("Utils", "Select date")));
     alert->setObjectName(QStringLiteral("datePicker"));
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("datePickerCalendar"));
@@ -40,9 +40,9 @@ void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimu
     today.setForeground(Theme::current().color(ColorRole::primary));
     calendar->setDateTextFormat(QDate::currentDate(), today);
     alert->setContent(calendar);
-    alert->addAction(text("Cancel"), {}, true, QStringLiteral("pickerCancel"));
+    alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
     alert->addAction(
-        text("OK"), [calendar, picked] { picked(calendar->selectedDate()); }, true, QStringLiteral("pickerOk"));
+        text(QT_TRANSLATE_NOOP("Utils", "OK")), [calendar, picked] { picked(calendar->selectedDate()); }, true, QStringLiteral("pickerOk"));
     QObject::connect(calendar, &QCalendarWidget::activated, alert, [alert, calendar, picked](QDate date) {
         picked(date);
         alert->close();
@@ -52,7 +52,7 @@ void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimu
 }
 
 void openTimePicker(QWidget* context, const QTime& initial, std::function<void(QTime)> picked) {
-    auto* alert = new FwAlert(context, text("Select time"));
+    auto* alert = new FwAlert(context, text(QT_TRANSLATE_NOOP("Utils", "Select time")));
     alert->setObjectName(QStringLiteral("timePicker"));
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
@@ -60,20 +60,20 @@ void openTimePicker(QWidget* context, const QTime& initial, std::function<void(Q
     row->addStretch(1);
     auto* hour = new NumberWheel(0, 23, initial.hour(), body);
     hour->setObjectName(QStringLiteral("timePickerHour"));
-    hour->setAccessibleName(text("Hour"));
+    hour->setAccessibleName(text(QT_TRANSLATE_NOOP("Utils", "Hour")));
     auto* colon = new QLabel(QStringLiteral(":"), body);
     Theme::setTextStyle(colon, TextStyle::headlineSmall);
     auto* minute = new NumberWheel(0, 59, initial.minute(), body);
     minute->setObjectName(QStringLiteral("timePickerMinute"));
-    minute->setAccessibleName(text("Minute"));
+    minute->setAccessibleName(text(QT_TRANSLATE_NOOP("Utils", "Minute")));
     row->addWidget(hour);
     row->addWidget(colon);
     row->addWidget(minute);
     row->addStretch(1);
     alert->setContent(body);
-    alert->addAction(text("Cancel"), {}, true, QStringLiteral("pickerCancel"));
+    alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
     alert->addAction(
-        text("OK"), [hour, minute, picked] { picked(QTime(hour->value(), minute->value())); }, true,
+        text(QT_TRANSLATE_NOOP("Utils", "OK")), [hour, minute, picked] { picked(QTime(hour->value(), minute->value())); }, true,
         QStringLiteral("pickerOk"));
     alert->present();
 }

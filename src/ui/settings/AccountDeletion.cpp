@@ -41,20 +41,20 @@ QWidget* warningLine(const QString& message, QWidget* parent) {
 } // namespace
 
 FwAlert* AccountDeletion::open(QWidget* settingsView) {
-    auto* alert = new FwAlert(settingsView, text("Delete account permanently"));
+    auto* alert = new FwAlert(settingsView, text(QT_TRANSLATE_NOOP("SettingsView", "Delete account permanently")));
     alert->setObjectName(QStringLiteral("deleteAccountAlert"));
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Theme::kSpace3);
-    layout->addWidget(warningLine(text("Your account will be purged permanently."), body));
-    layout->addWidget(warningLine(text("Your application data will be deleted as well."), body));
-    layout->addWidget(warningLine(text("All of them can not be restored."), body));
+    layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your account will be purged permanently.")), body));
+    layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your application data will be deleted as well.")), body));
+    layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "All of them can not be restored.")), body));
     alert->setContent(body);
-    alert->addAction(text("Cancel"), {}, true, QStringLiteral("deleteCancel"));
+    alert->addAction(text(QT_TRANSLATE_NOOP("SettingsView", "Cancel")), {}, true, QStringLiteral("deleteCancel"));
     QPointer<QWidget> view(settingsView);
     alert->addAction(
-        text("Confirm"),
+        text(QT_TRANSLATE_NOOP("SettingsView", "Confirm")),
         [view, alert] {
             if (view)
                 confirm(view, alert);
@@ -69,7 +69,7 @@ void AccountDeletion::confirm(QWidget* settingsView, FwAlert* alert) {
     const QString uid = prefs.getUid();
     const QString token = prefs.getLoginToken();
     if (uid != prefs.getPrimaryUid()) {
-        ui::Utils::showSnackBar(settingsView, text("You need to unbind this account from your primary account first."));
+        ui::Utils::showSnackBar(settingsView, text(QT_TRANSLATE_NOOP("SettingsView", "You need to unbind this account from your primary account first.")));
         return;
     }
     // The mask covers the alert, the window on top.
