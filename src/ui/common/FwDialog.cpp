@@ -78,6 +78,21 @@ void FwDialog::setTitle(const QString& title) {
     setWindowTitle(title);
 }
 
+void FwDialog::showEvent(QShowEvent* event) {
+    FwOverlayDialog::showEvent(event);
+    // Start in the body (the first field of a form), not on the close button.
+    if (!content_)
+        return;
+    for (QWidget* child : content_->findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled()) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    panel()->setFocusPolicy(Qt::ClickFocus);
+    panel()->setFocus(Qt::OtherFocusReason);
+}
+
 void FwDialog::reject() {
     if (closing_)
         return;

@@ -34,6 +34,9 @@ public:
     // The close button's path: onClose, then close. Escape takes it too.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* content_ = nullptr;
     QLabel* title_ = nullptr;

@@ -1,9 +1,13 @@
 #include "ui/common/Theme.h"
 
+#include "ui/common/IconProvider.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -213,6 +217,18 @@ QPalette Theme::palette() const {
     return p;
 }
 
+// Style sheets take images only from files: the check box glyphs are drawn from the icon font into a
+// private folder once per theme.
+QString Theme::indicatorImage(const QString& glyph, ColorRole role) const {
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return QString();
+    const QString path = folder.filePath(QStringLiteral("%1_%2_%3.png").arg(glyph).arg(int(role)).arg(dark_ ? 1 : 0));
+    if (!QFile::exists(path))
+        IconProvider::pixmap(glyph, color(role), 20, 2.0).save(path);
+    return path;
+}
+
 QString Theme::styleSheet() const {
     const auto c = [this](ColorRole role) { return rgba(color(role)); };
     const QString onSurface = c(ColorRole::onSurface);
@@ -343,6 +359,7 @@ QComboBox QAbstractItemView { background: %7; color: %5; border: 1px solid %8; s
     css += QStringLiteral(R"(
 QCheckBox { spacing: 8px; background: transparent; border: 2px solid transparent; border-radius: 4px; padding: 2px; }
 QCheckBox:hover { color: %1; }
+QCheckBox::indicator { width: 20px; height: 20px; }
 QProgressBar { border: none; background: %2; border-radius: 2px; max-height: 4px; min-height: 4px; }
 QProgressBar::chunk { background: %1; border-radius: 2px; }
 QScrollArea { border: none; background: transparent; }
@@ -362,6 +379,15 @@ QFrame[divider="true"] { background: %3; border: none; min-height: 1px; max-heig
 )")
                .arg(c(ColorRole::primary), c(ColorRole::secondaryContainer), c(ColorRole::outlineVariant),
                     c(ColorRole::surface), onSurface, hover, disabledText);
+
+    css += QStringLiteral(R"(
+QCheckBox::indicator:unchecked { image: url(%1); }
+QCheckBox::indicator:checked { image: url(%2); }
+QCheckBox::indicator:disabled { image: url(%3); }
+)")
+               .arg(indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::onSurfaceVariant),
+                    indicatorImage(QStringLiteral("check_box"), ColorRole::primary),
+                    indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::outlineVariant));
 
     // Surfaces named by the screens: the rail column, the banner, tiles.
     css += QStringLiteral(R"(

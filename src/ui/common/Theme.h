@@ -106,6 +106,7 @@ public:
 
 private:
     Theme(bool dark, QString family);
+    QString indicatorImage(const QString& glyph, ColorRole role) const;
     bool dark_ = false;
     QString family_;
 };
