@@ -68,6 +68,13 @@ QPushButton* FwAlert::addAction(const QString& text, std::function<void()> onCli
     return button;
 }
 
+void FwAlert::showEvent(QShowEvent* event) {
+    FwOverlayDialog::showEvent(event);
+    // No button is preselected: Tab reaches them, a click answers.
+    panel()->setFocusPolicy(Qt::ClickFocus);
+    panel()->setFocus(Qt::OtherFocusReason);
+}
+
 void FwAlert::layoutPanel() {
     const int width = qMin(kAlertWidth, qMax(200, this->width() - 2 * Theme::kSpace8));
     panel()->setFixedWidth(width);

@@ -24,6 +24,7 @@ public:
 
 protected:
     void layoutPanel() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QVBoxLayout* layout_ = nullptr;

@@ -384,10 +384,13 @@ QFrame[divider="true"] { background: %3; border: none; min-height: 1px; max-heig
 QCheckBox::indicator:unchecked { image: url(%1); }
 QCheckBox::indicator:checked { image: url(%2); }
 QCheckBox::indicator:disabled { image: url(%3); }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 32px; border: none; }
+QComboBox::down-arrow { image: url(%4); width: 24px; height: 24px; }
 )")
                .arg(indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::onSurfaceVariant),
                     indicatorImage(QStringLiteral("check_box"), ColorRole::primary),
-                    indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::outlineVariant));
+                    indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::outlineVariant),
+                    indicatorImage(QStringLiteral("arrow_drop_down"), ColorRole::onSurfaceVariant));
 
     // Surfaces named by the screens: the rail column, the banner, tiles.
     css += QStringLiteral(R"(
