@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="zh-Hant">
+<TS version="2.1" language="zh_Hant">
 <context>
     <name>EmailLoginDialog</name>
     <message>
@@ -40,6 +40,17 @@
     <message>
         <source>About</source>
         <translation>關於</translation>
+    </message>
+</context>
+<context>
+    <name>PlanModel</name>
+    <message>
+        <source>All categories</source>
+        <translation>全部分類</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分類</translation>
     </message>
 </context>
 <context>
@@ -185,6 +196,13 @@
     </message>
 </context>
 <context>
+    <name>orbit::KanbanModel</name>
+    <message>
+        <source>To-do list</source>
+        <translation>待辦清單</translation>
+    </message>
+</context>
+<context>
     <name>orbit::MainView</name>
     <message>
         <source>Only changed data</source>
@@ -228,7 +246,7 @@
     </message>
     <message>
         <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
-        <translation>Orbit 的資料保存在 %1。該檔案未被改動；請將其移走或恢復備份，然後重新啟動 Orbit。</translation>
+        <translation>Orbit 將資料儲存在 %1。該檔案未被更動；請將其移走或還原備份，然後重新啟動 Orbit。</translation>
     </message>
 </context>
 <context>

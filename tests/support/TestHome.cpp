@@ -3,6 +3,7 @@
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QFile>
 
@@ -14,6 +15,7 @@ TestHome::TestHome(bool initServices) {
     qputenv("ORBIT_HOME", dir_.path().toUtf8());
     qputenv("ORBIT_SECRET_STORE", "file");
     AppDatabase::reset();
+    SettingsController::reset();
     SharedPrefs::reset();
     if (initServices) {
         Log::initalize();
@@ -23,6 +25,7 @@ TestHome::TestHome(bool initServices) {
 
 TestHome::~TestHome() {
     AppDatabase::reset();
+    SettingsController::reset();
     SharedPrefs::reset();
     Log::close();
     if (hadHome_)
@@ -33,6 +36,7 @@ TestHome::~TestHome() {
 
 void TestHome::restart() {
     AppDatabase::reset();
+    SettingsController::reset();
     SharedPrefs::reset();
     Log::initalize();
     SharedPrefs::initialize();

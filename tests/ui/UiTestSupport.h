@@ -13,7 +13,7 @@
 #include "ui/platform/SystemColorScheme.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/RootWindow.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -165,8 +165,9 @@ public:
         });
         SharedPrefs::instance().setInt(QStringLiteral("localeId"), localeName == QLatin1String("en") ? 1 : 2);
         SharedPrefs::instance().setInt(QStringLiteral("themeModeId"), 1);
-        UiSettings::instance().setLocale(localeName == QLatin1String("en") ? UiSettings::english()
-                                                                            : UiSettings::simplifiedChinese());
+        SettingsController::initialize();
+        SettingsController::getInstance().setLocale(localeName == QLatin1String("en") ? SettingsController::qLocale(SettingsController::AppLocale::English)
+                                                                            : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
         if (loggedIn)
             logIn();
         window = std::make_unique<RootWindow>();
@@ -271,18 +272,18 @@ inline void screenshot(QWidget* window, const QString& name) {
 
 struct Variant {
     QString suffix;
-    UiSettings::ThemeMode theme;
+    SettingsController::ThemeMode theme;
     QLocale locale;
 };
 
 inline QList<Variant> screenshotVariants() {
     return {
-        {QStringLiteral("light_en"), UiSettings::ThemeMode::light, UiSettings::english()},
-        {QStringLiteral("dark_en"), UiSettings::ThemeMode::dark, UiSettings::english()},
-        {QStringLiteral("light_zh_Hans"), UiSettings::ThemeMode::light, UiSettings::simplifiedChinese()},
-        {QStringLiteral("dark_zh_Hans"), UiSettings::ThemeMode::dark, UiSettings::simplifiedChinese()},
-        {QStringLiteral("light_zh_Hant"), UiSettings::ThemeMode::light, UiSettings::traditionalChinese()},
-        {QStringLiteral("dark_zh_Hant"), UiSettings::ThemeMode::dark, UiSettings::traditionalChinese()},
+        {QStringLiteral("light_en"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("dark_en"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("light_zh_Hans"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("dark_zh_Hans"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("light_zh_Hant"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
+        {QStringLiteral("dark_zh_Hant"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
     };
 }
 
@@ -293,8 +294,8 @@ inline void screenshotAllVariants(AppFixture& fixture, const QString& name, cons
     if (qEnvironmentVariableIsEmpty("ORBIT_SCREENSHOTS"))
         return;
     for (const Variant& variant : screenshotVariants()) {
-        UiSettings::instance().setThemeMode(variant.theme);
-        UiSettings::instance().setLocale(variant.locale);
+        SettingsController::getInstance().setThemeMode(variant.theme);
+        SettingsController::getInstance().setLocale(variant.locale);
         settle();
         if (open)
             open();
@@ -306,8 +307,8 @@ inline void screenshotAllVariants(AppFixture& fixture, const QString& name, cons
             overlay->close();
         settle();
     }
-    UiSettings::instance().setThemeMode(UiSettings::ThemeMode::light);
-    UiSettings::instance().setLocale(UiSettings::english());
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
     settle();
 }
 

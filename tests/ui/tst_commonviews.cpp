@@ -212,12 +212,6 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     minute->setValue(45);
     QTest::mouseClick(button(timePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
     QCOMPARE(picked, QDateTime(QDate(2026, 3, 12), QTime(10, 45)));
-
-    // 23:50 rolls over to midnight of the next day; a given time keeps its hour and minute.
-    QCOMPARE(ui::Utils::atFuture(QDateTime(QDate(2026, 3, 10), QTime(23, 50))),
-             QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
-    QCOMPARE(ui::Utils::atFuture(QDateTime(QDate(2026, 3, 10), QTime(10, 30))),
-             QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
 }
 
 void TestCommonViews::pickersCallNothingWhenDismissedOrViewGone_data() {

@@ -69,8 +69,8 @@ void TestSettings::themeAndLanguageDropDowns() {
     QCOMPARE(fixture.screen<SettingsView>()->findChild<QLabel*>(QStringLiteral("settingsTitle"))->text(),
              QStringLiteral("設置"));
     QCOMPARE(fixture.screen<SettingsView>()->languageBox()->currentText(), QStringLiteral("繁體中文"));
-    UiSettings::instance().setThemeMode(UiSettings::ThemeMode::light);
-    UiSettings::instance().setLocale(UiSettings::english());
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
     settle();
 }
 

@@ -145,7 +145,7 @@ void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 2);
     QVERIFY(!Theme::current().isDark());
 
-    UiSettings::instance().setThemeMode(UiSettings::ThemeMode::dark);
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Dark);
     QTRY_VERIFY(Theme::current().isDark());
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x1A, 0x1C, 0x19));
     auto* rebuilt = fixture.screen<MainView>();
@@ -154,19 +154,19 @@ void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     // The rebuild starts a synchronisation too.
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 3);
 
-    UiSettings::instance().setLocale(UiSettings::traditionalChinese());
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese));
     QTRY_COMPARE(fixture.window->windowTitle(), QStringLiteral("Orbit桌面版"));
     QTRY_COMPARE(fixture.screen<MainView>()->rail()->destination(MainView::plan)->toolTip(), QStringLiteral("計劃"));
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("localeId")).value_or(0), 3);
 
     // Following the system reads the desktop's preference.
     SystemColorScheme::instance().overrideForTest(true);
-    UiSettings::instance().setThemeMode(UiSettings::ThemeMode::system);
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::System);
     QTRY_VERIFY(Theme::current().isDark());
     SystemColorScheme::instance().overrideForTest(false);
-    UiSettings::instance().setThemeMode(UiSettings::ThemeMode::light);
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
     QTRY_VERIFY(!Theme::current().isDark());
-    UiSettings::instance().setLocale(UiSettings::english());
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
     settle();
 }
 

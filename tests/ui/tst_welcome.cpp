@@ -66,6 +66,7 @@ void TestWelcome::agreementIsStoredAndSurvivesARestart() {
     QTest::mouseClick(fixture.screen<WelcomeView>()->agreement(), Qt::LeftButton);
     QVERIFY(SharedPrefs::instance().isTermsAgreed());
     fixture.home.restart();
+    SettingsController::initialize();
     QVERIFY(SharedPrefs::instance().isTermsAgreed());
     fixture.app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
     QVERIFY(fixture.screen<WelcomeView>()->agreement()->isChecked());
@@ -99,7 +100,7 @@ void TestWelcome::languageButtonsSwitchTheInterface() {
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("localeId")).value_or(0), localeId);
     QCOMPARE(welcome->findChild<QLabel*>(QStringLiteral("welcomeTitle"))->text(), title);
     QCOMPARE(welcome->agreement()->text(), agreement);
-    UiSettings::instance().setLocale(UiSettings::english());
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
     settle();
 }
 

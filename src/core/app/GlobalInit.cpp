@@ -3,6 +3,7 @@
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
+#include "core/i18n/SettingsController.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/sync/FwHttpClient.h"
 
@@ -18,6 +19,7 @@ void gloablInit() {
     Log::initalize();
     SharedPrefs::initialize();
     AppDatabase::instance();
+    SettingsController::initialize();
     FwHttpClient::initialize();
     AlarmManager::instance().initialize();
 }
@@ -36,7 +38,8 @@ QString backtraceText() {
     QStringList lines;
     for (int i = 0; i < count && symbols; ++i)
         lines << QStringLiteral("#%1 %2").arg(i).arg(QString::fromUtf8(symbols.get()[i]));
-    return lines.join(QLatin1Char('\n'));
+    // One entry is one line of the log, so the frames stay on it.
+    return lines.join(QStringLiteral(" | "));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
+#include "core/base/Utils.h"
 
 #include <QString>
 
@@ -9,6 +10,14 @@
 #include <stdexcept>
 
 namespace orbit {
+
+namespace {
+std::invalid_argument castError(const nlohmann::ordered_json& value, const char* expected) {
+    return std::invalid_argument(QStringLiteral("type '%1' is not a subtype of type '%2' in type cast")
+                                     .arg(Utils::typeName(value), QString::fromUtf8(expected))
+                                     .toStdString());
+}
+} // namespace
 
 bool Config::isLoggedIn() { return !SharedPrefs::instance().getLoginToken().isEmpty(); }
 
@@ -19,7 +28,7 @@ Config::AccountResult Config::handleAccountData(const nlohmann::ordered_json& ma
         bool isNewUser = false;
         if (auto it = map.find("IsSignup"); it != map.end() && !it->is_null()) {
             if (!it->is_number_integer())
-                throw std::invalid_argument("IsSignup: " + std::string(it->type_name()) + " is not an integer");
+                throw castError(*it, "int?");
             isNewUser = it->get<qint64>() == 1;
         }
         SharedPrefs& prefs = SharedPrefs::instance();
@@ -34,7 +43,7 @@ Config::AccountResult Config::handleAccountData(const nlohmann::ordered_json& ma
             QString value;
             if (auto it = map.find(name); it != map.end() && !it->is_null()) {
                 if (!it->is_string())
-                    throw std::invalid_argument(std::string(name) + ": " + it->type_name() + " is not a string");
+                    throw castError(*it, "String?");
                 value = QString::fromStdString(it->get<std::string>());
             }
             std::invoke(setter, prefs, value);

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace orbit {
@@ -19,6 +20,7 @@ namespace {
 const QString kTag = QStringLiteral("AppDatabase");
 std::mutex instanceMutex;
 std::unique_ptr<AppDatabase> theInstance;
+std::atomic<AppDatabase*> fastInstance{nullptr};
 
 void setTemporaryDirectoryOnce() {
     static std::once_flag once;
@@ -28,28 +30,46 @@ void setTemporaryDirectoryOnce() {
         sqlite3_temp_directory = sqlite3_mprintf("%s", temp.constData());
     });
 }
+
+std::atomic<quint64> nextSerial{1};
+
+// Every statement asks for its thread's connection; this saves the lock and the map look-up.
+struct ThreadConnection {
+    quint64 serial = 0;
+    Connection* connection = nullptr;
+};
+thread_local ThreadConnection threadConnection;
 } // namespace
 
-AppDatabase::AppDatabase(QString path) : path_(std::move(path)) {}
+AppDatabase::AppDatabase(QString path) : path_(std::move(path)), serial_(nextSerial++) {}
 
 AppDatabase& AppDatabase::instance() {
+    if (AppDatabase* db = fastInstance.load(std::memory_order_acquire))
+        return *db;
     std::lock_guard lock(instanceMutex);
-    if (!theInstance)
+    if (!theInstance) {
         theInstance.reset(new AppDatabase(Paths::databaseFile()));
+        fastInstance.store(theInstance.get(), std::memory_order_release);
+    }
     return *theInstance;
 }
 
 void AppDatabase::reset() {
     std::lock_guard lock(instanceMutex);
+    fastInstance.store(nullptr, std::memory_order_release);
     theInstance.reset();
 }
 
 Connection& AppDatabase::connection() {
+    if (threadConnection.serial == serial_)
+        return *threadConnection.connection;
     const auto self = std::this_thread::get_id();
     std::lock_guard lock(mutex_);
     auto it = connections_.find(self);
-    if (it != connections_.end())
+    if (it != connections_.end()) {
+        threadConnection = {serial_, it->second.get()};
         return *it->second;
+    }
     if (path_.isEmpty())
         throw std::runtime_error("the documents folder cannot be resolved");
     setTemporaryDirectoryOnce();
@@ -61,12 +81,14 @@ Connection& AppDatabase::connection() {
     }
     Connection& ref = *conn;
     connections_.emplace(self, std::move(conn));
+    threadConnection = {serial_, &ref};
     return ref;
 }
 
 void AppDatabase::releaseConnection() {
     std::lock_guard lock(mutex_);
     connections_.erase(std::this_thread::get_id());
+    threadConnection = {};
 }
 
 void AppDatabase::migrate(Connection& conn) {

@@ -64,6 +64,8 @@ private:
     void onUpgrade(Connection& conn);
 
     QString path_;
+    // Identifies this object in the threads' connection caches; never reused within a process.
+    const quint64 serial_;
     std::mutex mutex_;
     bool migrated_ = false;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;

@@ -14,6 +14,11 @@ Connection::Connection(const QString& path) : path_(path) {
     // database fails here, before anything is written to it.
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec("PRAGMA synchronous=FULL");
+    // A page cache of up to 32 MB instead of SQLite's 2 MB: the calendar's month page reads rows
+    // spread over the whole task and card tables, and re-reading them from the OS costs it 3-4x.
+    db_->exec("PRAGMA cache_size=-32000");
+    // Savepoints inside a transaction keep their sub-journals in memory instead of temporary files.
+    db_->exec("PRAGMA temp_store=MEMORY");
     sqlite3_update_hook(db_->getHandle(), &Connection::onUpdate, this);
     sqlite3_commit_hook(db_->getHandle(), &Connection::onCommit, this);
     sqlite3_rollback_hook(db_->getHandle(), &Connection::onRollback, this);

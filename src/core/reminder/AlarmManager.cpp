@@ -1,7 +1,5 @@
 #include "core/reminder/AlarmManager.h"
 
-#include "core/base/SharedPrefs.h"
-
 namespace orbit {
 
 AlarmManager& AlarmManager::instance() {
@@ -9,14 +7,20 @@ AlarmManager& AlarmManager::instance() {
     return manager;
 }
 
-void AlarmManager::initialize() {}
-
-qint64 AlarmManager::setAlarm(qint64, int, const QDateTime&) {
-    return SharedPrefs::instance().incrementInt(QStringLiteral("lastUsedAlarmId"));
+void AlarmManager::initialize() {
+    scheduler_.initialize();
 }
 
-void AlarmManager::cancelAlarm(qint64) {}
+qint64 AlarmManager::setAlarm(qint64 entryId, int entryType, const QDateTime& time) {
+    return scheduler_.scheduleAlarm(entryId, entryType, time);
+}
 
-void AlarmManager::fireNotification(const QString&, const QString&, const QString&) {}
+void AlarmManager::cancelAlarm(qint64 alarmId) {
+    scheduler_.cancelAlarm(alarmId);
+}
+
+void AlarmManager::fireNotification(const QString& body, const QString& subtitle, const QString& title) {
+    scheduler_.fireNotification(body, subtitle, title);
+}
 
 } // namespace orbit

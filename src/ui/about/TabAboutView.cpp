@@ -10,7 +10,7 @@
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/TabHeader.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
         layout->addWidget(line);
     }
 
-    const bool chinese = UiSettings::instance().locale().language() == QLocale::Chinese;
+    const bool chinese = SettingsController::getInstance().locale().language() == QLocale::Chinese;
     auto* contacts = new QHBoxLayout;
     contacts->setSpacing(Theme::kSpace3);
     const std::pair<QString, QString> entries[] = {

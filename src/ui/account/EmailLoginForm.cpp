@@ -8,7 +8,7 @@
 #include "ui/common/FwToast.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -185,7 +185,7 @@ void EmailLoginForm::requestCode() {
         return;
     startCountdown();
     const QString email = email_->text().trimmed();
-    const QString languageId = UiSettings::instance().serverLanguageId();
+    const QString languageId = SettingsController::getInstance().getServerLanguageId();
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
         this, [gateway, email, languageId] { return gateway->getAuthCode(email, languageId); },

@@ -5,7 +5,7 @@
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/shell/AppLinks.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
     layout->addWidget(browser_, 1);
     layout->addStretch(1);
 
-    const QString languageId = UiSettings::instance().serverLanguageId();
+    const QString languageId = SettingsController::getInstance().getServerLanguageId();
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
         this, [gateway, serviceAgreement, languageId] { return gateway->getTerms(serviceAgreement, languageId); },

@@ -1,6 +1,7 @@
 #include "ui/common/Utils.h"
 
 #include "core/base/Clock.h"
+#include "core/base/Utils.h"
 #include "ui/common/FwAlert.h"
 #include "ui/common/NumberWheel.h"
 #include "ui/common/SnackBar.h"
@@ -80,14 +81,6 @@ void openTimePicker(QWidget* context, const QTime& initial, std::function<void(Q
 
 } // namespace
 
-QDateTime Utils::atFuture(const QDateTime& dateTime) {
-    constexpr qint64 kHalfHour = 30 * 60 * 1000;
-    const qint64 later = dateTime.toMSecsSinceEpoch() + kHalfHour;
-    const qint64 mark = later - ((later % kHalfHour) + kHalfHour) % kHalfHour;
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(mark);
-    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()));
-}
-
 void Utils::pickDate(QWidget* context, const QDate& initialDate, std::function<void(QDate)> callback) {
     QPointer<QWidget> view(context);
     openDatePicker(context, initialDate, initialDate.addDays(-kRangeDays), initialDate.addDays(kRangeDays),
@@ -100,7 +93,7 @@ void Utils::pickDate(QWidget* context, const QDate& initialDate, std::function<v
 void Utils::pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback) {
     QDateTime start;
     if (timeMs == 0) {
-        start = atFuture(Clock::nowLocal());
+        start = orbit::Utils::atFuture(Clock::nowLocal());
     } else {
         start = QDateTime::fromMSecsSinceEpoch(timeMs);
         start.setTime(QTime(start.time().hour(), start.time().minute()));

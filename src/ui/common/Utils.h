@@ -19,8 +19,6 @@ public:
     static void pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback);
     static void showSnackBar(QWidget* context, const QString& text);
     static void showTerms(QWidget* context, bool serviceAgreement);
-    // The next half-hour mark after a time: 10:07 → 10:30, 10:30 → 11:00.
-    static QDateTime atFuture(const QDateTime& dateTime);
 
     static constexpr int kRangeDays = 36500;
 };

@@ -16,7 +16,7 @@
 #include "ui/settings/DataMaintenance.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -96,16 +96,16 @@ QWidget* SettingsView::buildContent() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Theme::kSpace4);
 
-    const UiSettings& settings = UiSettings::instance();
+    const SettingsController& settings = SettingsController::getInstance();
     theme_ = new QComboBox;
     theme_->setObjectName(QStringLiteral("themeBox"));
     theme_->setAccessibleName(tr("Current theme"));
-    theme_->addItem(tr("Follow the system"), int(UiSettings::ThemeMode::system));
-    theme_->addItem(tr("Light theme"), int(UiSettings::ThemeMode::light));
-    theme_->addItem(tr("Dark theme"), int(UiSettings::ThemeMode::dark));
+    theme_->addItem(tr("Follow the system"), int(SettingsController::ThemeMode::System));
+    theme_->addItem(tr("Light theme"), int(SettingsController::ThemeMode::Light));
+    theme_->addItem(tr("Dark theme"), int(SettingsController::ThemeMode::Dark));
     theme_->setCurrentIndex(theme_->findData(int(settings.themeMode())));
     connect(theme_, &QComboBox::activated, this, [this](int index) {
-        UiSettings::instance().setThemeMode(UiSettings::ThemeMode(theme_->itemData(index).toInt()));
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode(theme_->itemData(index).toInt()));
     });
     layout->addWidget(row(tr("Current theme"), theme_));
 
@@ -122,9 +122,9 @@ QWidget* SettingsView::buildContent() {
     language_->setCurrentIndex(language_->findData(localeId));
     connect(language_, &QComboBox::activated, this, [this](int index) {
         const int id = language_->itemData(index).toInt();
-        UiSettings::instance().setLocale(id == 1   ? UiSettings::english()
-                                         : id == 3 ? UiSettings::traditionalChinese()
-                                                   : UiSettings::simplifiedChinese());
+        SettingsController::getInstance().setLocale(id == 1   ? SettingsController::qLocale(SettingsController::AppLocale::English)
+                                         : id == 3 ? SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)
+                                                   : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
     });
     layout->addWidget(row(tr("Language"), language_));
 

@@ -7,7 +7,7 @@
 #include "ui/platform/SystemColorScheme.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/welcome/WelcomeView.h"
 
 #include <QCoreApplication>
@@ -42,9 +42,9 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
         rebuildQueued_ = true;
         QMetaObject::invokeMethod(this, &MyApp::rebuild, Qt::QueuedConnection);
     };
-    connect(&UiSettings::instance(), &UiSettings::changed, this, queueRebuild);
+    connect(&SettingsController::getInstance(), &SettingsController::changed, this, queueRebuild);
     connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, [this, queueRebuild] {
-        if (UiSettings::instance().themeMode() == UiSettings::ThemeMode::system)
+        if (SettingsController::getInstance().themeMode() == SettingsController::ThemeMode::System)
             queueRebuild();
     });
     pushNamed(QStringLiteral("/"));
@@ -67,12 +67,11 @@ void MyApp::registerRoute(const QString& name, RouteFactory factory) { registere
 QString MyApp::title() { return tr("Orbit On Desktop"); }
 
 void MyApp::applyTheme() {
-    const UiSettings& settings = UiSettings::instance();
-    const UiSettings::ThemeMode mode = settings.themeMode();
-    const bool dark = mode == UiSettings::ThemeMode::dark ||
-                      (mode == UiSettings::ThemeMode::system && SystemColorScheme::instance().prefersDark());
+    const SettingsController& settings = SettingsController::getInstance();
+    const SettingsController::ThemeMode mode = settings.themeMode();
+    const bool dark = mode == SettingsController::ThemeMode::Dark ||
+                      (mode == SettingsController::ThemeMode::System && SystemColorScheme::instance().prefersDark());
     Theme::apply(dark, settings.locale());
-    QLocale::setDefault(settings.locale());
     if (QWidget* top = window())
         top->setWindowTitle(title());
 }

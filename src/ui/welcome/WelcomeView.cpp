@@ -9,7 +9,7 @@
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
-#include "ui/shell/UiSettings.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/welcome/OrbitLogo.h"
 
 #include <QCheckBox>
@@ -104,9 +104,9 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     auto* languages = new QHBoxLayout;
     languages->setSpacing(Theme::kSpace2);
     languages->addStretch(1);
-    languages->addWidget(languageButton(QStringLiteral("English"), UiSettings::english()));
-    languages->addWidget(languageButton(QStringLiteral("简体中文"), UiSettings::simplifiedChinese()));
-    languages->addWidget(languageButton(QStringLiteral("繁體中文"), UiSettings::traditionalChinese()));
+    languages->addWidget(languageButton(QStringLiteral("English"), SettingsController::qLocale(SettingsController::AppLocale::English)));
+    languages->addWidget(languageButton(QStringLiteral("简体中文"), SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)));
+    languages->addWidget(languageButton(QStringLiteral("繁體中文"), SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)));
     languages->addStretch(1);
     layout->addLayout(languages);
     layout->addStretch(1);
@@ -116,10 +116,10 @@ QPushButton* WelcomeView::languageButton(const QString& text, const QLocale& loc
     auto* button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("language_") + locale.name());
     Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("outlined"));
-    const QLocale current = UiSettings::instance().locale();
+    const QLocale current = SettingsController::getInstance().locale();
     if (current.language() == locale.language() && current.script() == locale.script())
         Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("filled"));
-    connect(button, &QPushButton::clicked, this, [locale] { UiSettings::instance().setLocale(locale); });
+    connect(button, &QPushButton::clicked, this, [locale] { SettingsController::getInstance().setLocale(locale); });
     return button;
 }
 

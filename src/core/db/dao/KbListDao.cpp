@@ -7,4 +7,23 @@ KbListDao& AppDatabase::kbListDao() {
     return dao;
 }
 
+LiveQueryPtr<KbListDao::Rows> KbListDao::steamGetAllForKanban(qint64 kanbanId) {
+    return makeLiveQuery<Rows>({QStringLiteral("KbLists")}, [this, kanbanId] {
+        auto stmt = conn().prepare("SELECT * FROM KbLists WHERE KanbanId = ? ORDER BY CustomOrder ASC, Id ASC");
+        stmt->bind(1, static_cast<int64_t>(kanbanId));
+        return readAll(*stmt);
+    });
+}
+
+KbListDao::Rows KbListDao::getAllForKanban(qint64 kanbanId) {
+    auto stmt = conn().prepare("SELECT * FROM KbLists WHERE KanbanId = ?");
+    stmt->bind(1, static_cast<int64_t>(kanbanId));
+    return readAll(*stmt);
+}
+
+int KbListDao::purgeOrphans() {
+    return purgeIds("SELECT KbLists.Id FROM KbLists LEFT OUTER JOIN KbKanbans ON KbLists.KanbanId = KbKanbans.Id "
+                    "WHERE KbKanbans.Id IS NULL");
+}
+
 } // namespace orbit

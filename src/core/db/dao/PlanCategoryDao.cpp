@@ -7,4 +7,13 @@ PlanCategoryDao& AppDatabase::planCategoryDao() {
     return dao;
 }
 
+std::vector<PlanCategory> PlanCategoryDao::getAll() {
+    auto stmt = conn().prepare("SELECT * FROM PlanCategories ORDER BY Id DESC");
+    return readAll(*stmt);
+}
+
+LiveQueryPtr<std::vector<PlanCategory>> PlanCategoryDao::stremGetAll() {
+    return makeLiveQuery<std::vector<PlanCategory>>({QStringLiteral("PlanCategories")}, [this] { return getAll(); });
+}
+
 } // namespace orbit

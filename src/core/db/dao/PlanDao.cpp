@@ -2,9 +2,61 @@
 
 namespace orbit {
 
+namespace {
+
+std::string statusCondition(int statusFilter) {
+    if (statusFilter == 1)
+        return "EntryDoneNumber < EntryTotalNumber";
+    if (statusFilter == 2)
+        return "EntryDoneNumber >= EntryTotalNumber";
+    return {};
+}
+
+} // namespace
+
 PlanDao& AppDatabase::planDao() {
     static PlanDao dao;
     return dao;
+}
+
+std::vector<Plan> PlanDao::getAll(int statusFilter, qint64 categoryFilter) {
+    std::vector<std::string> conditions;
+    if (auto status = statusCondition(statusFilter); !status.empty())
+        conditions.push_back(status);
+    if (categoryFilter != 0)
+        conditions.push_back("Category = " + std::to_string(categoryFilter));
+    std::string sql = "SELECT * FROM Plans";
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+    sql += " ORDER BY CustomOrder ASC, Id ASC";
+    auto stmt = conn().prepare(sql);
+    return readAll(*stmt);
+}
+
+LiveQueryPtr<std::vector<Plan>> PlanDao::streamGetAll(int statusFilter, qint64 categoryFilter) {
+    return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, statusFilter, categoryFilter] {
+        return getAll(statusFilter, categoryFilter);
+    });
+}
+
+LiveQueryPtr<std::vector<Plan>> PlanDao::streamGetOne(qint64 id) {
+    return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, id] {
+        auto stmt = conn().prepare("SELECT * FROM Plans WHERE Id = ?");
+        stmt->bind(1, static_cast<int64_t>(id));
+        return readAll(*stmt);
+    });
+}
+
+qint64 PlanDao::count(int statusFilter) {
+    std::string sql = "SELECT COUNT(*) FROM Plans";
+    if (auto status = statusCondition(statusFilter); !status.empty())
+        sql += " WHERE " + status;
+    return conn().queryInt(sql);
+}
+
+int PlanDao::purgeChildless() {
+    return purgeIds("SELECT Plans.Id FROM Plans LEFT OUTER JOIN PlanTasks ON Plans.Id = PlanTasks.PlanId "
+                    "WHERE PlanTasks.Id IS NULL");
 }
 
 } // namespace orbit

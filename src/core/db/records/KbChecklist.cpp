@@ -21,13 +21,31 @@ const std::vector<Column<KbChecklist>>& KbChecklist::columns() {
     return list;
 }
 
+KbChecklist KbChecklist::make(const MakeArgs& a) {
+    KbChecklist r;
+    r.id = a.id;
+    r.kanbanId = a.kanbanId;
+    r.listId = a.listId;
+    r.cardId = a.cardId;
+    r.name = a.name;
+    r.checklistItemCount = a.checklistItemCount;
+    r.checklistItemDoneCount = a.checklistItemDoneCount;
+    r.priority = a.priority;
+    r.lastModified = a.lastModified;
+    r.customOrder = a.customOrder;
+    r.isExpanded = true;
+    return r;
+}
+
 KbChecklist KbChecklist::fromJson(const nlohmann::ordered_json& map) {
     KbChecklist r = recordio::fromJson<KbChecklist>(map);
     r.isExpanded = false; // change-query rows only feed toData, which leaves the flag out
     return r;
 }
 
-nlohmann::ordered_json KbChecklist::toData() const { return recordio::toData(*this); }
+nlohmann::ordered_json KbChecklist::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbChecklist> KbChecklist::fromData(const nlohmann::ordered_json& array) {
     KbChecklist r = recordio::fromDataLenient<KbChecklist>(array);

@@ -18,6 +18,21 @@ struct KbChecklist {
     static constexpr const char* kKindName = "KbChecklist";
     static constexpr const char* kChangeIndex = "index_KbChecklists_LastModified_asc_Id_asc";
 
+    // Arguments of make. The required ones (cardId, checklistItemCount, id, kanbanId, listId, name) have
+    // no default, so the compiler warns when one is left out. A new checklist opens expanded.
+    struct MakeArgs {
+        qint64 id;
+        qint64 kanbanId;
+        qint64 listId;
+        qint64 cardId;
+        QString name;
+        qint64 checklistItemCount;
+        qint64 checklistItemDoneCount = 0;
+        qint64 priority = 0;
+        qint64 lastModified = 0;
+        qint64 customOrder = 16777215;
+    };
+
     qint64 id = 0;
     qint64 kanbanId = 0;
     qint64 listId = 0;
@@ -30,7 +45,16 @@ struct KbChecklist {
     qint64 customOrder = 0;
     bool isExpanded = false;
 
+    // Transient, never a column and never sent: set by the card editor when the user edits the text, so
+    // that only edited rows are written back. False when made or loaded.
+    bool changed = false;
+
     static const std::vector<Column<KbChecklist>>& columns();
+
+    static KbChecklist make(const MakeArgs& args);
+
+    // A checklist without items counts as complete.
+    bool isDone() const { return checklistItemDoneCount >= checklistItemCount; }
 
     static KbChecklist fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;

@@ -1,5 +1,6 @@
 #include "core/db/records/KbChecklistItem.h"
 
+#include "core/base/Clock.h"
 #include "core/db/records/RecordIo.h"
 
 namespace orbit {
@@ -28,9 +29,49 @@ const std::vector<Column<KbChecklistItem>>& KbChecklistItem::columns() {
     return list;
 }
 
-KbChecklistItem KbChecklistItem::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbChecklistItem>(map); }
+KbChecklistItem KbChecklistItem::make(const MakeArgs& a) {
+    KbChecklistItem r;
+    r.id = a.id;
+    r.kanbanId = a.kanbanId;
+    r.listId = a.listId;
+    r.cardId = a.cardId;
+    r.checklistId = a.checklistId;
+    r.name = a.name;
+    r.status = a.status;
+    r.priority = a.priority;
+    r.remindTime = a.remindTime;
+    r.rrule = a.rrule;
+    r.eventId = a.eventId;
+    r.reminderId = a.reminderId;
+    r.customOrder = a.customOrder;
+    r.lastModified = a.lastModified;
+    r.notificationUUID = a.notificationUUID;
+    r.costSeconds = a.costSeconds;
+    r.alarmId = a.alarmId;
+    r.doneDate = a.doneDate;
+    return r;
+}
 
-nlohmann::ordered_json KbChecklistItem::toData() const { return recordio::toData(*this); }
+void KbChecklistItem::setDone(bool done) {
+    status = done ? 0 : 1;
+    doneDate = done ? Clock::now() : 0;
+}
+
+void KbChecklistItem::resetReminder() {
+    remindTime = 0;
+    eventId = 0;
+    reminderId = 0;
+    notificationUUID.clear();
+    alarmId = 0;
+}
+
+KbChecklistItem KbChecklistItem::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<KbChecklistItem>(map);
+}
+
+nlohmann::ordered_json KbChecklistItem::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbChecklistItem> KbChecklistItem::fromData(const nlohmann::ordered_json& array) {
     KbChecklistItem r = recordio::fromDataLenient<KbChecklistItem>(array);

@@ -18,9 +18,26 @@ const std::vector<Column<KbComment>>& KbComment::columns() {
     return list;
 }
 
-KbComment KbComment::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbComment>(map); }
+KbComment KbComment::make(const MakeArgs& a) {
+    KbComment r;
+    r.id = a.id;
+    r.kanbanId = a.kanbanId;
+    r.listId = a.listId;
+    r.cardId = a.cardId;
+    r.content = a.content;
+    r.color = a.color;
+    r.priority = a.priority;
+    r.lastModified = a.lastModified;
+    return r;
+}
 
-nlohmann::ordered_json KbComment::toData() const { return recordio::toData(*this); }
+KbComment KbComment::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<KbComment>(map);
+}
+
+nlohmann::ordered_json KbComment::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbComment> KbComment::fromData(const nlohmann::ordered_json& array) {
     KbComment r = recordio::fromDataLenient<KbComment>(array);

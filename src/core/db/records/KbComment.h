@@ -18,6 +18,19 @@ struct KbComment {
     static constexpr const char* kKindName = "KbComment";
     static constexpr const char* kChangeIndex = "index_KbComments_LastModified_asc_Id_asc";
 
+    // Arguments of make. The required ones (cardId, content, id, kanbanId, listId) have no default, so the
+    // compiler warns when one is left out.
+    struct MakeArgs {
+        qint64 id;
+        qint64 kanbanId;
+        qint64 listId;
+        qint64 cardId;
+        QString content;
+        qint64 color = 0xFF9E9E9E;
+        qint64 priority = 0;
+        qint64 lastModified = 0;
+    };
+
     qint64 id = 0;
     qint64 kanbanId = 0;
     qint64 listId = 0;
@@ -27,7 +40,13 @@ struct KbComment {
     qint64 priority = 0;
     qint64 lastModified = 0;
 
+    // Transient, never a column and never sent: set by the card editor when the user edits the text, so
+    // that only edited rows are written back. False when made or loaded.
+    bool changed = false;
+
     static const std::vector<Column<KbComment>>& columns();
+
+    static KbComment make(const MakeArgs& args);
 
     static KbComment fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;

@@ -28,9 +28,36 @@ const std::vector<Column<KbKanban>>& KbKanban::columns() {
     return list;
 }
 
-KbKanban KbKanban::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbKanban>(map); }
+KbKanban KbKanban::make(const MakeArgs& a) {
+    KbKanban r;
+    r.id = a.id;
+    r.templateType = a.templateType;
+    r.name = a.name;
+    r.description = a.description;
+    r.status = a.status;
+    r.archived = a.archived;
+    r.startDate = a.startDate;
+    r.endDate = a.endDate;
+    r.boardDrawableName = a.boardDrawableName;
+    r.frameColor = a.frameColor;
+    r.boardColor = a.boardColor;
+    r.remindTime = a.remindTime;
+    r.rrule = a.rrule;
+    r.eventId = a.eventId;
+    r.reminderId = a.reminderId;
+    r.customOrder = a.customOrder;
+    r.lastModified = a.lastModified;
+    r.notificationUUID = a.notificationUUID;
+    return r;
+}
 
-nlohmann::ordered_json KbKanban::toData() const { return recordio::toData(*this); }
+KbKanban KbKanban::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<KbKanban>(map);
+}
+
+nlohmann::ordered_json KbKanban::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbKanban> KbKanban::fromData(const nlohmann::ordered_json& array) {
     KbKanban r = recordio::fromDataLenient<KbKanban>(array);

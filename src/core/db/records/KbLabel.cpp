@@ -17,9 +17,25 @@ const std::vector<Column<KbLabel>>& KbLabel::columns() {
     return list;
 }
 
-KbLabel KbLabel::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbLabel>(map); }
+KbLabel KbLabel::make(const MakeArgs& a) {
+    KbLabel r;
+    r.id = a.id;
+    r.ownerId = a.ownerId;
+    r.type = a.type;
+    r.name = a.name;
+    r.color = a.color;
+    r.customOrder = a.customOrder;
+    r.lastModified = a.lastModified;
+    return r;
+}
 
-nlohmann::ordered_json KbLabel::toData() const { return recordio::toData(*this); }
+KbLabel KbLabel::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<KbLabel>(map);
+}
+
+nlohmann::ordered_json KbLabel::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbLabel> KbLabel::fromData(const nlohmann::ordered_json& array) {
     KbLabel r = recordio::fromDataLenient<KbLabel>(array);

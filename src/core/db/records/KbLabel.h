@@ -18,6 +18,18 @@ struct KbLabel {
     static constexpr const char* kKindName = "KbLabel";
     static constexpr const char* kChangeIndex = "index_KbLabels_LastModified_asc_Id_asc";
 
+    // Arguments of make. The required ones (color, id, name, ownerId, type) have no default, so the
+    // compiler warns when one is left out.
+    struct MakeArgs {
+        qint64 id;
+        qint64 ownerId;
+        qint64 type;
+        QString name;
+        qint64 color;
+        qint64 customOrder = 2147483647;
+        qint64 lastModified = 0;
+    };
+
     qint64 id = 0;
     qint64 ownerId = 0;
     qint64 type = 0;
@@ -27,6 +39,8 @@ struct KbLabel {
     qint64 lastModified = 0;
 
     static const std::vector<Column<KbLabel>>& columns();
+
+    static KbLabel make(const MakeArgs& args);
 
     static KbLabel fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;

@@ -19,9 +19,27 @@ const std::vector<Column<KbList>>& KbList::columns() {
     return list;
 }
 
-KbList KbList::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<KbList>(map); }
+KbList KbList::make(const MakeArgs& a) {
+    KbList r;
+    r.id = a.id;
+    r.kanbanId = a.kanbanId;
+    r.name = a.name;
+    r.headColor = a.headColor;
+    r.bodyColor = a.bodyColor;
+    r.headImageRscName = a.headImageRscName;
+    r.customOrder = a.customOrder;
+    r.lastModified = a.lastModified;
+    r.status = a.status;
+    return r;
+}
 
-nlohmann::ordered_json KbList::toData() const { return recordio::toData(*this); }
+KbList KbList::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<KbList>(map);
+}
+
+nlohmann::ordered_json KbList::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<KbList> KbList::fromData(const nlohmann::ordered_json& array) {
     KbList r = recordio::fromDataLenient<KbList>(array);

@@ -18,6 +18,20 @@ struct KbList {
     static constexpr const char* kKindName = "KbList";
     static constexpr const char* kChangeIndex = "index_KbLists_LastModified_asc_Id_asc";
 
+    // Arguments of make. The required ones (id, kanbanId, name) have no default, so the compiler warns when
+    // one is left out.
+    struct MakeArgs {
+        qint64 id;
+        qint64 kanbanId;
+        QString name;
+        qint64 headColor = 0xFF000000;
+        qint64 bodyColor = 0;
+        QString headImageRscName{};
+        qint64 customOrder = 16777215;
+        qint64 lastModified = 0;
+        qint64 status = 1;
+    };
+
     qint64 id = 0;
     qint64 kanbanId = 0;
     QString name;
@@ -29,6 +43,8 @@ struct KbList {
     qint64 status = 0;
 
     static const std::vector<Column<KbList>>& columns();
+
+    static KbList make(const MakeArgs& args);
 
     static KbList fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;

@@ -2,6 +2,8 @@
 
 #include "core/db/records/RecordIo.h"
 
+#include <QRegularExpression>
+
 namespace orbit {
 
 const std::vector<Column<Plan>>& Plan::columns() {
@@ -24,9 +26,42 @@ const std::vector<Column<Plan>>& Plan::columns() {
     return list;
 }
 
-Plan Plan::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<Plan>(map); }
+Plan Plan::make(const MakeArgs& a) {
+    Plan p;
+    p.id = a.id;
+    p.category = a.category;
+    p.title = a.title;
+    p.entryTotalNumber = a.entryTotalNumber;
+    p.entryDoneNumber = a.entryDoneNumber;
+    p.notifyEnabled = a.notifyEnabled;
+    p.nextEventDateTime = a.nextEventDateTime;
+    p.description = a.description;
+    p.imageCount = a.imageCount;
+    p.timeConsumed = a.timeConsumed;
+    p.lastModified = a.lastModified;
+    p.averageRate = a.averageRate;
+    p.material = a.material;
+    p.customOrder = a.customOrder;
+    return p;
+}
 
-nlohmann::ordered_json Plan::toData() const { return recordio::toData(*this); }
+QString Plan::stripMarkup(const QString& html) {
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|&[^;]+;"));
+    QString text = html;
+    return text.replace(markup, QStringLiteral(" "));
+}
+
+QString Plan::descriptionText() const {
+    return stripMarkup(description);
+}
+
+Plan Plan::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<Plan>(map);
+}
+
+nlohmann::ordered_json Plan::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<Plan> Plan::fromData(const nlohmann::ordered_json& array) {
     Plan r = recordio::fromDataLenient<Plan>(array);

@@ -35,6 +35,34 @@ struct Plan {
 
     static const std::vector<Column<Plan>>& columns();
 
+    // Arguments of make(): id, nextEventDateTime and title, then the named values with their
+    // defaults. The factory's customOrder default (0) differs from the column default on purpose:
+    // new plans sort by their time-based ids among plans with the same order key.
+    struct MakeArgs {
+        qint64 id = 0;
+        qint64 nextEventDateTime = 0;
+        QString title;
+        qint64 averageRate = 0;
+        qint64 category = 1;
+        qint64 customOrder = 0;
+        QString description;
+        qint64 entryDoneNumber = 0;
+        qint64 entryTotalNumber = 0;
+        qint64 imageCount = 0;
+        qint64 lastModified = 0;
+        QString material;
+        qint64 notifyEnabled = 1;
+        qint64 timeConsumed = 0;
+    };
+    static Plan make(const MakeArgs& args);
+
+    // The description with every tag and character entity replaced by one space.
+    QString descriptionText() const;
+    // Replaces every match of "<[^>]*>|&[^;]+;" by one space; nothing is trimmed or decoded.
+    static QString stripMarkup(const QString& html);
+    // Working while fewer tasks are done than exist; a plan without tasks counts as completed.
+    bool isCompleted() const { return entryDoneNumber >= entryTotalNumber; }
+
     static Plan fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;
     // Lenient: missing or mistyped elements give 0 or ""; an Id of 0 is rejected.

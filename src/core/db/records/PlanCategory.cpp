@@ -1,8 +1,7 @@
 #include "core/db/records/PlanCategory.h"
 
+#include "core/base/Utils.h"
 #include "core/db/records/RecordIo.h"
-
-#include <cmath>
 
 namespace orbit {
 
@@ -18,9 +17,7 @@ const std::vector<Column<PlanCategory>>& PlanCategory::columns() {
 }
 
 PlanCategory PlanCategory::make(const Color& tint, qint64 id, const QString& name) {
-    const auto channel = [](double v) { return qint64(std::trunc(v * 255.0)) & 0xFF; };
-    const qint64 argb = (channel(tint.a) << 24) | (channel(tint.r) << 16) | (channel(tint.g) << 8) | channel(tint.b);
-    return make2(argb, id, name);
+    return make2(Utils::getARGBFromColor(tint), id, name);
 }
 
 PlanCategory PlanCategory::make2(qint64 iconTint, qint64 id, const QString& name) {

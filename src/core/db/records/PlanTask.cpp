@@ -1,5 +1,6 @@
 #include "core/db/records/PlanTask.h"
 
+#include "core/db/records/Plan.h"
 #include "core/db/records/RecordIo.h"
 
 namespace orbit {
@@ -25,9 +26,37 @@ const std::vector<Column<PlanTask>>& PlanTask::columns() {
     return list;
 }
 
-PlanTask PlanTask::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<PlanTask>(map); }
+PlanTask PlanTask::make(const MakeArgs& a) {
+    PlanTask t;
+    t.id = a.id;
+    t.planId = a.planId;
+    t.dateTime = a.dateTime;
+    t.comment = a.comment;
+    t.material = a.material;
+    t.scheduleId = a.scheduleId;
+    t.eventId = a.eventId;
+    t.reminderId = a.reminderId;
+    t.notificationUUID = a.notificationUUID;
+    t.notifyEarlier = a.notifyEarlier;
+    t.notifyLater = a.notifyLater;
+    t.notifyLaterCount = a.notifyLaterCount;
+    t.rate = a.rate;
+    t.millisecondsUsed = a.millisecondsUsed;
+    t.lastModified = a.lastModified;
+    return t;
+}
 
-nlohmann::ordered_json PlanTask::toData() const { return recordio::toData(*this); }
+QString PlanTask::commentText() const {
+    return Plan::stripMarkup(comment);
+}
+
+PlanTask PlanTask::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<PlanTask>(map);
+}
+
+nlohmann::ordered_json PlanTask::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<PlanTask> PlanTask::fromData(const nlohmann::ordered_json& array) {
     PlanTask r = recordio::fromDataLenient<PlanTask>(array);

@@ -36,6 +36,33 @@ struct PlanTask {
 
     static const std::vector<Column<PlanTask>>& columns();
 
+    // Arguments of make(): dateTime, id and planId, then the named values with their defaults. The
+    // factory's eventId and reminderId default to 0, unlike the columns (-1).
+    struct MakeArgs {
+        qint64 dateTime = 0;
+        qint64 id = 0;
+        qint64 planId = 0;
+        QString comment;
+        qint64 eventId = 0;
+        qint64 lastModified = 0;
+        QString material;
+        qint64 millisecondsUsed = 0;
+        QString notificationUUID;
+        qint64 notifyEarlier = 0;
+        qint64 notifyLater = 0;
+        qint64 notifyLaterCount = 0;
+        qint64 rate = 0;
+        qint64 reminderId = 0;
+        qint64 scheduleId = -1;
+    };
+    static PlanTask make(const MakeArgs& args);
+
+    // A task is done exactly when its ScheduleId is 0; any other value is the pending alarm id
+    // (-1: never scheduled).
+    bool isDone() const { return scheduleId == 0; }
+    // The comment with every tag and character entity replaced by one space.
+    QString commentText() const;
+
     static PlanTask fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;
     // Lenient: missing or mistyped elements give 0 or ""; an Id of 0 is rejected.

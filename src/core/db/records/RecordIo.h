@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/Log.h"
+#include "core/base/Utils.h"
 #include "core/db/records/Column.h"
 
 #include <QString>
@@ -17,9 +17,9 @@ using Json = nlohmann::ordered_json;
 
 namespace recordio {
 
+// The cast failure line for a wire element that is neither of the expected kind nor absent.
 inline void logCastFailure(const Json& value, const char* expected) {
-    Log::e(QStringLiteral("Utils"), QStringLiteral("cast() - failed with error = type '%1' is not a subtype of type '%2'")
-                                        .arg(QString::fromUtf8(value.type_name()), QString::fromUtf8(expected)));
+    Utils::logCastFailure(Utils::typeName(value), QString::fromUtf8(expected));
 }
 
 // Binds every column of `r`, in column order, to parameters first..first+N-1.
@@ -152,19 +152,11 @@ R fromDataLenient(const Json& array) {
             [&](auto member) {
                 using T = std::remove_cvref_t<decltype(r.*member)>;
                 if constexpr (std::is_same_v<T, QString>) {
-                    r.*member = QString();
-                    if (element && element->is_string())
-                        r.*member = QString::fromStdString(element->template get<std::string>());
-                    else if (element)
-                        logCastFailure(*element, "String");
+                    r.*member = element ? Utils::cast<QString>(*element, QString()) : QString();
                 } else if constexpr (std::is_same_v<T, bool>) {
                     // Booleans never travel; the record's fromData sets local-only flags.
                 } else {
-                    r.*member = column.wireDefault;
-                    if (element && element->is_number_integer())
-                        r.*member = element->template get<qint64>();
-                    else if (element)
-                        logCastFailure(*element, "int");
+                    r.*member = element ? Utils::cast<qint64>(*element, column.wireDefault) : column.wireDefault;
                 }
             },
             column.field);

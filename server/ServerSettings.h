@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orbit::server {
+
+// Everything the server can be told on its command line. The defaults suit a real deployment; tests
+// shorten the delays and cheapen the password hashing.
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    int port = 10002;
+    std::filesystem::path dataDir;
+    std::filesystem::path certFile; // empty: DIR/tls/server.crt, created on first start
+    std::filesystem::path keyFile;  // empty: DIR/tls/server.key
+    std::string demoEmail;
+    std::string demoPassword;
+
+    int pbkdf2Iterations = 600000;
+    int failureDelayMs = 1000; // every refused account or sync request is answered after this long
+    int lockoutThreshold = 10; // failed logins in a row that lock an account
+    int lockoutSeconds = 15 * 60;
+    int codeTtlSeconds = 5 * 60;
+    int codeMaxAttempts = 5;                         // wrong guesses after which a code is void
+    int64_t tokenIdleSeconds = int64_t{180} * 86400; // a token unused this long has expired
+    int64_t latestVersion = 1;                       // the build number /software/getLatestVersion announces
+    int threads = 32;                                // request threads; a keep-alive connection holds one while open
+    int64_t pullAnswerLimit = 2000000;               // characters; pull answers stay below this
+
+    // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage.
+    static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);
+    static std::string usage();
+};
+
+} // namespace orbit::server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ApiResult.h"
+#include "Caller.h"
+#include "ServerDatabase.h"
+#include "ServerSettings.h"
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace orbit::server {
+
+struct WireTable;
+
+// Push and pull of the synchronised tables.
+//
+// Every write a request makes to an account's records or deletions is stamped with the account's change
+// sequence: max(now in ms, previous value + 1), taken once per request. A sync point is a value of that
+// sequence: "this device has every change the server had stored up to here". Points therefore live in
+// the server's clock (milliseconds, as the client's push also compares them with local stamps) but do
+// not depend on the stamps the devices put on their records, so a record pushed late with an old
+// `LastModified` still reaches every device. README.md ("Sync points") states the limits.
+class SyncService {
+public:
+    SyncService(ServerDatabase& database, const ServerSettings& settings);
+
+    ApiResult push(const Caller& caller, const std::string& body);
+    ApiResult pull(const Caller& caller, const std::string& body);
+
+private:
+    struct PushStats {
+        int64_t applied = 0;
+        int64_t ignored = 0;
+        int64_t malformed = 0;
+    };
+    struct Sequence {
+        int64_t accountId;
+        int64_t value = 0; // 0 until the request writes something
+    };
+
+    int64_t takeSequence(SQLite::Database& db, Sequence& sequence);
+    void applyRecord(SQLite::Database& db, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
+                     PushStats& stats);
+    void applyDeletion(SQLite::Database& db, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
+
+    ServerDatabase& database_;
+    const ServerSettings& settings_;
+};
+
+} // namespace orbit::server

@@ -1,0 +1,20 @@
+#include "core/calendar/CalendarEvent.h"
+
+#include "core/i18n/FwFormat.h"
+
+namespace orbit {
+
+QString CalendarEvent::remindTimeString() const {
+    if (remindTime == 0)
+        return QStringLiteral("--:--");
+    return FwFormat::formatDate(remindTime, QString::fromLatin1(FwFormat::kJm));
+}
+
+QString CalendarEvent::toString() const {
+    return QStringLiteral("type = ") + QString::number(type) + QStringLiteral(", status = ") + QString::number(status) +
+           QStringLiteral(", id = ") + QString::number(id) + QStringLiteral(", remindTime = ") +
+           QString::number(remindTime) + QStringLiteral(", name = ") + name + QStringLiteral(", lastModified = ") +
+           QString::number(lastModified);
+}
+
+} // namespace orbit

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/calendar/CalendarEvent.h"
+#include "core/calendar/Day.h"
+#include "core/db/LiveQuery.h"
+
+#include <string>
+#include <vector>
+
+namespace orbit {
+
+// The dated items of the calendar, read from plan tasks, kanban cards and checklist items.
+class CalendarEventQuery {
+public:
+    // The tables every event query reads; a change to any of them re-runs it.
+    static QStringList tables();
+
+    // Events with times in [from, to] (ms, both inclusive), pending first, each group in time order.
+    static LiveQueryPtr<std::vector<CalendarEvent>> streamGetEvents(qint64 from, qint64 to);
+    static std::vector<CalendarEvent> getEvents(qint64 from, qint64 to);
+    static std::string eventsSql(qint64 from, qint64 to);
+
+    // One query for a whole month page: element i is exactly what getEvents(days[i].date(),
+    // days[i].end()) yields, so a page re-runs one statement per change instead of one per day.
+    // The days must be consecutive. A done card may appear twice: on its reminder day and on the
+    // day it was last changed.
+    static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> streamGetPageEvents(std::vector<Day> days);
+    static std::vector<std::vector<CalendarEvent>> getPageEvents(const std::vector<Day>& days);
+    static std::string pageSql(qint64 from, qint64 to);
+};
+
+} // namespace orbit

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/db/records/KbCard.h"
+#include "core/db/records/KbKanban.h"
+#include "core/db/records/KbList.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace orbit {
+
+// The kanban operations that span more than one record (copying and deleting whole trees, moving a
+// card with its details, checking a card with its items), the kanban id generator, and the one piece
+// of shared view state: the section the Kanban tab shows. The tree operations are static and each runs
+// in one transaction, so live queries never see a half-copied or half-deleted tree; a failing
+// statement throws and leaves the database as it was.
+class KanbanModel : public QObject {
+    Q_OBJECT
+public:
+    // Sections of the Kanban tab, the values KbKanbanDao::streamGetAllPerType takes.
+    static constexpr int kActive = 1;
+    static constexpr int kArchived = 2;
+    static constexpr int kTemplates = 3;
+
+    // The process's model, made on first use with the active section.
+    static KanbanModel& instance();
+    // Forgets the instance (the next instance() is fresh) and deletes this one once control returns to
+    // the event loop.
+    void dispose();
+
+    int listType() const { return listType_; }
+    // Stores the section and notifies the observers.
+    void setListType(int type);
+
+    // Strictly increasing time-based ids: now in ms, or one more than the last id when that is not
+    // below now. Thread-safe; not persisted.
+    static qint64 genNewId();
+    // The fallback template (id 1), never stored.
+    static KbKanban blankTemplate();
+    // Copies the kanban or template `sourceId` with its labels, lists, cards, card labels, checklists
+    // and items into a new template (asTemplate) or a new ordinary kanban named "* " + the source's
+    // name. Dates, reminders, done states, counts of done things and comments are not carried over.
+    // A source that does not exist is replaced by blankTemplate(). Returns the new kanban as stored.
+    static KbKanban createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate);
+    // Deletes the record and everything under it, each with its deletion record, and cancels the
+    // alarms of the cards and items deleted.
+    static void deleteKanbanTree(const KbKanban& kanban);
+    static void deleteKbListTree(const KbList& list);
+    static void deleteCardTree(const KbCard& card);
+    // Moves a card with its comments, checklists and items to a list, of this or another kanban.
+    // Returns false, changing nothing, when the card or the list does not exist or the card is already
+    // on that list.
+    static bool moveCardTreeToList(qint64 cardId, qint64 listId);
+    // Marks the card and all its checklist items done or open and stores them; marking done drops the
+    // pending reminders (alarm cancelled). `card` receives every change.
+    static void checkCard(KbCard& card, bool done);
+    // The name of a new checklist, in the interface language.
+    static QString defaultChecklistName();
+
+    // Test seam: replaces the alarm cancellation (AlarmManager) for the tree operations; an empty
+    // function restores it.
+    static void setAlarmCancellerForTest(std::function<void(qint64 alarmId)> canceller);
+
+Q_SIGNALS:
+    void listTypeChanged(int type);
+
+private:
+    KanbanModel() = default;
+    static void cancelAlarm(qint64 alarmId);
+
+    int listType_ = kActive;
+};
+
+} // namespace orbit

@@ -1,0 +1,224 @@
+#include "core/plan/PlanModel.h"
+
+#include "core/base/Clock.h"
+#include "core/base/Log.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/Transaction.h"
+#include "core/db/dao/PlanDao.h"
+#include "core/db/dao/PlanTaskDao.h"
+#include "core/reminder/AlarmManager.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <optional>
+
+namespace orbit {
+
+namespace {
+
+PlanModel* g_instance = nullptr;
+std::atomic<qint64> g_lastId{0};
+std::atomic<quint64> g_selectionKeys{0};
+
+constexpr qint64 kClassic[] = {0, 86400000, 172800000, 345600000, 604800000, 1296000000};
+constexpr qint64 kExtended[] = {0,         300000,    1800000,    43200000,   86400000,   172800000,
+                                345600000, 604800000, 1296000000, 2592000000, 7776000000, 15552000000};
+
+} // namespace
+
+PlanModel& PlanModel::instance() {
+    if (!g_instance) {
+        g_instance = new PlanModel();
+        g_instance->selectionKey_ = ++g_selectionKeys;
+    }
+    return *g_instance;
+}
+
+void PlanModel::dispose() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void PlanModel::renewSelectionKey() {
+    selectionKey_ = ++g_selectionKeys;
+}
+
+void PlanModel::setPlanStatusFilter(int value) {
+    if (value == statusFilter_)
+        return;
+    statusFilter_ = value;
+    selectedIndex_ = kNoSelection;
+    Q_EMIT changed();
+}
+
+void PlanModel::setPlanCategoryFilter(qint64 value) {
+    if (value == categoryFilter_)
+        return;
+    categoryFilter_ = value;
+    Q_EMIT changed();
+}
+
+void PlanModel::selectIndex(const std::vector<Plan>& planList, qint64 index) {
+    if (index == selectedIndex_ || index < 0 || index >= qint64(planList.size()))
+        return;
+    selectedIndex_ = index;
+    renewSelectionKey();
+    Q_EMIT changed();
+}
+
+void PlanModel::selectLastIndex() {
+    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_) - 1;
+    renewSelectionKey();
+    Q_EMIT changed();
+}
+
+const PlanCategory& PlanModel::categoryAll() {
+    // Built in the language active at first use and kept for the run.
+    static const PlanCategory all =
+        PlanCategory::make2(0xFF9E9E9E, 0, QCoreApplication::translate("PlanModel", "All categories"));
+    return all;
+}
+
+const PlanCategory& PlanModel::categoryNone() {
+    static const PlanCategory none =
+        PlanCategory::make(Color{0.7, 0.0, 0.0, 0.0}, 1, QCoreApplication::translate("PlanModel", "Not categorized"));
+    return none;
+}
+
+PlanCategory PlanModel::getCategory(const std::vector<PlanCategory>& categories, qint64 id) {
+    for (const auto& c : categories)
+        if (c.id == id)
+            return c;
+    return categoryNone();
+}
+
+qint64 PlanModel::genNewId() {
+    const qint64 now = Clock::now();
+    qint64 last = g_lastId.load();
+    for (;;) {
+        const qint64 next = now > last ? now : last + 1;
+        if (g_lastId.compare_exchange_weak(last, next))
+            return next;
+    }
+}
+
+std::vector<PlanTask> PlanModel::_genEbbinghuasTasks(bool classic, qint64 planId, const QDateTime& startTime) {
+    std::vector<PlanTask> tasks;
+    qint64 due = startTime.toMSecsSinceEpoch();
+    const auto add = [&](qint64 increment) {
+        due += increment;
+        tasks.push_back(PlanTask::make({.dateTime = due, .id = genNewId(), .planId = planId}));
+    };
+    if (classic)
+        for (qint64 inc : kClassic)
+            add(inc);
+    else
+        for (qint64 inc : kExtended)
+            add(inc);
+    return tasks;
+}
+
+qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
+    auto& db = AppDatabase::instance();
+    qint64 result = 0;
+    {
+        Transaction transaction;
+        for (PlanTask& task : tasks) {
+            task.scheduleId =
+                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
+            db.planTaskDao().insertOne(task);
+        }
+        plan.entryDoneNumber = 0;
+        plan.entryTotalNumber = qint64(tasks.size());
+        result = db.planDao().insertOne(plan);
+        transaction.commit();
+    }
+    selectLastIndex();
+    return result;
+}
+
+qint64 PlanModel::createCustomPlan(const QDateTime& startTime, const QString& title) {
+    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_);
+    const qint64 start = startTime.toMSecsSinceEpoch();
+    const qint64 planId = genNewId();
+    Plan plan = Plan::make({.id = planId, .nextEventDateTime = start, .title = title});
+    const qint64 taskId = genNewId();
+    return insertPlanWithTasks(plan, {PlanTask::make({.dateTime = start, .id = taskId, .planId = planId})});
+}
+
+qint64 PlanModel::createEbbinghuasPlan(bool classic, const QDateTime& startTime, const QString& title) {
+    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_);
+    const qint64 planId = genNewId();
+    Plan plan = Plan::make({.id = planId, .nextEventDateTime = startTime.toMSecsSinceEpoch(), .title = title});
+    return insertPlanWithTasks(plan, _genEbbinghuasTasks(classic, planId, startTime));
+}
+
+qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start) {
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    const qint64 newPlanId = genNewId();
+    const auto oldTasks = AppDatabase::instance().planTaskDao().getManyForPlan(oldPlan.id);
+    if (oldTasks.empty())
+        return 0;
+    const qint64 shift = startMs - oldTasks.front().dateTime;
+    std::vector<PlanTask> tasks;
+    for (const PlanTask& old : oldTasks)
+        tasks.push_back(PlanTask::make({.dateTime = old.dateTime + shift,
+                                        .id = genNewId(),
+                                        .planId = newPlanId,
+                                        .comment = old.comment,
+                                        .material = old.material,
+                                        .rate = old.rate}));
+    Plan plan = oldPlan;
+    plan.id = newPlanId;
+    plan.title = QStringLiteral("* ") + oldPlan.title;
+    plan.nextEventDateTime = startMs;
+    plan.imageCount = 0;
+    plan.timeConsumed = 0;
+    plan.notifyEnabled = 1;
+    plan.averageRate = 0;
+    plan.customOrder = 0;
+    plan.lastModified = 0;
+    // The old plan's total is kept as it stands; it counts the same tasks that are copied here.
+    auto& db = AppDatabase::instance();
+    qint64 result = 0;
+    {
+        Transaction transaction;
+        for (PlanTask& task : tasks) {
+            task.scheduleId =
+                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
+            db.planTaskDao().insertOne(task);
+        }
+        plan.entryDoneNumber = 0;
+        result = db.planDao().insertOne(plan);
+        transaction.commit();
+    }
+    selectLastIndex();
+    return result;
+}
+
+int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
+    const qint64 length = qint64(planList.size());
+    if (index < 0 || index >= length) {
+        Log::e(QStringLiteral("PlanModel"),
+               QStringLiteral("deletePlanAt() - %1 out of range for planList.length = %2").arg(index).arg(length));
+        return 0;
+    }
+    const Plan plan = planList[std::size_t(index)];
+    planList.erase(planList.begin() + index);
+    selectedIndex_ = kNoSelection;
+    Q_EMIT changed();
+
+    auto& db = AppDatabase::instance();
+    Transaction transaction;
+    for (const PlanTask& task : db.planTaskDao().getManyForPlan(plan.id)) {
+        if (task.scheduleId != 0)
+            AlarmManager::instance().cancelAlarm(task.scheduleId);
+        db.planTaskDao().deleteOne(task);
+    }
+    const int deleted = db.planDao().deleteOne(plan);
+    transaction.commit();
+    return deleted;
+}
+
+} // namespace orbit

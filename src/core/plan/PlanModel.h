@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/db/records/Plan.h"
+#include "core/db/records/PlanCategory.h"
+#include "core/db/records/PlanTask.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <limits>
+#include <vector>
+
+namespace orbit {
+
+// The state behind the plan tab: the list filters, the selected plan, and the operations that create
+// and delete whole plans. Lives on the UI thread; screens listen to changed().
+class PlanModel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kNoSelection = std::numeric_limits<qint64>::max();
+
+    static PlanModel& instance();
+    // Releases the model; the next instance() is a fresh one with the initial values.
+    static void dispose();
+
+    qint64 selectedIndex() const { return selectedIndex_; }
+    int statusFilter() const { return statusFilter_; }
+    qint64 categoryFilter() const { return categoryFilter_; }
+    // A new, unique value at every selection; the plan detail rebuilds its task query when it changes.
+    quint64 selectionKey() const { return selectionKey_; }
+
+    void setPlanStatusFilter(int value);
+    void setPlanCategoryFilter(qint64 value);
+    void selectIndex(const std::vector<Plan>& planList, qint64 index);
+    // Selects the last position of the list under the current status filter (all categories).
+    void selectLastIndex();
+
+    static const PlanCategory& categoryAll();
+    static const PlanCategory& categoryNone();
+    // The category with that id, or the not-categorized pseudo-category.
+    static PlanCategory getCategory(const std::vector<PlanCategory>& categories, qint64 id);
+
+    // Time-based ids, strictly increasing within the run, shared by plans and tasks.
+    static qint64 genNewId();
+
+    // Each creation and deletion runs in one transaction with the reminders of its tasks.
+    // They return the row id of the new plan.
+    qint64 createCustomPlan(const QDateTime& startTime, const QString& title);
+    qint64 createEbbinghuasPlan(bool classic, const QDateTime& startTime, const QString& title);
+    // A copy of `oldPlan` whose tasks keep their spacing with the first one moved to `start`; all
+    // tasks are pending again. Returns 0 and creates nothing when the old plan has no task.
+    qint64 createPlanBasedOn(const Plan& oldPlan, const QDateTime& start);
+    // Removes the plan from the caller's list, cancels its reminders and deletes it with its tasks,
+    // leaving a deletion record for each. Returns the number of plan rows deleted; 0 on a bad index.
+    int deletePlanAt(std::vector<Plan>& planList, qint64 index);
+
+    static std::vector<PlanTask> _genEbbinghuasTasks(bool classic, qint64 planId, const QDateTime& startTime);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    PlanModel() = default;
+    void renewSelectionKey();
+    qint64 insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks);
+
+    qint64 selectedIndex_ = kNoSelection;
+    int statusFilter_ = 1;
+    qint64 categoryFilter_ = 0;
+    quint64 selectionKey_ = 0;
+};
+
+} // namespace orbit

@@ -1,0 +1,168 @@
+// Re-running a calendar month page after one write, with 100,000 rows in each of PlanTasks, KbCards
+// and KbChecklistItems. Compares the one page query with the 42 per-day queries it replaces.
+//   bench_calendar [repetitions]
+#include "core/calendar/CalendarEventQuery.h"
+#include "core/calendar/CalendarModel.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/Transaction.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+using namespace orbit;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+void fill(Connection& c, qint64 from, qint64 span) {
+    QRandomGenerator random(7);
+    const auto when = [&] { return from + qint64(random.generateDouble() * double(span)); };
+    Transaction transaction(c);
+    // 100 kanbans (every tenth a template) and 8,334 plans of 12 tasks.
+    for (int k = 1; k <= 100; ++k)
+        c.exec("INSERT INTO KbKanbans (Id, TemplateType) VALUES (" + std::to_string(k) + ", " +
+               std::to_string(k % 10 == 0 ? 1 : 0) + ")");
+    for (int p = 1; p <= kRows / 12 + 1; ++p)
+        c.exec("INSERT INTO Plans (Id, Title, EntryTotalNumber) VALUES (" + std::to_string(p) + ", 'plan', 12)");
+    auto task = c.prepare("INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId, LastModified) "
+                          "VALUES (?, ?, ?, 'task', ?, ?)");
+    auto card = c.prepare("INSERT INTO KbCards (Id, KanbanId, ListId, Name, Status, RemindTime, LastModified) "
+                          "VALUES (?, ?, 1, 'card', ?, ?, ?)");
+    auto item = c.prepare("INSERT INTO KbChecklistItems (Id, KanbanId, CardId, Name, Status, RemindTime, LastModified) "
+                          "VALUES (?, ?, 1, 'item', ?, ?, ?)");
+    for (int i = 1; i <= kRows; ++i) {
+        task->bind(1, int64_t(i));
+        task->bind(2, int64_t(1 + (i - 1) / 12));
+        task->bind(3, int64_t(when()));
+        task->bind(4, int64_t(random.bounded(3) == 0 ? 0 : i));
+        task->bind(5, int64_t(when()));
+        task->exec();
+        task->reset();
+        card->bind(1, int64_t(i));
+        card->bind(2, int64_t(1 + random.bounded(100)));
+        card->bind(3, int64_t(random.bounded(2)));
+        card->bind(4, int64_t(random.bounded(3) == 0 ? 0 : when()));
+        card->bind(5, int64_t(when()));
+        card->exec();
+        card->reset();
+        item->bind(1, int64_t(i));
+        item->bind(2, int64_t(random.bounded(101)));
+        item->bind(3, int64_t(random.bounded(2)));
+        item->bind(4, int64_t(random.bounded(3) == 0 ? 0 : when()));
+        item->bind(5, int64_t(when()));
+        item->exec();
+        item->reset();
+    }
+    transaction.commit();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("TZ"))
+        setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    setenv("ORBIT_SECRET_STORE", "file", 1);
+    QCoreApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+
+    test::TestHome home;
+    Connection& c = AppDatabase::instance().connection();
+    // Twenty years of history and plans: about 14 rows of each table per day.
+    const qint64 from = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 to = QDateTime(QDate(2035, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    fill(c, from, to - from);
+    std::printf("filled %d rows in each of PlanTasks, KbCards, KbChecklistItems in %lld ms\n", kRows,
+                static_cast<long long>(fillTimer.elapsed()));
+
+    CalendarModel& model = CalendarModel::instance();
+    model.setSelectedMonth({2024, 9}); // a 6-row page: 42 days
+    const std::vector<Day> days = model.dayList();
+    std::printf("page: %zu days, %s .. %s\n", days.size(), qPrintable(days.front().toDate().toString(Qt::ISODate)),
+                qPrintable(days.back().toDate().toString(Qt::ISODate)));
+
+    {
+        const std::string sql =
+            CalendarEventQuery::pageSql(days.front().date().toMSecsSinceEpoch(), days.back().end().toMSecsSinceEpoch());
+        SQLite::Statement plan(c.database(), "EXPLAIN QUERY PLAN " + sql);
+        std::printf("query plan:\n");
+        while (plan.executeStep())
+            std::printf("  %s\n", plan.getColumn(3).getText());
+    }
+
+    // BENCH_BRANCHES=1 also times the parts of the page statement.
+    if (std::getenv("BENCH_BRANCHES")) {
+        const std::string f = std::to_string(days.front().date().toMSecsSinceEpoch());
+        const std::string t = std::to_string(days.back().end().toMSecsSinceEpoch());
+        const std::vector<std::string> sqls{
+            "SELECT COUNT(*) FROM PlanTasks WHERE DateTime >= " + f + " AND DateTime <= " + t,
+            "SELECT COUNT(*) FROM KbChecklistItems WHERE RemindTime >= " + f + " AND RemindTime <= " + t,
+            "SELECT COUNT(*) FROM KbChecklistItems WHERE RemindTime >= " + f + " AND RemindTime <= " + t +
+                " AND Status = 1 AND KanbanId <> 0",
+            "SELECT COUNT(*) FROM KbCards WHERE RemindTime >= " + f + " AND RemindTime <= " + t,
+            "SELECT COUNT(*) FROM (" +
+                CalendarEventQuery::pageSql(days.front().date().toMSecsSinceEpoch(),
+                                            days.back().end().toMSecsSinceEpoch()) +
+                ")",
+        };
+        for (const auto& sql : sqls) {
+            std::vector<double> times;
+            qint64 n = 0;
+            for (int r = 0; r < 15; ++r) {
+                QElapsedTimer t0;
+                t0.start();
+                n = c.queryInt(sql);
+                times.push_back(double(t0.nsecsElapsed()) / 1e6);
+            }
+            std::printf("%8.2f ms  %lld  %s\n", median(times), (long long)n, sql.substr(0, 110).c_str());
+        }
+    }
+
+    std::vector<double> page, perDay;
+    std::size_t events = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        // One write to a table the page reads, then the page's refresh.
+        c.exec("UPDATE PlanTasks SET ScheduleId = " + std::to_string(r % 2) + " WHERE Id = 77");
+        QElapsedTimer t;
+        t.start();
+        const auto result = CalendarEventQuery::getPageEvents(days);
+        page.push_back(double(t.nsecsElapsed()) / 1e6);
+        events = 0;
+        for (const auto& d : result)
+            events += d.size();
+
+        t.restart();
+        std::size_t perDayEvents = 0;
+        for (const Day& d : days)
+            perDayEvents +=
+                CalendarEventQuery::getEvents(d.date().toMSecsSinceEpoch(), d.end().toMSecsSinceEpoch()).size();
+        perDay.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (perDayEvents != events) {
+            std::printf("MISMATCH: page %zu events, per-day %zu\n", events, perDayEvents);
+            return 1;
+        }
+    }
+    std::printf("events on the page: %zu\n", events);
+    std::printf("page query after one write: median %.2f ms, min %.2f ms (%d runs)\n", median(page),
+                *std::min_element(page.begin(), page.end()), repetitions);
+    std::printf("42 per-day queries after one write: median %.2f ms, min %.2f ms\n", median(perDay),
+                *std::min_element(perDay.begin(), perDay.end()));
+    CalendarModel::dispose();
+    return 0;
+}

@@ -1,0 +1,95 @@
+// Copies a large template into a kanban and deletes the copy again, reporting both times.
+// Tree: 20 lists x 50 cards x 2 checklists x 3 items (9,021 records per tree).
+
+#include "core/db/AppDatabase.h"
+#include "core/db/Transaction.h"
+#include "core/db/dao/KbCardDao.h"
+#include "core/db/dao/KbChecklistDao.h"
+#include "core/db/dao/KbChecklistItemDao.h"
+#include "core/db/dao/KbKanbanDao.h"
+#include "core/db/dao/KbListDao.h"
+#include "core/kanban/KanbanModel.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using namespace orbit;
+
+namespace {
+
+constexpr int kLists = 20;
+constexpr int kCards = 50;
+constexpr int kChecklists = 2;
+constexpr int kItems = 3;
+
+KbKanban buildTemplate() {
+    AppDatabase& db = AppDatabase::instance();
+    Transaction transaction;
+    KbKanban kanban = KbKanban::make({.id = KanbanModel::genNewId(), .name = "Bench", .templateType = 2});
+    db.kbKanbanDao().insertOne(kanban);
+    for (int l = 0; l < kLists; ++l) {
+        KbList list = KbList::make({.id = KanbanModel::genNewId(), .kanbanId = kanban.id, .name = "List"});
+        db.kbListDao().insertOne(list);
+        for (int c = 0; c < kCards; ++c) {
+            KbCard card = KbCard::make({.id = KanbanModel::genNewId(),
+                                        .kanbanId = kanban.id,
+                                        .listId = list.id,
+                                        .name = "Card",
+                                        .description = "A card of the benchmark template",
+                                        .listCount = kChecklists});
+            db.kbCardDao().insertOne(card);
+            for (int k = 0; k < kChecklists; ++k) {
+                KbChecklist checklist = KbChecklist::make({.id = KanbanModel::genNewId(),
+                                                           .kanbanId = kanban.id,
+                                                           .listId = list.id,
+                                                           .cardId = card.id,
+                                                           .name = "Checklist",
+                                                           .checklistItemCount = kItems});
+                db.kbChecklistDao().insertOne(checklist);
+                for (int i = 0; i < kItems; ++i) {
+                    KbChecklistItem item = KbChecklistItem::make({.id = KanbanModel::genNewId(),
+                                                                  .kanbanId = kanban.id,
+                                                                  .listId = list.id,
+                                                                  .cardId = card.id,
+                                                                  .checklistId = checklist.id,
+                                                                  .name = "Item"});
+                    db.kbChecklistItemDao().insertOne(item);
+                }
+            }
+        }
+    }
+    transaction.commit();
+    return kanban;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (runs < 1)
+        runs = 1;
+
+    test::TestHome home;
+    const KbKanban source = buildTemplate();
+    const int records = 1 + kLists * (1 + kCards * (1 + kChecklists * (1 + kItems)));
+    std::printf("tree: %d lists x %d cards x %d checklists x %d items = %d records\n", kLists, kCards, kChecklists,
+                kItems, records);
+
+    for (int run = 1; run <= runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const KbKanban copy = KanbanModel::createKanbanTreeBasedOn(source.id, false);
+        const qint64 copyMs = timer.elapsed();
+
+        timer.restart();
+        KanbanModel::deleteKanbanTree(copy);
+        const qint64 deleteMs = timer.elapsed();
+        std::printf("run %d: copy %lld ms, delete %lld ms\n", run, static_cast<long long>(copyMs),
+                    static_cast<long long>(deleteMs));
+    }
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "core/calendar/CalendarEventQuery.h"
+#include "core/calendar/CalendarModel.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/ChangeHub.h"
+#include "core/db/Transaction.h"
+#include "core/i18n/FwFormat.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace orbit;
+
+namespace {
+
+qint64 at(int y, int m, int d, int h, int min, int s = 0, int msec = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, min, s, msec)).toMSecsSinceEpoch();
+}
+
+class CalendarEventTest : public ::testing::Test {
+protected:
+    test::TestHome home;
+    AppDatabase& db = AppDatabase::instance();
+
+    void sql(const std::string& s) { db.connection().exec(s); }
+    void task(qint64 id, qint64 planId, qint64 dateTime, qint64 scheduleId, qint64 lastModified = 1) {
+        sql("INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId, LastModified) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(planId) + ", " + std::to_string(dateTime) + ", 't" +
+            std::to_string(id) + "', " + std::to_string(scheduleId) + ", " + std::to_string(lastModified) + ")");
+    }
+    void card(qint64 id, int status, qint64 remindTime, qint64 lastModified) {
+        sql("INSERT INTO KbCards (Id, KanbanId, Name, Status, RemindTime, LastModified) VALUES (" + std::to_string(id) +
+            ", 999, 'c" + std::to_string(id) + "', " + std::to_string(status) + ", " + std::to_string(remindTime) +
+            ", " + std::to_string(lastModified) + ")");
+    }
+    void item(qint64 id, qint64 kanbanId, int status, qint64 remindTime) {
+        sql("INSERT INTO KbChecklistItems (Id, KanbanId, Name, Status, RemindTime, LastModified) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(kanbanId) + ", 'i" + std::to_string(id) + "', " +
+            std::to_string(status) + ", " + std::to_string(remindTime) + ", 1)");
+    }
+    static std::vector<std::pair<int, qint64>> keys(const std::vector<CalendarEvent>& events) {
+        std::vector<std::pair<int, qint64>> out;
+        for (const auto& e : events)
+            out.push_back({e.status * 10 + e.type, e.id});
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(CalendarEventTest, dayQuerySelectsTheFiveKindsInOrder) {
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'p')");
+    sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0), (6, 1)");
+    const Day day{2024, 3, 15};
+    task(101, 1, at(2024, 3, 15, 23, 59, 59, 999), 7);          // last millisecond belongs to the day
+    task(102, 1, at(2024, 3, 16, 0, 0), 7);                     // next day
+    task(103, 1, at(2024, 3, 15, 8, 0), 0);                     // done
+    task(104, 2, at(2024, 3, 15, 9, 0), 7);                     // plan deleted
+    task(105, 1, at(2024, 3, 15, 0, 0), -1);                    // first millisecond, never scheduled
+    card(201, 0, at(2024, 3, 15, 10, 0), 1);                    // pending card, any kanban
+    card(202, 1, 0, at(2024, 3, 15, 12, 0));                    // done card listed by its change
+    card(203, 1, at(2024, 3, 15, 7, 0), at(2024, 3, 20, 0, 0)); // done card listed by its reminder
+    card(204, 1, at(2024, 3, 10, 7, 0), at(2024, 3, 11, 0, 0)); // neither on this day
+    item(301, 5, 1, at(2024, 3, 15, 11, 0));                    // open item on a board
+    item(302, 6, 1, at(2024, 3, 15, 11, 0));                    // template kanban
+    item(303, 5, 0, at(2024, 3, 15, 11, 0));                    // ticked off
+    item(304, 0, 1, at(2024, 3, 15, 11, 0));                    // no kanban
+    item(305, 7, 1, at(2024, 3, 15, 11, 0));                    // kanban gone
+
+    const auto events = CalendarEventQuery::getEvents(day.date().toMSecsSinceEpoch(), day.end().toMSecsSinceEpoch());
+    // Pending in time order, then done in time order (202 has no time: it sorts first).
+    EXPECT_EQ(keys(events), (std::vector<std::pair<int, qint64>>{
+                                {1, 105}, {2, 201}, {3, 301}, {1, 101}, {12, 202}, {12, 203}, {11, 103}}));
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[4].remindTimeString(), "--:--");
+    EXPECT_TRUE(events[4].isDone());
+    EXPECT_EQ(events[0].name, "t105");
+    EXPECT_EQ(events[0].toString(),
+              QStringLiteral("type = 1, status = 0, id = 105, remindTime = %1, name = t105, lastModified = 1")
+                  .arg(at(2024, 3, 15, 0, 0)));
+}
+
+TEST_F(CalendarEventTest, timeOfDayFollowsTheLocale) {
+    CalendarEvent e;
+    e.remindTime = at(2024, 3, 15, 21, 5);
+    const QString previous = FwFormat::defaultLocale();
+    FwFormat::setDefaultLocale("de_DE");
+    EXPECT_EQ(e.remindTimeString(), "21:05");
+    FwFormat::setDefaultLocale("en");
+    EXPECT_TRUE(e.remindTimeString().startsWith("9:05")) << e.remindTimeString().toStdString();
+    EXPECT_TRUE(e.remindTimeString().endsWith("PM"));
+    FwFormat::setDefaultLocale(previous);
+}
+
+TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
+    // March 2024 has the spring change on the 31st; the page runs 26 Feb to 31 Mar.
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'p'), (2, 'q')");
+    sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0), (6, 1)");
+    const qint64 from = at(2024, 2, 20, 0, 0);
+    const qint64 span = at(2024, 4, 6, 0, 0) - from;
+    QRandomGenerator random(42);
+    const auto when = [&] { return from + qint64(random.generateDouble() * double(span)); };
+    Transaction transaction;
+    for (int i = 0; i < 400; ++i) {
+        task(1000 + i, 1 + random.bounded(3), when(), random.bounded(3) == 0 ? 0 : 5);
+        const int status = random.bounded(2);
+        card(2000 + i, status, random.bounded(4) == 0 ? 0 : when(), when());
+        item(3000 + i, 4 + random.bounded(4), random.bounded(2), when());
+    }
+    // The edges of the page and of its days.
+    task(1, 1, at(2024, 2, 26, 0, 0), 5);
+    task(2, 1, at(2024, 3, 31, 23, 59, 59, 999), 0);
+    task(3, 1, at(2024, 2, 25, 23, 59, 59, 999), 5);
+    card(4, 1, at(2024, 3, 31, 3, 0), at(2024, 3, 5, 12, 0)); // reminder day and change day
+    card(5, 1, at(2024, 3, 5, 3, 0), at(2024, 3, 5, 12, 0));  // both on one day: listed once
+    transaction.commit();
+
+    CalendarModel& model = CalendarModel::instance();
+    model.setSelectedMonth({2024, 3});
+    const auto& days = model.dayList();
+    const auto page = CalendarEventQuery::getPageEvents(days);
+    ASSERT_EQ(page.size(), days.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const auto single =
+            CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(), days[i].end().toMSecsSinceEpoch());
+        EXPECT_EQ(page[i], single) << days[i].toDate().toString(Qt::ISODate).toStdString();
+        total += single.size();
+    }
+    EXPECT_GT(total, 500u);
+    CalendarModel::dispose();
+}
+
+TEST_F(CalendarEventTest, livePageQueryRunsOncePerChange) {
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'p')");
+    std::vector<Day> days;
+    for (int i = 0; i < 42; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    auto query = CalendarEventQuery::streamGetPageEvents(days);
+    std::vector<std::size_t> firstDaySizes;
+    query->listen(
+        [&](const std::vector<std::vector<CalendarEvent>>& page) { firstDaySizes.push_back(page[0].size()); });
+    task(1, 1, at(2024, 8, 26, 9, 0), 5);
+    task(2, 1, at(2024, 8, 26, 10, 0), 5);
+    ChangeHub::instance().deliverNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(query->runCount(), 2);
+    EXPECT_EQ(firstDaySizes, (std::vector<std::size_t>{0, 2}));
+    sql("UPDATE KbChecklistItems SET Name = 'x'"); // a table the query reads, even without rows
+    sql("INSERT INTO KbLabels (Id) VALUES (1)");   // a table it does not read
+    ChangeHub::instance().deliverNow();
+    QCoreApplication::processEvents();
+    EXPECT_LE(query->runCount(), 3);
+}
+
+TEST(CalendarEventSql, dayStatementTextIsTheFiveBranchUnion) {
+    const std::string expected =
+        " SELECT 1 as e_type, 0 as e_status,   Id as e_id, Comment as e_name, DateTime as e_remind_time, LastModified "
+        "as e_last_modified FROM PlanTasks  WHERE DateTime >= 111 AND DateTime <= 222 AND ScheduleId <> 0     AND "
+        "EXISTS(SELECT 1 FROM Plans WHERE Id = PlanId) UNION ALL  SELECT 2 as e_type, 0 as e_status,     Id as e_id, "
+        "Name as e_name, RemindTime as e_remind_time, LastModified as e_last_modified FROM KbCards  WHERE RemindTime "
+        ">= 111 AND RemindTime <= 222 AND Status = 0  UNION ALL  SELECT 3 as e_type, 0 as e_status,     Id as e_id, "
+        "Name as e_name, RemindTime as e_remind_time, LastModified as e_last_modified FROM KbChecklistItems   WHERE "
+        "RemindTime >= 111 AND RemindTime <= 222 AND Status = 1     AND KanbanId <> 0     AND EXISTS(SELECT 1 FROM "
+        "KbKanbans WHERE Id = KanbanId AND TemplateType = 0)  UNION ALL  SELECT 1 as e_type, 1 as e_status,     Id as "
+        "e_id, comment as e_name, DateTime as e_remind_time, LastModified as e_last_modified FROM PlanTasks   WHERE "
+        "DateTime >= 111 AND DateTime <= 222 AND ScheduleId = 0     AND EXISTS(SELECT * FROM Plans WHERE Id = "
+        "PlanId) UNION ALL  SELECT 2 as e_type, 1 as e_status,     Id as e_id, Name as e_name, RemindTime as "
+        "e_remind_time, LastModified as e_last_modified FROM KbCards   WHERE Status = 1     AND (        (RemindTime "
+        "<> 0 AND RemindTime >= 111 AND RemindTime <= 222)        OR (LastModified >= 111 AND LastModified <= 222)  "
+        "   )  ORDER BY e_status ASC, e_remind_time ASC ";
+    EXPECT_EQ(CalendarEventQuery::eventsSql(111, 222), expected);
+}

@@ -1,0 +1,149 @@
+#include "DbTestUtil.h"
+
+#include "core/base/FakeClock.h"
+#include "core/db/ChangeHub.h"
+#include "core/db/LiveQuery.h"
+#include "core/db/Transaction.h"
+#include "core/db/dao/DeletionDao.h"
+#include "core/db/dao/PlanCategoryDao.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+using namespace orbit;
+using orbit::test::count;
+using orbit::test::db;
+
+namespace {
+
+class LiveQueryTest : public ::testing::Test {
+protected:
+    test::TestHome home;
+    ScopedFakeClock clock{1000};
+    PlanCategoryDao& dao = AppDatabase::instance().planCategoryDao();
+
+    LiveQueryPtr<qint64> countQuery(const QString& table) {
+        return makeLiveQuery<qint64>({table}, [table] { return count(table.toStdString()); });
+    }
+
+    void insertCategory(qint64 id) {
+        PlanCategory c;
+        c.id = id;
+        dao.insertOne(c);
+    }
+
+    static void turn() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(LiveQueryTest, deliversAtOnceThenOnceForManyWrites) {
+    db(); // the schema exists before the query is counted
+    turn();
+    auto query = countQuery("PlanCategories");
+    std::vector<qint64> seen;
+    query->listen([&](const qint64& n) { seen.push_back(n); });
+    EXPECT_EQ(seen, std::vector<qint64>{0});
+
+    for (qint64 id = 1; id <= 5; ++id)
+        insertCategory(20000000000 + id);
+    EXPECT_EQ(seen.size(), 1u) << "nothing is delivered before the event loop turns";
+    turn();
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 5}));
+    EXPECT_EQ(query->runCount(), 2);
+}
+
+TEST_F(LiveQueryTest, aQueryOnAnUntouchedTableDoesNotRunAgain) {
+    db();
+    turn();
+    auto plans = countQuery("Plans");
+    plans->listen([](const qint64&) {});
+    insertCategory(20000000001);
+    turn();
+    EXPECT_EQ(plans->runCount(), 1);
+}
+
+TEST_F(LiveQueryTest, aRolledBackTransactionChangesNothingAndACommittedOneNotifiesOnce) {
+    db();
+    turn();
+    auto query = countQuery("PlanCategories");
+    query->listen([](const qint64&) {});
+    {
+        Transaction transaction;
+        insertCategory(20000000001);
+        insertCategory(20000000002);
+    } // not committed
+    turn();
+    EXPECT_EQ(count("PlanCategories"), 0);
+    EXPECT_EQ(query->runCount(), 1);
+
+    {
+        Transaction outer;
+        insertCategory(20000000003);
+        {
+            Transaction inner;
+            insertCategory(20000000004);
+        } // the inner savepoint is undone, the outer work stays
+        outer.commit();
+    }
+    turn();
+    EXPECT_EQ(count("PlanCategories"), 1);
+    EXPECT_EQ(*query->value(), 1);
+    EXPECT_EQ(query->runCount(), 2);
+}
+
+TEST_F(LiveQueryTest, anUnconditionalDeleteIsReported) {
+    PlanCategory c;
+    c.id = 20000000001;
+    dao.deleteOne(c);
+    turn();
+    auto query = countQuery("Deletions");
+    std::vector<qint64> seen;
+    query->listen([&](const qint64& n) { seen.push_back(n); });
+    DeletionDao::deleteAll();
+    turn();
+    EXPECT_EQ(seen, (std::vector<qint64>{1, 0}));
+}
+
+TEST_F(LiveQueryTest, writesOfAWorkerThreadReachTheQueryOnTheUiThread) {
+    db();
+    turn();
+    auto query = countQuery("PlanCategories");
+    std::vector<qint64> seen;
+    query->listen([&](const qint64& n) { seen.push_back(n); });
+    QFuture<void> work = QtConcurrent::run([this] {
+        // The worker gets its own connection to the same file.
+        Transaction transaction;
+        for (qint64 id = 1; id <= 100; ++id)
+            insertCategory(20000000000 + id);
+        transaction.commit();
+        AppDatabase::instance().releaseConnection();
+    });
+    work.waitForFinished();
+    turn();
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 100}));
+}
+
+TEST_F(LiveQueryTest, anSqlErrorReachesTheListener) {
+    auto query = makeLiveQuery<qint64>({"PlanCategories"}, [] { return db().queryInt("SELECT nope FROM nowhere"); });
+    QString error;
+    bool gotValue = false;
+    query->listen([&](const qint64&) { gotValue = true; }, [&](const QString& e) { error = e; });
+    EXPECT_FALSE(gotValue);
+    EXPECT_TRUE(error.contains("no such table")) << error.toStdString();
+    EXPECT_TRUE(query->hasError());
+}
+
+TEST_F(LiveQueryTest, aDestroyedQueryIsNotRunAgain) {
+    int runs = 0;
+    {
+        auto query = makeLiveQuery<qint64>({"PlanCategories"}, [&] { return qint64(++runs); });
+        query->listen([](const qint64&) {});
+    }
+    insertCategory(20000000001);
+    turn();
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "core/plan/PlanModel.h"
+#include "core/base/SharedPrefs.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/dao/PlanDao.h"
+#include "core/db/dao/PlanTaskDao.h"
+#include "core/db/dao/TodoEntryDao.h"
+#include "support/TestHome.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+using namespace orbit;
+
+namespace {
+
+QDateTime local(int y, int m, int d, int h, int min) {
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+class PlanModelTest : public ::testing::Test {
+protected:
+    void TearDown() override { PlanModel::dispose(); }
+
+    test::TestHome home;
+    // Later than any clock other tests use, so genNewId hands out the clock's time.
+    ScopedFakeClock clock{4102444800000};
+    AppDatabase& db = AppDatabase::instance();
+    PlanModel& model = PlanModel::instance();
+
+    std::vector<QDateTime> dueTimes(qint64 planId) {
+        std::vector<QDateTime> out;
+        for (const auto& t : db.planTaskDao().getManyForPlan(planId))
+            out.push_back(QDateTime::fromMSecsSinceEpoch(t.dateTime));
+        return out;
+    }
+    qint64 planIdOfRow(qint64 rowId) {
+        return db.connection().queryInt("SELECT Id FROM Plans WHERE rowid = " + std::to_string(rowId));
+    }
+};
+
+} // namespace
+
+TEST_F(PlanModelTest, classicScheduleHasSixTasksAtTheExactDueTimes) {
+    const qint64 row = model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "classic");
+    const qint64 planId = planIdOfRow(row);
+    const auto plan = db.planDao().getOne(planId);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(plan->entryTotalNumber, 6);
+    EXPECT_EQ(plan->entryDoneNumber, 0);
+    EXPECT_EQ(plan->nextEventDateTime, local(2024, 1, 10, 9, 0).toMSecsSinceEpoch());
+    EXPECT_EQ(plan->category, 1);
+    EXPECT_EQ(plan->notifyEnabled, 1);
+    EXPECT_EQ(plan->title, "classic");
+    const std::vector<QDateTime> expected{local(2024, 1, 10, 9, 0), local(2024, 1, 11, 9, 0), local(2024, 1, 13, 9, 0),
+                                          local(2024, 1, 17, 9, 0), local(2024, 1, 24, 9, 0), local(2024, 2, 8, 9, 0)};
+    EXPECT_EQ(dueTimes(planId), expected);
+}
+
+TEST_F(PlanModelTest, extendedScheduleAddsFixedDurations) {
+    // Started before the spring change: the later tasks keep their fixed offsets, so their local clock
+    // time moves one hour forward.
+    const QDateTime start = local(2024, 3, 20, 9, 0);
+    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(false, start, "extended"));
+    const auto tasks = db.planTaskDao().getManyForPlan(planId);
+    ASSERT_EQ(tasks.size(), 12u);
+    const qint64 minute = 60000, hour = 60 * minute, day = 24 * hour;
+    const qint64 offsets[] = {0,
+                              5 * minute,
+                              35 * minute,
+                              12 * hour + 35 * minute,
+                              day + 12 * hour + 35 * minute,
+                              3 * day + 12 * hour + 35 * minute,
+                              7 * day + 12 * hour + 35 * minute,
+                              14 * day + 12 * hour + 35 * minute,
+                              29 * day + 12 * hour + 35 * minute,
+                              59 * day + 12 * hour + 35 * minute,
+                              149 * day + 12 * hour + 35 * minute,
+                              329 * day + 12 * hour + 35 * minute};
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(tasks[i].dateTime - start.toMSecsSinceEpoch(), offsets[i]) << i;
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(tasks[8].dateTime), local(2024, 4, 18, 22, 35));
+    EXPECT_EQ(db.planDao().getOne(planId)->entryTotalNumber, 12);
+}
+
+TEST_F(PlanModelTest, everyTaskGetsItsOwnAlarmAtItsDueTime) {
+    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "p"));
+    const auto tasks = db.planTaskDao().getManyForPlan(planId);
+    std::set<qint64> alarmIds;
+    for (const auto& t : tasks) {
+        EXPECT_GT(t.scheduleId, 0);
+        alarmIds.insert(t.scheduleId);
+        const auto entry = db.todoEntryDao().getOne(t.scheduleId, t.id, 1);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->remindTime, t.dateTime);
+    }
+    EXPECT_EQ(alarmIds.size(), tasks.size());
+    EXPECT_EQ(*alarmIds.begin(), 1); // a fresh installation starts at 1
+    EXPECT_EQ(db.todoEntryDao().count(), 6);
+}
+
+TEST_F(PlanModelTest, idsWithinOneMillisecondStayUnique) {
+    const qint64 now = clock->nowMs();
+    const qint64 first = planIdOfRow(model.createCustomPlan(local(2024, 1, 10, 9, 0), "a"));
+    const qint64 second = planIdOfRow(model.createCustomPlan(local(2024, 1, 10, 9, 0), "b"));
+    EXPECT_GE(first, now);
+    EXPECT_EQ(db.planTaskDao().getManyForPlan(first).front().id, first + 1);
+    EXPECT_EQ(second, first + 2);
+    EXPECT_EQ(db.planTaskDao().getManyForPlan(second).front().id, second + 1);
+    clock->advance(10000000);
+    EXPECT_EQ(PlanModel::genNewId(), clock->nowMs()); // the clock overtook the counter again
+}
+
+TEST_F(PlanModelTest, customPlanHasOneArmedTask) {
+    int changed = 0;
+    QObject::connect(&model, &PlanModel::changed, [&] { ++changed; });
+    const QDateTime start = local(2024, 5, 1, 8, 30);
+    const qint64 planId = planIdOfRow(model.createCustomPlan(start, "custom"));
+    const auto tasks = db.planTaskDao().getManyForPlan(planId);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].dateTime, start.toMSecsSinceEpoch());
+    EXPECT_EQ(tasks[0].comment, "");
+    EXPECT_GT(tasks[0].scheduleId, 0);
+    const auto plan = db.planDao().getOne(planId);
+    EXPECT_EQ(plan->entryTotalNumber, 1);
+    EXPECT_EQ(plan->customOrder, 0);
+    EXPECT_EQ(model.selectedIndex(), 0); // count(working) - 1
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(PlanModelTest, filtersAndSelection) {
+    int changed = 0;
+    QObject::connect(&model, &PlanModel::changed, [&] { ++changed; });
+    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(model.statusFilter(), 1);
+    EXPECT_EQ(model.categoryFilter(), 0);
+
+    const std::vector<Plan> list(3);
+    const quint64 key0 = model.selectionKey();
+    model.selectIndex(list, 3); // out of range
+    model.selectIndex(list, -1);
+    EXPECT_EQ(changed, 0);
+    model.selectIndex(list, 2);
+    EXPECT_EQ(model.selectedIndex(), 2);
+    const quint64 key1 = model.selectionKey();
+    EXPECT_NE(key1, key0);
+    model.selectIndex(list, 2); // already selected
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(model.selectionKey(), key1);
+
+    model.setPlanCategoryFilter(7);
+    EXPECT_EQ(model.selectedIndex(), 2); // the category keeps the position
+    model.setPlanCategoryFilter(7);
+    EXPECT_EQ(changed, 2);
+
+    model.setPlanStatusFilter(1); // unchanged
+    EXPECT_EQ(changed, 2);
+    model.setPlanStatusFilter(2);
+    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(changed, 3);
+
+    PlanModel::dispose();
+    PlanModel& fresh = PlanModel::instance();
+    EXPECT_EQ(fresh.statusFilter(), 1);
+    EXPECT_EQ(fresh.categoryFilter(), 0);
+    EXPECT_EQ(fresh.selectedIndex(), PlanModel::kNoSelection);
+}
+
+TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
+    const qint64 keep = planIdOfRow(model.createCustomPlan(local(2024, 1, 9, 9, 0), "keep"));
+    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "gone"));
+    // One task done already: it has no alarm to cancel.
+    auto tasks = db.planTaskDao().getManyForPlan(planId);
+    db.todoEntryDao().deleteByAlarmId(tasks[0].scheduleId);
+    tasks[0].scheduleId = 0;
+    db.planTaskDao().replaceOne(tasks[0]);
+    EXPECT_EQ(db.todoEntryDao().count(), 6); // 5 of this plan + 1 of the other
+
+    std::vector<Plan> list = db.planDao().getAll(0, 0);
+    ASSERT_EQ(list.size(), 2u);
+    int changed = 0;
+    QObject::connect(&model, &PlanModel::changed, [&] { ++changed; });
+    EXPECT_EQ(model.deletePlanAt(list, 1), 1);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, keep);
+    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(changed, 1);
+
+    EXPECT_EQ(db.todoEntryDao().count(), 1);
+    EXPECT_TRUE(db.planTaskDao().getManyForPlan(planId).empty());
+    EXPECT_FALSE(db.planDao().getOne(planId).has_value());
+    EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM Deletions WHERE Type = 18"), 6);
+    EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM Deletions WHERE Type = 2 AND Id = '" +
+                                       std::to_string(planId) + "'"),
+              1);
+}
+
+TEST_F(PlanModelTest, deletingAtABadIndexLogsAndChangesNothing) {
+    model.createCustomPlan(local(2024, 1, 9, 9, 0), "keep");
+    std::vector<Plan> list = db.planDao().getAll(0, 0);
+    for (qint64 index : {qint64(list.size()), qint64(-1)}) {
+        EXPECT_EQ(model.deletePlanAt(list, index), 0);
+        EXPECT_TRUE(home.logText().contains(
+            QStringLiteral("deletePlanAt() - %1 out of range for planList.length = 1").arg(index)))
+            << index;
+    }
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(db.planDao().count(0), 1);
+}
+
+TEST_F(PlanModelTest, categoriesAndPseudoCategories) {
+    EXPECT_EQ(PlanModel::categoryAll().id, 0);
+    EXPECT_EQ(PlanModel::categoryAll().iconTint, 0xFF9E9E9ELL);
+    EXPECT_EQ(PlanModel::categoryAll().name, "All categories");
+    EXPECT_EQ(PlanModel::categoryNone().id, 1);
+    EXPECT_EQ(PlanModel::categoryNone().iconTint, 0xB2000000LL);
+    EXPECT_EQ(PlanModel::categoryNone().name, "Not categorized");
+    const std::vector<PlanCategory> categories{PlanCategory::make2(5, 50, "a"), PlanCategory::make2(6, 60, "b")};
+    EXPECT_EQ(PlanModel::getCategory(categories, 60).name, "b");
+    EXPECT_EQ(PlanModel::getCategory(categories, 70), PlanModel::categoryNone());
+    EXPECT_EQ(PlanModel::getCategory({}, 0), PlanModel::categoryNone());
+}
+
+TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
+    const qint64 oldId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "review"));
+    auto oldTasks = db.planTaskDao().getManyForPlan(oldId);
+    oldTasks[1].scheduleId = 0; // done, rated, with text
+    oldTasks[1].rate = 4;
+    oldTasks[1].comment = "<b>read</b>";
+    oldTasks[1].millisecondsUsed = 120000;
+    db.planTaskDao().replaceOne(oldTasks[1]);
+    Plan old = *db.planDao().getOne(oldId);
+    old.entryDoneNumber = 1;
+    old.averageRate = 4;
+    old.category = 9;
+    old.customOrder = 3;
+    db.planDao().replaceOne(old);
+
+    const QDateTime start = local(2024, 2, 1, 11, 0);
+    const qint64 newId = planIdOfRow(model.createPlanBasedOn(old, start));
+    const auto plan = db.planDao().getOne(newId);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(plan->title, "* review");
+    EXPECT_EQ(plan->category, 9);
+    EXPECT_EQ(plan->entryTotalNumber, 6);
+    EXPECT_EQ(plan->entryDoneNumber, 0);
+    EXPECT_EQ(plan->averageRate, 0);
+    EXPECT_EQ(plan->customOrder, 0);
+    EXPECT_EQ(plan->nextEventDateTime, start.toMSecsSinceEpoch());
+
+    const auto tasks = db.planTaskDao().getManyForPlan(newId);
+    ASSERT_EQ(tasks.size(), oldTasks.size());
+    const qint64 shift = start.toMSecsSinceEpoch() - oldTasks[0].dateTime;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        EXPECT_EQ(tasks[i].dateTime, oldTasks[i].dateTime + shift);
+        EXPECT_GT(tasks[i].scheduleId, 0); // pending again, with a reminder
+        EXPECT_TRUE(db.todoEntryDao().getOne(tasks[i].scheduleId, tasks[i].id, 1).has_value());
+    }
+    EXPECT_EQ(tasks[1].rate, 4);
+    EXPECT_EQ(tasks[1].comment, "<b>read</b>");
+    EXPECT_EQ(tasks[1].millisecondsUsed, 0);
+
+    Plan empty = Plan::make({.id = 1, .nextEventDateTime = 0, .title = "empty"});
+    db.planDao().insertOne(empty);
+    EXPECT_EQ(model.createPlanBasedOn(empty, start), 0);
+    EXPECT_EQ(db.planDao().count(0), 3);
+}
