@@ -337,9 +337,9 @@ void TestCommonViews::screenshots() {
         FwOverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerOk"))->click();
     });
     screenshotAllVariants(fixture, QStringLiteral("mask_toast_snack"), [&] {
-        FwMaskView::show(fixture.app, QCoreApplication::translate("EmailLoginForm", "Synchronizing data with server..."));
+        FwMaskView::show(fixture.app, QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
         FwToast::show(fixture.app, QStringLiteral("Toast message"));
-        SnackBar::show(fixture.app, QCoreApplication::translate("TabAboutView", "Copied to clipboard"));
+        SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
     }, [] { FwMaskView::dispose(); });
     screenshotAllVariants(fixture, QStringLiteral("bottom_sheet"), [&] {
         auto* body = new TimeInputView(5400000);

@@ -327,7 +327,7 @@ void TestLogin::screenshots() {
     screenshotAllVariants(fixture, QStringLiteral("login_busy"), [&] {
         EmailLoginDialog* dialog = openDialog(fixture);
         FwMaskView::show(dialog->panel(),
-                         QCoreApplication::translate("EmailLoginForm", "Synchronizing data with server..."));
+                         QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
     });
 }
 

@@ -51,18 +51,19 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     layout->addWidget(password_);
 
     codeRow_ = new QWidget(this);
-    auto* codeLayout = new QHBoxLayout(codeRow_);
+    // The button sits under the field: the dialog is narrow and the hint is long in every language.
+    auto* codeLayout = new QVBoxLayout(codeRow_);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    codeLayout->setSpacing(Theme::kSpace2);
+    codeLayout->setSpacing(Theme::kSpace1);
     code_ = new FwTextField(tr("Email Verification Code"),
                             tr("Please fill in the 4 digit verification codes received in your e-mail"), codeRow_);
     code_->setObjectName(QStringLiteral("codeField"));
     code_->setDigitsOnly(kCodeLength);
-    codeLayout->addWidget(code_, 1);
+    codeLayout->addWidget(code_);
     sendCode_ = new QPushButton(defaultSendCodeText(), codeRow_);
     sendCode_->setObjectName(QStringLiteral("sendCodeButton"));
     Theme::setStyleProperty(sendCode_, "buttonStyle", QStringLiteral("text"));
-    codeLayout->addWidget(sendCode_, 0, Qt::AlignVCenter);
+    codeLayout->addWidget(sendCode_, 0, Qt::AlignRight);
     layout->addWidget(codeRow_);
 
     signup_ = new QCheckBox(tr("I want to register an account"), this);

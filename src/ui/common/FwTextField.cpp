@@ -20,6 +20,8 @@ FwTextField::FwTextField(const QString& label, const QString& hint, QWidget* par
     layout->addWidget(label_);
     edit_ = new QLineEdit(this);
     edit_->setPlaceholderText(hint);
+    // Long hints are cut in narrow fields; the tooltip keeps them readable.
+    edit_->setToolTip(hint);
     edit_->setAccessibleName(label);
     edit_->setAccessibleDescription(hint);
     label_->setBuddy(edit_);

@@ -17,8 +17,12 @@ QLabel* FwToast::show(QWidget* context, const QString& text) {
     toast->setAttribute(Qt::WA_StyledBackground);
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);
-    toast->setMaximumWidth(qMax(200, window->width() * 2 / 3));
-    toast->adjustSize();
+    toast->ensurePolished();
+    // One line when it fits in two thirds of the window, wrapped beyond.
+    const int padding = toast->contentsMargins().left() + toast->contentsMargins().right() + 2 * Theme::kSpace4;
+    const int natural = QFontMetrics(toast->font()).horizontalAdvance(text) + padding;
+    toast->setFixedWidth(qMin(natural, qMax(200, window->width() * 2 / 3)));
+    toast->setFixedHeight(toast->heightForWidth(toast->width()));
     toast->move((window->width() - toast->width()) / 2, window->height() * 6 / 10);
     toast->show();
     toast->raise();
