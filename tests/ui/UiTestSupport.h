@@ -4,6 +4,7 @@
 // home, screenshots, and the keyboard-reachability check.
 
 #include "core/base/SharedPrefs.h"
+#include "core/i18n/SettingsController.h"
 #include "support/TestHome.h"
 #include "ui/common/FwIconButton.h"
 #include "ui/common/FwOverlayDialog.h"
@@ -13,7 +14,6 @@
 #include "ui/platform/SystemColorScheme.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/RootWindow.h"
-#include "core/i18n/SettingsController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,8 +96,8 @@ public:
     }
     ServerReply getLatestVersion() override { return answer(QStringLiteral("getLatestVersion"), {}); }
     ServerReply getTerms(bool service, const QString& languageId) override {
-        return answer(QStringLiteral("getTerms"), {service ? QStringLiteral("service") : QStringLiteral("privacy"),
-                                                   languageId});
+        return answer(QStringLiteral("getTerms"),
+                      {service ? QStringLiteral("service") : QStringLiteral("privacy"), languageId});
     }
     int syncData(Progress onPull, Progress onPush) override {
         std::vector<double> pull, push;
@@ -166,8 +166,10 @@ public:
         SharedPrefs::instance().setInt(QStringLiteral("localeId"), localeName == QLatin1String("en") ? 1 : 2);
         SharedPrefs::instance().setInt(QStringLiteral("themeModeId"), 1);
         SettingsController::initialize();
-        SettingsController::getInstance().setLocale(localeName == QLatin1String("en") ? SettingsController::qLocale(SettingsController::AppLocale::English)
-                                                                            : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
+        SettingsController::getInstance().setLocale(
+            localeName == QLatin1String("en")
+                ? SettingsController::qLocale(SettingsController::AppLocale::English)
+                : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
         if (loggedIn)
             logIn();
         window = std::make_unique<RootWindow>();
@@ -187,10 +189,7 @@ public:
         DesktopServices::setUrlOpener({});
     }
 
-    template <typename T>
-    T* screen() const {
-        return qobject_cast<T*>(app->currentScreen());
-    }
+    template <typename T> T* screen() const { return qobject_cast<T*>(app->currentScreen()); }
 
     TestHome home;
     std::shared_ptr<FakeGateway> gateway;
@@ -200,7 +199,9 @@ public:
 };
 
 // Lets queued rebuilds and pool results arrive.
-inline void settle(int ms = 50) { QTest::qWait(ms); }
+inline void settle(int ms = 50) {
+    QTest::qWait(ms);
+}
 
 // The widgets a keyboard user must reach: visible, enabled buttons, fields, boxes and focusable tiles.
 inline QList<QWidget*> controlsOf(QWidget* root) {
@@ -244,8 +245,8 @@ inline QString checkKeyboardAndNames(QWidget* root) {
         if (!reached.contains(control))
             problems << QStringLiteral("not reachable by Tab: %1 (%2)")
                             .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()));
-        if (auto* tool = qobject_cast<QToolButton*>(control); tool && tool->text().isEmpty() &&
-                                                                tool->accessibleName().isEmpty())
+        if (auto* tool = qobject_cast<QToolButton*>(control);
+            tool && tool->text().isEmpty() && tool->accessibleName().isEmpty())
             problems << QStringLiteral("icon button without accessible name: %1").arg(tool->objectName());
     }
     return problems.join(QLatin1Char('\n'));
@@ -263,8 +264,7 @@ inline void screenshot(QWidget* window, const QString& name) {
         QPainter painter(&image);
         for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays()) {
             overlay->setWindowOpacity(1.0);
-            painter.drawPixmap(overlay->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)),
-                               overlay->grab());
+            painter.drawPixmap(overlay->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), overlay->grab());
         }
     }
     image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
@@ -278,12 +278,18 @@ struct Variant {
 
 inline QList<Variant> screenshotVariants() {
     return {
-        {QStringLiteral("light_en"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::English)},
-        {QStringLiteral("dark_en"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::English)},
-        {QStringLiteral("light_zh_Hans"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
-        {QStringLiteral("dark_zh_Hans"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
-        {QStringLiteral("light_zh_Hant"), SettingsController::ThemeMode::Light, SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
-        {QStringLiteral("dark_zh_Hant"), SettingsController::ThemeMode::Dark, SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
+        {QStringLiteral("light_en"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("dark_en"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("light_zh_Hans"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("dark_zh_Hans"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("light_zh_Hant"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
+        {QStringLiteral("dark_zh_Hant"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
     };
 }
 

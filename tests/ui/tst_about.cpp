@@ -86,8 +86,10 @@ void TestAbout::versionLineAndHiddenAboutDialog() {
 void TestAbout::termsButtons_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
-    QTest::newRow("service") << "serviceTermsButton" << "《服务协议》";
-    QTest::newRow("privacy") << "privacyTermsButton" << "《隐私条款》";
+    QTest::newRow("service") << "serviceTermsButton"
+                             << "《服务协议》";
+    QTest::newRow("privacy") << "privacyTermsButton"
+                             << "《隐私条款》";
 }
 
 void TestAbout::termsButtons() {
@@ -111,9 +113,8 @@ void TestAbout::screenshots() {
     if (qEnvironmentVariableIsEmpty("ORBIT_SCREENSHOTS"))
         QSKIP("ORBIT_SCREENSHOTS is not set");
     AppFixture fixture(true);
-    screenshotAllVariants(fixture, QStringLiteral("about_dialog"), [&] {
-        openAbout(fixture)->hiddenAboutButton()->click();
-    });
+    screenshotAllVariants(fixture, QStringLiteral("about_dialog"),
+                          [&] { openAbout(fixture)->hiddenAboutButton()->click(); });
 }
 
 QTEST_MAIN(TestAbout)

@@ -28,7 +28,9 @@ using namespace orbit;
 using namespace orbit::test;
 
 namespace {
-QPushButton* button(QWidget* root, const QString& name) { return root->findChild<QPushButton*>(name); }
+QPushButton* button(QWidget* root, const QString& name) {
+    return root->findChild<QPushButton*>(name);
+}
 } // namespace
 
 class TestCommonViews : public QObject {
@@ -326,8 +328,9 @@ void TestCommonViews::screenshots() {
     if (qEnvironmentVariableIsEmpty("ORBIT_SCREENSHOTS"))
         QSKIP("ORBIT_SCREENSHOTS is not set");
     AppFixture fixture(true);
-    fixture.gateway->setDefault(QStringLiteral("getTerms"),
-                                FakeGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
+    fixture.gateway->setDefault(
+        QStringLiteral("getTerms"),
+        FakeGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
     screenshotAllVariants(fixture, QStringLiteral("terms"), [&] { ui::Utils::showTerms(fixture.app, true); });
     screenshotAllVariants(fixture, QStringLiteral("date_picker"),
                           [&] { ui::Utils::pickDate(fixture.app, QDate(2026, 3, 10), {}); });
@@ -336,11 +339,15 @@ void TestCommonViews::screenshots() {
         settle();
         FwOverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerOk"))->click();
     });
-    screenshotAllVariants(fixture, QStringLiteral("mask_toast_snack"), [&] {
-        FwMaskView::show(fixture.app, QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
-        FwToast::show(fixture.app, QStringLiteral("Toast message"));
-        SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
-    }, [] { FwMaskView::dispose(); });
+    screenshotAllVariants(
+        fixture, QStringLiteral("mask_toast_snack"),
+        [&] {
+            FwMaskView::show(fixture.app,
+                             QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
+            FwToast::show(fixture.app, QStringLiteral("Toast message"));
+            SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
+        },
+        [] { FwMaskView::dispose(); });
     screenshotAllVariants(fixture, QStringLiteral("bottom_sheet"), [&] {
         auto* body = new TimeInputView(5400000);
         (new FwBottomSheet(fixture.app, body, 0.6, 0.5))->present();

@@ -71,11 +71,41 @@ void TestLogin::validationMessages_data() {
     QTest::addColumn<QString>("emailError");
     QTest::addColumn<QString>("passwordError");
     QTest::addColumn<QString>("codeError");
-    QTest::newRow("all empty") << "login" << "" << "" << "" << "MoveandatoryField" << "MoveandatoryField" << "";
-    QTest::newRow("bad address") << "login" << "me@host" << "123456" << "" << "Input error" << "" << "";
-    QTest::newRow("short password") << "login" << "a.b-c@d.org" << "12345" << "" << "" << "Input error" << "";
-    QTest::newRow("reset, three-digit code") << "reset" << "me@x.io" << "123456" << "123" << "" << "" << "Input error";
-    QTest::newRow("signup, empty code") << "signup" << "me@x.io" << "123456" << "" << "" << "" << "MoveandatoryField";
+    QTest::newRow("all empty") << "login"
+                               << ""
+                               << ""
+                               << ""
+                               << "MoveandatoryField"
+                               << "MoveandatoryField"
+                               << "";
+    QTest::newRow("bad address") << "login"
+                                 << "me@host"
+                                 << "123456"
+                                 << ""
+                                 << "Input error"
+                                 << ""
+                                 << "";
+    QTest::newRow("short password") << "login"
+                                    << "a.b-c@d.org"
+                                    << "12345"
+                                    << ""
+                                    << ""
+                                    << "Input error"
+                                    << "";
+    QTest::newRow("reset, three-digit code") << "reset"
+                                             << "me@x.io"
+                                             << "123456"
+                                             << "123"
+                                             << ""
+                                             << ""
+                                             << "Input error";
+    QTest::newRow("signup, empty code") << "signup"
+                                        << "me@x.io"
+                                        << "123456"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "MoveandatoryField";
 }
 
 void TestLogin::validationMessages() {
@@ -259,8 +289,10 @@ void TestLogin::failuresKeepTheDialogOpen() {
 void TestLogin::signupAndResetSendTheCode_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("expectedCall");
-    QTest::newRow("sign-up") << "signup" << "signup me@x.io,112233,4321";
-    QTest::newRow("reset") << "reset" << "resetPassword me@x.io,112233,4321";
+    QTest::newRow("sign-up") << "signup"
+                             << "signup me@x.io,112233,4321";
+    QTest::newRow("reset") << "reset"
+                           << "resetPassword me@x.io,112233,4321";
 }
 
 void TestLogin::signupAndResetSendTheCode() {

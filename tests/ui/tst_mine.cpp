@@ -96,10 +96,14 @@ void TestMine::passwordButtonsAppearWithTheSixthDigit() {
 void TestMine::passwordValidation_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << "" << "MoveandatoryField";
-    QTest::newRow("placeholder") << "* * * * * *" << "";
-    QTest::newRow("six digits") << "123456" << "";
-    QTest::newRow("five digits") << "12345" << "Input error";
+    QTest::newRow("empty") << ""
+                           << "MoveandatoryField";
+    QTest::newRow("placeholder") << "* * * * * *"
+                                 << "";
+    QTest::newRow("six digits") << "123456"
+                                << "";
+    QTest::newRow("five digits") << "12345"
+                                 << "Input error";
 }
 
 void TestMine::passwordValidation() {
@@ -127,9 +131,12 @@ void TestMine::abandonReturnsToPlaceholder() {
 void TestMine::changePassword_data() {
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("snack");
-    QTest::newRow("set") << "ok" << "New password is set successfully";
-    QTest::newRow("answer unusable") << "bad" << "New password is not set successfully. Please try later.";
-    QTest::newRow("refused") << "refused" << "";
+    QTest::newRow("set") << "ok"
+                         << "New password is set successfully";
+    QTest::newRow("answer unusable") << "bad"
+                                     << "New password is not set successfully. Please try later.";
+    QTest::newRow("refused") << "refused"
+                             << "";
 }
 
 void TestMine::changePassword() {
@@ -140,7 +147,8 @@ void TestMine::changePassword() {
     nlohmann::ordered_json bad;
     bad["LoginToken"] = 5;
     fixture.gateway->script(QStringLiteral("changeUserInfo"),
-                            outcome == QLatin1String("ok")    ? FakeGateway::ok(FakeGateway::account("u1@example.com", "u1@example.com", "token-2"))
+                            outcome == QLatin1String("ok")
+                                ? FakeGateway::ok(FakeGateway::account("u1@example.com", "u1@example.com", "token-2"))
                             : outcome == QLatin1String("bad") ? FakeGateway::ok(bad)
                                                               : FakeGateway::refused(4));
     typeOverPlaceholder(mine, QStringLiteral(" 654321"));
@@ -176,7 +184,8 @@ void TestMine::refreshAccount() {
     nlohmann::ordered_json bad;
     bad["Uid"] = true;
     fixture.gateway->script(QStringLiteral("getUserInfo"),
-                            outcome == QLatin1String("ok")    ? FakeGateway::ok(FakeGateway::account("u1@example.com", "p@x.io", "token-3"))
+                            outcome == QLatin1String("ok")
+                                ? FakeGateway::ok(FakeGateway::account("u1@example.com", "p@x.io", "token-3"))
                             : outcome == QLatin1String("bad") ? FakeGateway::ok(bad)
                                                               : FakeGateway::refused(7));
     typeOverPlaceholder(mine, QStringLiteral("111"));

@@ -111,8 +111,10 @@ void TestSettings::checkNewVersion_data() {
     const qint64 own = QString::fromLatin1(version::kBuildNumber).toLongLong();
     QTest::newRow("newer") << true << QString::number(own + 1) << "There is a new version available.";
     QTest::newRow("same") << true << QString::number(own) << "The current version is already the latest.";
-    QTest::newRow("not a number") << true << "\"abc\"" << "The current version is already the latest.";
-    QTest::newRow("request failed") << false << "" << "";
+    QTest::newRow("not a number") << true << "\"abc\""
+                                  << "The current version is already the latest.";
+    QTest::newRow("request failed") << false << ""
+                                    << "";
 }
 
 void TestSettings::checkNewVersion() {
@@ -152,9 +154,9 @@ void TestSettings::maintenanceWritesNineLogLines() {
     QCOMPARE(SnackBar::current()->text(), QStringLiteral("The data maintenance is done."));
     QCOMPARE(FwMaskView::current(), nullptr);
     const QStringList expected{
-        "planDao.purgeChildless()",   "planTaskDao.purgeOrphans()",      "kbListDao.purgeOrphans()",
-        "kbCardDao.purgeOrphans()",   "kbChecklistDao.purgeOrphans()",   "kbChecklistDao.purgeChildless()",
-        "bChecklistItemDao.purgeOrphans()", "kbCommentDao.purgeOrphans()", "kbLabelDao.purgeOrphans()"};
+        "planDao.purgeChildless()",         "planTaskDao.purgeOrphans()",    "kbListDao.purgeOrphans()",
+        "kbCardDao.purgeOrphans()",         "kbChecklistDao.purgeOrphans()", "kbChecklistDao.purgeChildless()",
+        "bChecklistItemDao.purgeOrphans()", "kbCommentDao.purgeOrphans()",   "kbLabelDao.purgeOrphans()"};
     const QStringList lines = fixture.home.logText().split(QLatin1Char('\n')).filter(QStringLiteral("_maintainData()"));
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -233,7 +235,8 @@ void TestSettings::screenshots() {
         QSKIP("ORBIT_SCREENSHOTS is not set");
     AppFixture fixture(true);
     openSettings(fixture);
-    screenshotAllVariants(fixture, QStringLiteral("settings"), [&] { fixture.screen<SettingsView>()->setProgress(0.4); });
+    screenshotAllVariants(fixture, QStringLiteral("settings"),
+                          [&] { fixture.screen<SettingsView>()->setProgress(0.4); });
     screenshotAllVariants(fixture, QStringLiteral("settings_delete_alert"),
                           [&] { fixture.screen<SettingsView>()->deleteAccountButton()->click(); });
     fixture.gateway->setDefault(QStringLiteral("getLatestVersion"), FakeGateway::ok(999));

@@ -154,7 +154,8 @@ void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     // The rebuild starts a synchronisation too.
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 3);
 
-    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese));
+    SettingsController::getInstance().setLocale(
+        SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese));
     QTRY_COMPARE(fixture.window->windowTitle(), QStringLiteral("Orbit桌面版"));
     QTRY_COMPARE(fixture.screen<MainView>()->rail()->destination(MainView::plan)->toolTip(), QStringLiteral("計劃"));
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("localeId")).value_or(0), 3);

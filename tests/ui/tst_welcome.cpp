@@ -77,9 +77,12 @@ void TestWelcome::languageButtonsSwitchTheInterface_data() {
     QTest::addColumn<int>("localeId");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("agreement");
-    QTest::newRow("English") << "English" << 1 << "Orbit On Desktop" << "I have read and accept the following agreement.";
-    QTest::newRow("simplified") << "简体中文" << 2 << "Orbit桌面版" << "我已阅读并接受如下协议。";
-    QTest::newRow("traditional") << "繁體中文" << 3 << "Orbit桌面版" << "我已閱讀並接受如下協定。";
+    QTest::newRow("English") << "English" << 1 << "Orbit On Desktop"
+                             << "I have read and accept the following agreement.";
+    QTest::newRow("simplified") << "简体中文" << 2 << "Orbit桌面版"
+                                << "我已阅读并接受如下协议。";
+    QTest::newRow("traditional") << "繁體中文" << 3 << "Orbit桌面版"
+                                 << "我已閱讀並接受如下協定。";
 }
 
 void TestWelcome::languageButtonsSwitchTheInterface() {
@@ -132,9 +135,8 @@ void TestWelcome::screenshots() {
     AppFixture fixture(false);
     screenshotAllVariants(fixture, QStringLiteral("welcome"), {});
     SharedPrefs::instance().setTermsAgreed(true);
-    screenshotAllVariants(fixture, QStringLiteral("login_dialog"), [&] {
-        fixture.screen<WelcomeView>()->mailButton()->click();
-    });
+    screenshotAllVariants(fixture, QStringLiteral("login_dialog"),
+                          [&] { fixture.screen<WelcomeView>()->mailButton()->click(); });
 }
 
 QTEST_MAIN(TestWelcome)

@@ -1,6 +1,7 @@
 #include "ui/about/TabAboutView.h"
 
 #include "core/base/Version.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/about/ContactEntry.h"
 #include "ui/common/FwAlert.h"
 #include "ui/common/FwMaskView.h"
@@ -10,7 +11,6 @@
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/TabHeader.h"
-#include "core/i18n/SettingsController.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,9 +46,8 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(thanks);
     layout->addSpacing(Theme::kSpace2);
 
-    for (const QString& text :
-         {tr("'Orbit On Desktop' for MacOS is an auxiliary tool for 'Orbit To do' for iOS."),
-          tr("If you have any questions, please feel free to contact us.")}) {
+    for (const QString& text : {tr("'Orbit On Desktop' for MacOS is an auxiliary tool for 'Orbit To do' for iOS."),
+                                tr("If you have any questions, please feel free to contact us.")}) {
         auto* line = new QLabel(text, this);
         line->setWordWrap(true);
         Theme::setTextStyle(line, TextStyle::bodyLarge);
@@ -103,7 +102,9 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(version_);
 }
 
-TabAboutView::~TabAboutView() { FwMaskView::dispose(); }
+TabAboutView::~TabAboutView() {
+    FwMaskView::dispose();
+}
 
 QString TabAboutView::versionText() {
     return tr("Version ") + QString::fromLatin1(version::kVersion) + QLatin1Char('+') +
@@ -111,8 +112,9 @@ QString TabAboutView::versionText() {
 }
 
 void TabAboutView::showAboutDialog() {
-    auto* alert = new FwAlert(this, MyApp::title(),
-                              versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
+    auto* alert =
+        new FwAlert(this, MyApp::title(),
+                    versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
     alert->setObjectName(QStringLiteral("aboutDialog"));
     alert->addAction(tr("Close"), {}, true, QStringLiteral("aboutClose"));
     alert->present();

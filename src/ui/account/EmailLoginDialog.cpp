@@ -29,8 +29,7 @@ QWidget* makeFooter() {
 } // namespace
 
 EmailLoginDialog::EmailLoginDialog(QWidget* context, std::function<void(ResultType)> onResult)
-    : FwDialog(context, new EmailLoginForm, DialogSize::small, tr("Login with email"), makeFooter(), {},
-               true),
+    : FwDialog(context, new EmailLoginForm, DialogSize::small, tr("Login with email"), makeFooter(), {}, true),
       onResult_(std::move(onResult)) {
     setObjectName(QStringLiteral("emailLoginDialog"));
     form_ = static_cast<EmailLoginForm*>(content());

@@ -2,13 +2,13 @@
 
 #include "core/base/Config.h"
 #include "core/base/SharedPrefs.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
 #include "ui/common/FwMaskView.h"
 #include "ui/common/FwTextField.h"
 #include "ui/common/FwToast.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
-#include "core/i18n/SettingsController.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -26,8 +26,7 @@ constexpr int kPasswordLength = 6;
 constexpr int kCodeLength = 4;
 
 bool isEmail(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\w+([-.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\w+([-.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*$)"));
     return pattern.match(text).hasMatch();
 }
 } // namespace
@@ -91,12 +90,22 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     updateMode();
 }
 
-QString EmailLoginForm::defaultSendCodeText() const { return tr("Send a verification code to my email"); }
+QString EmailLoginForm::defaultSendCodeText() const {
+    return tr("Send a verification code to my email");
+}
 
-bool EmailLoginForm::isSignupMode() const { return signup_->isChecked(); }
-bool EmailLoginForm::isResetMode() const { return reset_->isChecked(); }
-void EmailLoginForm::setSignupMode(bool on) { signup_->setChecked(on); }
-void EmailLoginForm::setResetMode(bool on) { reset_->setChecked(on); }
+bool EmailLoginForm::isSignupMode() const {
+    return signup_->isChecked();
+}
+bool EmailLoginForm::isResetMode() const {
+    return reset_->isChecked();
+}
+void EmailLoginForm::setSignupMode(bool on) {
+    signup_->setChecked(on);
+}
+void EmailLoginForm::setResetMode(bool on) {
+    reset_->setChecked(on);
+}
 
 void EmailLoginForm::updateMode() {
     codeRow_->setVisible(isSignupMode() || isResetMode());
@@ -113,12 +122,14 @@ bool EmailLoginForm::validate() {
     const QString email = email_->text();
     check(email_, email.isEmpty() ? tr("MoveandatoryField") : !isEmail(email) ? tr("Input error") : QString());
     const QString password = password_->text();
-    check(password_, password.isEmpty()                   ? tr("MoveandatoryField")
+    check(password_, password.isEmpty()                  ? tr("MoveandatoryField")
                      : password.size() < kPasswordLength ? tr("Input error")
-                                                          : QString());
+                                                         : QString());
     if (validateCode_ && !codeRow_->isHidden()) {
         const QString code = code_->text();
-        check(code_, code.isEmpty() ? tr("MoveandatoryField") : code.size() < kCodeLength ? tr("Input error") : QString());
+        check(code_, code.isEmpty()              ? tr("MoveandatoryField")
+                     : code.size() < kCodeLength ? tr("Input error")
+                                                 : QString());
     } else {
         code_->setError(QString());
     }

@@ -76,8 +76,8 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     bannerLayout->setSpacing(Theme::kSpace3);
     auto* infoIcon = new QLabel(banner);
     infoIcon->setPixmap(IconProvider::pixmap(QStringLiteral("info"),
-                                             Theme::current().color(ColorRole::onTertiaryContainer),
-                                             Theme::kIconSize, devicePixelRatioF()));
+                                             Theme::current().color(ColorRole::onTertiaryContainer), Theme::kIconSize,
+                                             devicePixelRatioF()));
     bannerLayout->addWidget(infoIcon, 0, Qt::AlignTop);
     auto* bannerText =
         new QLabel(tr("Orbit On Desktop is an assistant tool for mobile APP Orbit. If you need full capabilities, "
@@ -134,7 +134,9 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     redraw();
 }
 
-TabMineView::~TabMineView() { FwMaskView::dispose(); }
+TabMineView::~TabMineView() {
+    FwMaskView::dispose();
+}
 
 QWidget* TabMineView::idRow(FwTextField* field, const QString& objectName) {
     auto* row = new QWidget;
@@ -200,7 +202,8 @@ void TabMineView::changePassword() {
     FwMaskView::show(this);
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
-        this, [gateway, uid, token, userName, newPassword] {
+        this,
+        [gateway, uid, token, userName, newPassword] {
             return gateway->changeUserInfo(uid, token, userName, newPassword);
         },
         [this](ServerReply reply) {

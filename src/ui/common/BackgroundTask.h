@@ -16,8 +16,7 @@ namespace orbit {
 // request was in flight is simply not called.
 class BackgroundTask {
 public:
-    template <typename T>
-    static void run(QObject* context, std::function<T()> work, std::function<void(T)> done) {
+    template <typename T> static void run(QObject* context, std::function<T()> work, std::function<void(T)> done) {
         auto* watcher = new QFutureWatcher<T>(context);
         QObject::connect(watcher, &QFutureWatcher<T>::finished, context, [watcher, done = std::move(done)] {
             T result = watcher->result();

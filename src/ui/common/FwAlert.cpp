@@ -79,7 +79,7 @@ void FwAlert::layoutPanel() {
     const int width = qMin(kAlertWidth, qMax(200, this->width() - 2 * Theme::kSpace8));
     panel()->setFixedWidth(width);
     const int height = qMin(panel()->layout()->heightForWidth(width) > 0 ? panel()->layout()->heightForWidth(width)
-                                                                          : panel()->sizeHint().height(),
+                                                                         : panel()->sizeHint().height(),
                             qMax(120, this->height() - 2 * Theme::kSpace8));
     QRect target(0, 0, width, height);
     target.moveCenter(rect().center());

@@ -31,8 +31,7 @@ FwDialog::FwDialog(QWidget* context, QWidget* content, DialogSize size, const QS
     setWindowTitle(title);
 
     auto* layout = new QVBoxLayout(panel());
-    layout->setContentsMargins(Theme::kDialogMargin, Theme::kDialogMargin, Theme::kDialogMargin,
-                               Theme::kDialogMargin);
+    layout->setContentsMargins(Theme::kDialogMargin, Theme::kDialogMargin, Theme::kDialogMargin, Theme::kDialogMargin);
     layout->setSpacing(Theme::kDialogGap);
 
     // The title is centred on the whole panel: a spacer as wide as the close button balances it.

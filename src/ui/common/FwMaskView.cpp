@@ -32,7 +32,9 @@ void FwMaskView::dispose() {
     }
 }
 
-FwMaskView* FwMaskView::current() { return slot(); }
+FwMaskView* FwMaskView::current() {
+    return slot();
+}
 
 FwMaskView::FwMaskView(QWidget* window, const QString& message) : QWidget(window) {
     setObjectName(QStringLiteral("fwMaskView"));
@@ -57,7 +59,9 @@ FwMaskView::FwMaskView(QWidget* window, const QString& message) : QWidget(window
     setFocus(Qt::OtherFocusReason);
 }
 
-QString FwMaskView::message() const { return message_ ? message_->text() : QString(); }
+QString FwMaskView::message() const {
+    return message_ ? message_->text() : QString();
+}
 
 void FwMaskView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -39,7 +39,9 @@ FwOverlayDialog::FwOverlayDialog(QWidget* context)
     registry().append(this);
 }
 
-FwOverlayDialog::~FwOverlayDialog() { registry().removeAll(this); }
+FwOverlayDialog::~FwOverlayDialog() {
+    registry().removeAll(this);
+}
 
 void FwOverlayDialog::setPanelFractions(double width, double height) {
     widthFraction_ = width;

@@ -35,15 +35,21 @@ FwTextField::FwTextField(const QString& label, const QString& hint, QWidget* par
     setFocusProxy(edit_);
 }
 
-QString FwTextField::text() const { return edit_->text(); }
-void FwTextField::setText(const QString& text) { edit_->setText(text); }
+QString FwTextField::text() const {
+    return edit_->text();
+}
+void FwTextField::setText(const QString& text) {
+    edit_->setText(text);
+}
 
 void FwTextField::setLabel(const QString& label) {
     label_->setText(label);
     edit_->setAccessibleName(label);
 }
 
-QString FwTextField::label() const { return label_->text(); }
+QString FwTextField::label() const {
+    return label_->text();
+}
 
 void FwTextField::setError(const QString& message) {
     error_->setText(message);
@@ -51,7 +57,9 @@ void FwTextField::setError(const QString& message) {
     Theme::setStyleProperty(edit_, "error", !message.isEmpty());
 }
 
-QString FwTextField::error() const { return error_->isHidden() ? QString() : error_->text(); }
+QString FwTextField::error() const {
+    return error_->isHidden() ? QString() : error_->text();
+}
 
 void FwTextField::setDigitsOnly(int maximum) {
     edit_->setMaxLength(maximum);

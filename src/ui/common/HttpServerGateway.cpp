@@ -18,7 +18,9 @@ ServerReply get(const QString& path) {
     HttpResult result = FwHttpClient::instance().get(path);
     return ServerReply{std::move(result.data), result.ok, result.rc};
 }
-QString enc(const QString& value) { return HttpDefs::encode(value); }
+QString enc(const QString& value) {
+    return HttpDefs::encode(value);
+}
 } // namespace
 
 // Values typed by the user are percent-encoded here; the stored uid and token of the unregister request
@@ -45,7 +47,9 @@ ServerReply HttpServerGateway::changeUserInfo(const QString& uid, const QString&
 ServerReply HttpServerGateway::unregister(const QString& uid, const QString& token) {
     return get(HttpDefs::urlUnregister(HttpDefs::encodeStored(uid), HttpDefs::encodeStored(token)));
 }
-ServerReply HttpServerGateway::getLatestVersion() { return get(HttpDefs::urlGetLatestVersion(enc(QStringLiteral("windows")))); }
+ServerReply HttpServerGateway::getLatestVersion() {
+    return get(HttpDefs::urlGetLatestVersion(enc(QStringLiteral("windows"))));
+}
 ServerReply HttpServerGateway::getTerms(bool serviceAgreement, const QString& languageId) {
     return get(serviceAgreement ? HttpDefs::urlGetServiceTerms(enc(languageId))
                                 : HttpDefs::urlGetPrivacyTerms(enc(languageId)));
@@ -54,27 +58,47 @@ int HttpServerGateway::syncData(Progress onPull, Progress onPush) {
     return SyncHelper::instance().syncDataBlocking(std::move(onPull), std::move(onPush));
 }
 
-QString ServerGateway::errorString(int rc) { return HttpDefs::errorString(rc); }
+QString ServerGateway::errorString(int rc) {
+    return HttpDefs::errorString(rc);
+}
 
 #else
 
 // Until the HTTP client is part of the core, every request ends as a communication failure and a run
 // synchronises nothing.
 namespace {
-ServerReply unreachable() { return ServerReply{nullptr, false, -9}; }
+ServerReply unreachable() {
+    return ServerReply{nullptr, false, -9};
+}
 } // namespace
 
-ServerReply HttpServerGateway::login(const QString&, const QString&) { return unreachable(); }
-ServerReply HttpServerGateway::signup(const QString&, const QString&, const QString&) { return unreachable(); }
-ServerReply HttpServerGateway::getAuthCode(const QString&, const QString&) { return unreachable(); }
-ServerReply HttpServerGateway::resetPassword(const QString&, const QString&, const QString&) { return unreachable(); }
-ServerReply HttpServerGateway::getUserInfo(const QString&, const QString&) { return unreachable(); }
+ServerReply HttpServerGateway::login(const QString&, const QString&) {
+    return unreachable();
+}
+ServerReply HttpServerGateway::signup(const QString&, const QString&, const QString&) {
+    return unreachable();
+}
+ServerReply HttpServerGateway::getAuthCode(const QString&, const QString&) {
+    return unreachable();
+}
+ServerReply HttpServerGateway::resetPassword(const QString&, const QString&, const QString&) {
+    return unreachable();
+}
+ServerReply HttpServerGateway::getUserInfo(const QString&, const QString&) {
+    return unreachable();
+}
 ServerReply HttpServerGateway::changeUserInfo(const QString&, const QString&, const QString&, const QString&) {
     return unreachable();
 }
-ServerReply HttpServerGateway::unregister(const QString&, const QString&) { return unreachable(); }
-ServerReply HttpServerGateway::getLatestVersion() { return unreachable(); }
-ServerReply HttpServerGateway::getTerms(bool, const QString&) { return unreachable(); }
+ServerReply HttpServerGateway::unregister(const QString&, const QString&) {
+    return unreachable();
+}
+ServerReply HttpServerGateway::getLatestVersion() {
+    return unreachable();
+}
+ServerReply HttpServerGateway::getTerms(bool, const QString&) {
+    return unreachable();
+}
 int HttpServerGateway::syncData(Progress onPull, Progress onPush) {
     if (onPull)
         onPull(1.0);

@@ -26,7 +26,9 @@ void NumberWheel::setValue(int value) {
     Q_EMIT valueChanged(value_);
 }
 
-QSize NumberWheel::sizeHint() const { return QSize(kItemWidth, kItemHeight * 3); }
+QSize NumberWheel::sizeHint() const {
+    return QSize(kItemWidth, kItemHeight * 3);
+}
 
 void NumberWheel::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::current();

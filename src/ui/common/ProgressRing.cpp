@@ -27,10 +27,16 @@ void ProgressRing::setColor(const QColor& color) {
     update();
 }
 
-QSize ProgressRing::sizeHint() const { return QSize(diameter_, diameter_); }
+QSize ProgressRing::sizeHint() const {
+    return QSize(diameter_, diameter_);
+}
 
-void ProgressRing::showEvent(QShowEvent*) { spin_->start(); }
-void ProgressRing::hideEvent(QHideEvent*) { spin_->stop(); }
+void ProgressRing::showEvent(QShowEvent*) {
+    spin_->start();
+}
+void ProgressRing::hideEvent(QHideEvent*) {
+    spin_->stop();
+}
 
 void ProgressRing::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -27,7 +27,9 @@ SnackBar* SnackBar::show(QWidget* context, const QString& text) {
     return bar;
 }
 
-SnackBar* SnackBar::current() { return currentBar(); }
+SnackBar* SnackBar::current() {
+    return currentBar();
+}
 
 SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
     setObjectName(QStringLiteral("snackBar"));
@@ -45,7 +47,9 @@ SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
     QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
 }
 
-QString SnackBar::text() const { return label_->text(); }
+QString SnackBar::text() const {
+    return label_->text();
+}
 
 void SnackBar::place() {
     QWidget* window = parentWidget();

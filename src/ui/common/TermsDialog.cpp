@@ -1,11 +1,11 @@
 #include "ui/common/TermsDialog.h"
 
+#include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
 #include "ui/common/ProgressRing.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/shell/AppLinks.h"
-#include "core/i18n/SettingsController.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -55,7 +55,9 @@ TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
         });
 }
 
-bool TermsDialog::isLoading() const { return !loading_->isHidden(); }
+bool TermsDialog::isLoading() const {
+    return !loading_->isHidden();
+}
 
 void TermsDialog::setText(const QString& html) {
     if (html.isEmpty())

@@ -7,8 +7,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
-#include <QTemporaryDir>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QWidget>
 
@@ -145,7 +145,9 @@ QString Theme::familyFor(const QLocale& locale) {
     return QStringLiteral("Noto Sans CJK SC");
 }
 
-const char* Theme::textStyleName(TextStyle style) { return specOf(style).name; }
+const char* Theme::textStyleName(TextStyle style) {
+    return specOf(style).name;
+}
 
 QColor Theme::color(ColorRole role) const {
     for (const RoleColors& entry : kRoles) {
@@ -163,10 +165,18 @@ QFont Theme::font(TextStyle style) const {
     return font;
 }
 
-QColor Theme::brandGreen() { return QColor(0x4C, 0xAF, 0x50); }
-QColor Theme::toastBackground() { return QColor(0, 0, 0, 153); }
-QColor Theme::maskBackground() { return QColor(255, 255, 255, 3); }
-QColor Theme::red() { return QColor(0xF4, 0x43, 0x36); }
+QColor Theme::brandGreen() {
+    return QColor(0x4C, 0xAF, 0x50);
+}
+QColor Theme::toastBackground() {
+    return QColor(0, 0, 0, 153);
+}
+QColor Theme::maskBackground() {
+    return QColor(255, 255, 255, 3);
+}
+QColor Theme::red() {
+    return QColor(0xF4, 0x43, 0x36);
+}
 
 void Theme::setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {
     widget->setProperty(name, value);
@@ -209,8 +219,8 @@ QPalette Theme::palette() const {
     p.setColor(QPalette::Disabled, QPalette::Window, surface);
     p.setColor(QPalette::Disabled, QPalette::Base, surface);
     p.setColor(QPalette::Disabled, QPalette::Button, withAlpha(onSurface, 0.12));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::PlaceholderText, QPalette::Link}) {
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText, QPalette::Link}) {
         p.setColor(QPalette::Disabled, role, withAlpha(onSurface, 0.38));
     }
     p.setColor(QPalette::Disabled, QPalette::Highlight, withAlpha(onSurface, 0.12));

@@ -91,7 +91,7 @@ public:
     QString styleSheet() const;
 
     // Colours the product fixes whatever the theme.
-    static QColor brandGreen();     // the welcome logo circle and title
+    static QColor brandGreen();      // the welcome logo circle and title
     static QColor toastBackground(); // black at 60 %
     static QColor maskBackground();  // white at 1 %
     static QColor red();             // controls the product calls red

@@ -37,8 +37,14 @@ TimeInputView::TimeInputView(qint64 milliseconds, QWidget* parent) : QWidget(par
     layout->addStretch(1);
 }
 
-int TimeInputView::hours() const { return hours_->value(); }
-int TimeInputView::minutes() const { return minutes_->value(); }
-qint64 TimeInputView::milliseconds() const { return hours() * kHourMs + minutes() * kMinuteMs; }
+int TimeInputView::hours() const {
+    return hours_->value();
+}
+int TimeInputView::minutes() const {
+    return minutes_->value();
+}
+qint64 TimeInputView::milliseconds() const {
+    return hours() * kHourMs + minutes() * kMinuteMs;
+}
 
 } // namespace orbit

@@ -20,9 +20,13 @@ namespace orbit::ui {
 
 namespace {
 
-QString text(const char* source) { return QCoreApplication::translate("Utils", source); }
+QString text(const char* source) {
+    return QCoreApplication::translate("Utils", source);
+}
 
-bool onScreen(const QPointer<QWidget>& view) { return view && view->isVisible(); }
+bool onScreen(const QPointer<QWidget>& view) {
+    return view && view->isVisible();
+}
 
 // The date picker: a calendar with the given day chosen, the range around it, today marked.
 void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimum, const QDate& maximum,
@@ -43,7 +47,8 @@ void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimu
     alert->setContent(calendar);
     alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
     alert->addAction(
-        text(QT_TRANSLATE_NOOP("Utils", "OK")), [calendar, picked] { picked(calendar->selectedDate()); }, true, QStringLiteral("pickerOk"));
+        text(QT_TRANSLATE_NOOP("Utils", "OK")), [calendar, picked] { picked(calendar->selectedDate()); }, true,
+        QStringLiteral("pickerOk"));
     QObject::connect(calendar, &QCalendarWidget::activated, alert, [alert, calendar, picked](QDate date) {
         picked(date);
         alert->close();
@@ -74,8 +79,8 @@ void openTimePicker(QWidget* context, const QTime& initial, std::function<void(Q
     alert->setContent(body);
     alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
     alert->addAction(
-        text(QT_TRANSLATE_NOOP("Utils", "OK")), [hour, minute, picked] { picked(QTime(hour->value(), minute->value())); }, true,
-        QStringLiteral("pickerOk"));
+        text(QT_TRANSLATE_NOOP("Utils", "OK")),
+        [hour, minute, picked] { picked(QTime(hour->value(), minute->value())); }, true, QStringLiteral("pickerOk"));
     alert->present();
 }
 
@@ -111,7 +116,9 @@ void Utils::pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDa
                    });
 }
 
-void Utils::showSnackBar(QWidget* context, const QString& message) { SnackBar::show(context, message); }
+void Utils::showSnackBar(QWidget* context, const QString& message) {
+    SnackBar::show(context, message);
+}
 
 void Utils::showTerms(QWidget* context, bool serviceAgreement) {
     auto* dialog = new TermsDialog(context, serviceAgreement);

@@ -21,7 +21,9 @@ bool DesktopServices::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-void DesktopServices::setUrlOpener(std::function<bool(const QUrl&)> hook) { opener() = std::move(hook); }
+void DesktopServices::setUrlOpener(std::function<bool(const QUrl&)> hook) {
+    opener() = std::move(hook);
+}
 
 void DesktopServices::copyToClipboard(const QString& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())

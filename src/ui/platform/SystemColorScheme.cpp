@@ -58,8 +58,12 @@ bool SystemColorScheme::prefersDark() const {
     return paletteDark_;
 }
 
-void SystemColorScheme::overrideForTest(bool dark) { override_ = dark ? 1 : 0; }
-void SystemColorScheme::resetOverride() { override_ = -1; }
+void SystemColorScheme::overrideForTest(bool dark) {
+    override_ = dark ? 1 : 0;
+}
+void SystemColorScheme::resetOverride() {
+    override_ = -1;
+}
 
 void SystemColorScheme::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     if (group != kGroup || key != kKey)

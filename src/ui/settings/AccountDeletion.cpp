@@ -23,7 +23,9 @@ namespace orbit {
 const QString AccountDeletion::kLogTag = QStringLiteral("_SettingsViewState");
 
 namespace {
-QString text(const char* source) { return QCoreApplication::translate("SettingsView", source); }
+QString text(const char* source) {
+    return QCoreApplication::translate("SettingsView", source);
+}
 
 QWidget* warningLine(const QString& message, QWidget* parent) {
     auto* line = new QWidget(parent);
@@ -47,8 +49,10 @@ FwAlert* AccountDeletion::open(QWidget* settingsView) {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Theme::kSpace3);
-    layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your account will be purged permanently.")), body));
-    layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your application data will be deleted as well.")), body));
+    layout->addWidget(
+        warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your account will be purged permanently.")), body));
+    layout->addWidget(
+        warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "Your application data will be deleted as well.")), body));
     layout->addWidget(warningLine(text(QT_TRANSLATE_NOOP("SettingsView", "All of them can not be restored.")), body));
     alert->setContent(body);
     alert->addAction(text(QT_TRANSLATE_NOOP("SettingsView", "Cancel")), {}, true, QStringLiteral("deleteCancel"));
@@ -69,7 +73,9 @@ void AccountDeletion::confirm(QWidget* settingsView, FwAlert* alert) {
     const QString uid = prefs.getUid();
     const QString token = prefs.getLoginToken();
     if (uid != prefs.getPrimaryUid()) {
-        ui::Utils::showSnackBar(settingsView, text(QT_TRANSLATE_NOOP("SettingsView", "You need to unbind this account from your primary account first.")));
+        ui::Utils::showSnackBar(
+            settingsView, text(QT_TRANSLATE_NOOP("SettingsView",
+                                                 "You need to unbind this account from your primary account first.")));
         return;
     }
     // The mask covers the alert, the window on top.

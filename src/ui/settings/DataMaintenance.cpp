@@ -21,16 +21,14 @@ namespace {
 
 // The purges belong to the data-access objects of their tables; a table whose purge is not there yet
 // reports -1 instead of failing the build.
-template <typename Dao>
-int purgeOrphans(Dao& dao) {
+template <typename Dao> int purgeOrphans(Dao& dao) {
     if constexpr (requires { dao.purgeOrphans(); })
         return int(dao.purgeOrphans());
     else
         return -1;
 }
 
-template <typename Dao>
-int purgeChildless(Dao& dao) {
+template <typename Dao> int purgeChildless(Dao& dao) {
     if constexpr (requires { dao.purgeChildless(); })
         return int(dao.purgeChildless());
     else
@@ -47,8 +45,7 @@ QStringList DataMaintenance::run() {
         {"_maintainData() - kbListDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbListDao()); }},
         {"_maintainData() - kbCardDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbCardDao()); }},
         {"_maintainData() - kbChecklistDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbChecklistDao()); }},
-        {"_maintainData() - kbChecklistDao.purgeChildless() #",
-         [&db] { return purgeChildless(db.kbChecklistDao()); }},
+        {"_maintainData() - kbChecklistDao.purgeChildless() #", [&db] { return purgeChildless(db.kbChecklistDao()); }},
         {"_maintainData() - bChecklistItemDao.purgeOrphans() #",
          [&db] { return purgeOrphans(db.kbChecklistItemDao()); }},
         {"_maintainData() - kbCommentDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbCommentDao()); }},

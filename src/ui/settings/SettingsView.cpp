@@ -2,6 +2,7 @@
 
 #include "core/base/SharedPrefs.h"
 #include "core/base/Version.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
 #include "ui/common/FwAlert.h"
 #include "ui/common/FwIconButton.h"
@@ -16,7 +17,6 @@
 #include "ui/settings/DataMaintenance.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
-#include "core/i18n/SettingsController.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,7 +69,9 @@ SettingsView::SettingsView(QWidget* parent) : QWidget(parent) {
     redraw();
 }
 
-SettingsView::~SettingsView() { FwMaskView::dispose(); }
+SettingsView::~SettingsView() {
+    FwMaskView::dispose();
+}
 
 QWidget* SettingsView::row(const QString& caption, QWidget* control) {
     auto* line = new QWidget;
@@ -116,15 +118,16 @@ QWidget* SettingsView::buildContent() {
     language_->addItem(QStringLiteral("繁體中文"), 3);
     language_->addItem(QStringLiteral("简体中文"), 2);
     const QLocale locale = settings.locale();
-    const int localeId = locale.language() != QLocale::Chinese                       ? 1
+    const int localeId = locale.language() != QLocale::Chinese                  ? 1
                          : locale.script() == QLocale::TraditionalChineseScript ? 3
-                                                                                  : 2;
+                                                                                : 2;
     language_->setCurrentIndex(language_->findData(localeId));
     connect(language_, &QComboBox::activated, this, [this](int index) {
         const int id = language_->itemData(index).toInt();
-        SettingsController::getInstance().setLocale(id == 1   ? SettingsController::qLocale(SettingsController::AppLocale::English)
-                                         : id == 3 ? SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)
-                                                   : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
+        SettingsController::getInstance().setLocale(
+            id == 1   ? SettingsController::qLocale(SettingsController::AppLocale::English)
+            : id == 3 ? SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)
+                      : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
     });
     layout->addWidget(row(tr("Language"), language_));
 
@@ -252,10 +255,9 @@ void SettingsView::checkNewVersion() {
             if (!isVisible())
                 return;
             const QString message =
-                current < latest
-                    ? tr("There is a new version available. You can update from our official website %1")
-                          .arg(AppLinks::productWebsite())
-                    : tr("The current version is already the latest.");
+                current < latest ? tr("There is a new version available. You can update from our official website %1")
+                                       .arg(AppLinks::productWebsite())
+                                 : tr("The current version is already the latest.");
             auto* alert = new FwAlert(this, tr("Check new version"), message);
             alert->setObjectName(QStringLiteral("versionAlert"));
             alert->present();
@@ -273,6 +275,8 @@ void SettingsView::maintainData() {
         });
 }
 
-void SettingsView::deleteAccount() { AccountDeletion::open(this); }
+void SettingsView::deleteAccount() {
+    AccountDeletion::open(this);
+}
 
 } // namespace orbit

@@ -1,13 +1,13 @@
 #include "ui/shell/MyApp.h"
 
 #include "core/base/Config.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/common/FwMaskView.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
 #include "ui/platform/SystemColorScheme.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
-#include "core/i18n/SettingsController.h"
 #include "ui/welcome/WelcomeView.h"
 
 #include <QCoreApplication>
@@ -62,9 +62,13 @@ MyApp* MyApp::of(QWidget* widget) {
     return top ? top->findChild<MyApp*>() : nullptr;
 }
 
-void MyApp::registerRoute(const QString& name, RouteFactory factory) { registeredRoutes()[name] = std::move(factory); }
+void MyApp::registerRoute(const QString& name, RouteFactory factory) {
+    registeredRoutes()[name] = std::move(factory);
+}
 
-QString MyApp::title() { return tr("Orbit On Desktop"); }
+QString MyApp::title() {
+    return tr("Orbit On Desktop");
+}
 
 void MyApp::applyTheme() {
     const SettingsController& settings = SettingsController::getInstance();
@@ -130,9 +134,15 @@ void MyApp::pop() {
     setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* MyApp::currentScreen() const { return entries_.isEmpty() ? nullptr : entries_.last().screen; }
-QString MyApp::currentRoute() const { return entries_.isEmpty() ? QString() : entries_.last().name; }
-int MyApp::depth() const { return int(entries_.size()); }
+QWidget* MyApp::currentScreen() const {
+    return entries_.isEmpty() ? nullptr : entries_.last().screen;
+}
+QString MyApp::currentRoute() const {
+    return entries_.isEmpty() ? QString() : entries_.last().name;
+}
+int MyApp::depth() const {
+    return int(entries_.size());
+}
 
 QStringList MyApp::routes() const {
     QStringList names;

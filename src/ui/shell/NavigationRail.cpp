@@ -65,8 +65,12 @@ int NavigationRail::selectedIndex() const {
     return -1;
 }
 
-FwIconButton* NavigationRail::destination(int index) const { return buttons_.value(index); }
+FwIconButton* NavigationRail::destination(int index) const {
+    return buttons_.value(index);
+}
 
-int NavigationRail::count() const { return int(buttons_.size()); }
+int NavigationRail::count() const {
+    return int(buttons_.size());
+}
 
 } // namespace orbit

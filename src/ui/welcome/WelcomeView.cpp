@@ -1,6 +1,7 @@
 #include "ui/welcome/WelcomeView.h"
 
 #include "core/base/SharedPrefs.h"
+#include "core/i18n/SettingsController.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/ScaleEffect.h"
@@ -9,7 +10,6 @@
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/MyApp.h"
-#include "core/i18n/SettingsController.h"
 #include "ui/welcome/OrbitLogo.h"
 
 #include <QCheckBox>
@@ -72,7 +72,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     agreement_ = new QCheckBox(tr("I have read and accept the following agreement."), agreementRow_);
     agreement_->setObjectName(QStringLiteral("agreementCheck"));
     agreement_->setChecked(SharedPrefs::instance().isTermsAgreed());
-    connect(agreement_, &QCheckBox::toggled, this, [](bool checked) { SharedPrefs::instance().setTermsAgreed(checked); });
+    connect(agreement_, &QCheckBox::toggled, this,
+            [](bool checked) { SharedPrefs::instance().setTermsAgreed(checked); });
     agreementLayout->addWidget(agreement_);
     agreementScale_ = new ScaleEffect(agreementRow_);
     agreementRow_->setGraphicsEffect(agreementScale_);
@@ -104,9 +105,12 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     auto* languages = new QHBoxLayout;
     languages->setSpacing(Theme::kSpace2);
     languages->addStretch(1);
-    languages->addWidget(languageButton(QStringLiteral("English"), SettingsController::qLocale(SettingsController::AppLocale::English)));
-    languages->addWidget(languageButton(QStringLiteral("简体中文"), SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)));
-    languages->addWidget(languageButton(QStringLiteral("繁體中文"), SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)));
+    languages->addWidget(
+        languageButton(QStringLiteral("English"), SettingsController::qLocale(SettingsController::AppLocale::English)));
+    languages->addWidget(languageButton(QStringLiteral("简体中文"),
+                                        SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)));
+    languages->addWidget(languageButton(
+        QStringLiteral("繁體中文"), SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)));
     languages->addStretch(1);
     layout->addLayout(languages);
     layout->addStretch(1);
@@ -123,8 +127,12 @@ QPushButton* WelcomeView::languageButton(const QString& text, const QLocale& loc
     return button;
 }
 
-bool WelcomeView::isBouncing() const { return bounce_->state() == QAbstractAnimation::Running; }
-qreal WelcomeView::agreementScale() const { return agreementScale_->scale(); }
+bool WelcomeView::isBouncing() const {
+    return bounce_->state() == QAbstractAnimation::Running;
+}
+qreal WelcomeView::agreementScale() const {
+    return agreementScale_->scale();
+}
 
 void WelcomeView::onMail() {
     if (!agreement_->isChecked()) {
