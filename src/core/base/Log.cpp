@@ -86,7 +86,7 @@ QString Log::formatLine(qint64 epochMicros, bool error, const QString& tag, cons
 }
 
 QString Log::maskSecrets(const QString& text) {
-    static const QRegularExpression queryParam(QStringLiteral(R"(([?&](?:pwd|token)=)[^&#\s"']*)"));
+    static const QRegularExpression queryParam(QStringLiteral(R"(([?&](?:pwd|token)=)[^&#\s"')]*)"));
     static const QRegularExpression jsonMember(
         QStringLiteral(R"re(("(?:LoginToken|token|pwd|password)"\s*:\s*")[^"]*")re"));
     if (!text.contains(QLatin1String("pwd")) && !text.contains(QLatin1String("oken")) &&

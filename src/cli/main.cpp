@@ -1,0 +1,172 @@
+// orbit-cli: log in, synchronise, inspect and fill the local data without a window.
+#include "cli/SampleDataGenerator.h"
+
+#include "core/base/Config.h"
+#include "core/base/Log.h"
+#include "core/base/Paths.h"
+#include "core/base/SharedPrefs.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/SyncTables.h"
+#include "core/db/dao/DeletionDao.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpDefs.h"
+#include "core/sync/SyncHelper.h"
+#include "core/sync/SyncPoints.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+using namespace orbit;
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: orbit-cli [--home DIR] [--server URL] [--pinned-cert FILE] COMMAND
+  login EMAIL PASSWORD     log in (store the account, reset the watermark, then one synchronisation)
+  sync                     one synchronisation run; prints the result code and its text
+  status                   JSON: login state, uid, rows per table, the eleven sync points, pending deletions
+  logout                   end the login (the local data stays)
+  generate [--seed S] [--records N]
+                           about N sample records (default 1000, seed 1) over all ten tables, stamped
+                           as local changes; prints the count per table
+)";
+
+int fail(const QString& message, int status = 1) {
+    std::cerr << "orbit-cli: " << message.toStdString() << std::endl;
+    return status;
+}
+
+QString codeText(int rc) {
+    return HttpDefs::errorString(rc).trimmed();
+}
+
+int runSync() {
+    const int rc = SyncHelper::instance().syncDataBlocking();
+    if (rc != 0)
+        return fail(QStringLiteral("sync failed: %1 %2").arg(rc).arg(codeText(rc)));
+    std::cout << rc << " " << codeText(rc).toStdString() << std::endl;
+    return 0;
+}
+
+int runLogin(const QString& email, const QString& password) {
+    const AccountService::Outcome outcome = AccountService::login(email, password);
+    if (outcome.rc != 0)
+        return fail(QStringLiteral("login failed: %1 %2").arg(outcome.rc).arg(codeText(outcome.rc)));
+    if (!outcome.stored)
+        return fail(QStringLiteral("login failed: Login is not successful. Please try later."));
+    std::cout << "Logged in as " << SharedPrefs::instance().getUid().toStdString() << std::endl;
+    if (outcome.syncResult != 0)
+        return fail(
+            QStringLiteral("first sync failed: %1 %2").arg(outcome.syncResult).arg(codeText(outcome.syncResult)));
+    std::cout << "0 " << codeText(0).toStdString() << std::endl;
+    return 0;
+}
+
+int runStatus() {
+    using Json = nlohmann::ordered_json;
+    SharedPrefs& prefs = SharedPrefs::instance();
+    Connection& conn = AppDatabase::instance().connection();
+    Json out = Json::object();
+    out["loggedIn"] = Config::isLoggedIn();
+    out["uid"] = prefs.getUid().toStdString();
+    Json tables = Json::object();
+    for (const SyncTable& t : SyncTables::all()) // table names are constants
+        tables[t.table] = conn.queryInt(std::string("SELECT COUNT(*) FROM ") + t.table);
+    out["tables"] = tables;
+    if (std::optional<SyncPoints> points = SyncPoints::loadSyncPoints()) {
+        Json p = Json::object();
+        for (const char* name : SyncPoints::tableNames())
+            p[name] = points->get(QString::fromLatin1(name));
+        out["syncPoints"] = p;
+    } else {
+        out["syncPoints"] = nullptr;
+    }
+    out["pendingDeletions"] = AppDatabase::instance().deletionDao().count(9223372036854775807LL, -1);
+    std::cout << out.dump(2) << std::endl;
+    return 0;
+}
+
+int runGenerate(const QStringList& args) {
+    quint64 seed = 1;
+    qint64 records = 1000;
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            seed = args[++i].toULongLong(&ok);
+        else if (args[i] == QLatin1String("--records") && i + 1 < args.size())
+            records = args[++i].toLongLong(&ok);
+        if (!ok || records < 0)
+            return fail(QStringLiteral("generate: bad argument \"%1\"").arg(args[i]), 2);
+    }
+    const std::map<QString, qint64> counts = SampleDataGenerator(seed).generate(records);
+    qint64 total = 0;
+    for (const SyncTable& t : SyncTables::all()) {
+        const qint64 n = counts.at(QString::fromLatin1(t.table));
+        std::cout << t.table << " " << n << "\n";
+        total += n;
+    }
+    std::cout << "Total " << total << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help"))
+            return (std::cout << kUsage, 0);
+        if (args.isEmpty())
+            return fail(option + QStringLiteral(" needs a value"), 2);
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--home"))
+            qputenv("ORBIT_HOME", QFileInfo(value).absoluteFilePath().toUtf8());
+        else if (option == QLatin1String("--server"))
+            qputenv("ORBIT_SERVICE_URL", value.toUtf8());
+        else if (option == QLatin1String("--pinned-cert"))
+            qputenv("ORBIT_PINNED_CERT", QFileInfo(value).absoluteFilePath().toUtf8());
+        else
+            return fail(QStringLiteral("unknown option ") + option, 2);
+    }
+    if (args.isEmpty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    try {
+        if (!Paths::homeOverride().isEmpty())
+            QDir().mkpath(Paths::homeOverride());
+        Log::initalize();
+        SharedPrefs::initialize();
+        AppDatabase::instance().connection();
+        FwHttpClient::initialize();
+
+        if (command == QLatin1String("login") && args.size() == 2)
+            return runLogin(args[0], args[1]);
+        if (command == QLatin1String("sync") && args.isEmpty())
+            return runSync();
+        if (command == QLatin1String("status") && args.isEmpty())
+            return runStatus();
+        if (command == QLatin1String("logout") && args.isEmpty()) {
+            Config::logout();
+            std::cout << "Logged out." << std::endl;
+            return 0;
+        }
+        if (command == QLatin1String("generate"))
+            return runGenerate(args);
+        std::cerr << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}

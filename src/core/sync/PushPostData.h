@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/base/JSONArray.h"
+
+#include <QString>
+
+namespace orbit {
+
+class SyncPoints;
+
+// The push document: an array of table entries {"Table", "SyncPoint", "Done", "Data"} in table order,
+// with its estimated size (the compact text length when computed, plus the plain size of every
+// record added since).
+class PushPostData {
+public:
+    // All eleven entries with SyncPoint 0, Done 0 and an empty Data.
+    PushPostData();
+    // Wraps an answer array as it stands.
+    static PushPostData fromArray(Json list);
+
+    // The entry whose Table is `name`, or nullptr.
+    Json* getTable(const QString& name);
+    // That entry's Data (created when missing), or nullptr.
+    Json* getData(const QString& name);
+    void setSyncPoint(const QString& name, qint64 value);
+    void setTableSyncPoints(const SyncPoints& points);
+    void setDone(const QString& name);
+    bool isDone(const QString& name) const;
+    void setAllDone();
+    // Removes the first entry named `name`.
+    bool removeTable(const QString& name);
+    std::size_t size() const { return document_.length(); }
+
+    // Recomputes the estimated size from the whole document.
+    qint64 computeBytes();
+    qint64 bytes() const { return bytes_; }
+    void addBytes(qint64 n) { bytes_ += n; }
+
+    JSONArray& document() { return document_; }
+    const Json& getAny() const { return document_.getAny(); }
+
+private:
+    JSONArray document_;
+    qint64 bytes_ = 0;
+};
+
+} // namespace orbit

@@ -1,0 +1,151 @@
+#include "core/sync/SyncHelper.h"
+
+#include "core/base/Config.h"
+#include "core/base/Log.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/dao/DeletionDao.h"
+#include "core/sync/DataPuller2.h"
+#include "core/sync/DataPusher2.h"
+#include "core/sync/SyncPoints.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace orbit {
+
+namespace {
+
+const QString kTag = QStringLiteral("SyncHelper");
+
+QThreadPool& syncPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+// Hands progress values to the main thread. A value reported while the previous one still waits
+// there replaces it, so a fast pull does not flood the UI with one event per record.
+SyncProgress toMainThread(SyncProgress callback, QObject* context) {
+    if (!callback)
+        return {};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return callback;
+    struct Slot {
+        std::atomic<double> latest{0.0};
+        std::atomic<bool> pending{false};
+    };
+    auto slot = std::make_shared<Slot>();
+    const bool guarded = context != nullptr;
+    QPointer<QObject> guard(context);
+    return [slot, callback = std::move(callback), app, guard, guarded](double value) {
+        slot->latest.store(value);
+        if (slot->pending.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [slot, callback, guard, guarded] {
+                slot->pending.store(false);
+                if (guarded && !guard)
+                    return;
+                callback(slot->latest.load());
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+} // namespace
+
+SyncHelper& SyncHelper::instance() {
+    static SyncHelper helper;
+    return helper;
+}
+
+bool SyncHelper::tryStart() {
+    bool expected = false;
+    if (inProgress_.compare_exchange_strong(expected, true))
+        return true;
+    Log::i(kTag, QStringLiteral("syncData() - ignore request as previous request is still working."));
+    return false;
+}
+
+QFuture<int> SyncHelper::syncData(SyncProgress onPullProgress, SyncProgress onPushProgress, QObject* context) {
+    if (!tryStart()) {
+        QPromise<int> promise;
+        promise.start();
+        promise.addResult(0);
+        promise.finish();
+        return promise.future();
+    }
+    SyncProgress pull = toMainThread(std::move(onPullProgress), context);
+    SyncProgress push = toMainThread(std::move(onPushProgress), context);
+    return QtConcurrent::run(&syncPool(), [this, pull, push] {
+        const int result = run(pull, push);
+        try {
+            AppDatabase::instance().releaseConnection();
+        } catch (...) {
+        }
+        return result;
+    });
+}
+
+int SyncHelper::syncDataBlocking(SyncProgress onPullProgress, SyncProgress onPushProgress) {
+    if (!tryStart())
+        return 0;
+    return run(onPullProgress, onPushProgress);
+}
+
+// The body of a run; the in-progress mark is already set and is cleared on every way out.
+int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPushProgress) {
+    int result = 0;
+    try {
+        SyncCacheDao::deleteAll();
+        if (!Config::isLoggedIn()) {
+            if (onPullProgress)
+                onPullProgress(1.0);
+            if (onPushProgress)
+                onPushProgress(1.0);
+            inProgress_.store(false);
+            return 0;
+        }
+        std::optional<SyncPoints> syncPoints = SyncPoints::loadSyncPoints();
+        const std::optional<SyncPoints> fromPoints = SyncPoints::loadSyncPoints();
+        if (!syncPoints || !fromPoints) {
+            Log::e(kTag, QStringLiteral("Failed to load sync points."));
+            result = -999;
+        } else {
+            DataPuller2 puller(onPullProgress, *syncPoints);
+            const DataPuller2::Result pulled = puller.pullChanges();
+            Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
+            result = pulled.code;
+            if (pulled.code == 0) {
+                DataPusher2 pusher(onPushProgress, *fromPoints, *syncPoints);
+                const DataPusher2::Result pushed = pusher.pushChanges();
+                Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
+                result = pushed.code;
+                if (pushed.code == 0) {
+                    DeletionDao::deleteAll();
+                    syncPoints->store();
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("Failed with ") + QString::fromUtf8(e.what()));
+        result = -999;
+    } catch (...) {
+        Log::e(kTag, QStringLiteral("Failed with unknown error"));
+        result = -999;
+    }
+    inProgress_.store(false);
+    return result;
+}
+
+} // namespace orbit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/base/JsonText.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orbit {
+
+// The per-table work of a synchronisation run, written once for the ten record tables (a template over
+// their SyncDao) and once for the deletions: counting and paging the local changes for the push, and
+// applying the records of a pull answer.
+class SyncTableAdapter {
+public:
+    // Receives one wire array; `last` marks the table's final record. A non-zero result stops the table.
+    using Sink = std::function<int(Json array, bool last)>;
+
+    virtual ~SyncTableAdapter() = default;
+    virtual QString name() const = 0;
+    virtual qint64 countChanged(qint64 from) = 0;
+    // Hands every record changed after `from` to `sink`, in (LastModified, Id) order, page by page.
+    virtual int pushChanged(qint64 from, const Sink& sink) = 0;
+    // Builds and merges one pulled wire array. Returns the key of the applied record, or none when the
+    // array was rejected (logged).
+    virtual std::optional<Json> applyPulled(const Json& array) = 0;
+
+    // The eleven tables in document order: "Deletion", then the ten record tables.
+    static const std::vector<std::unique_ptr<SyncTableAdapter>>& all();
+    // The adapter of a wire table, or nullptr.
+    static SyncTableAdapter* find(const QString& name);
+};
+
+} // namespace orbit

@@ -1,0 +1,172 @@
+#include "unit/sync/SyncFixture.h"
+
+#include "core/db/dao/DeletionDao.h"
+#include "core/db/dao/KbCommentDao.h"
+#include "core/db/dao/PlanDao.h"
+#include "core/sync/SyncHelper.h"
+
+using namespace orbit;
+using namespace orbit::test;
+
+namespace {
+
+Plan plan(qint64 id, qint64 lastModified, const QString& title) {
+    Plan p;
+    p.id = id;
+    p.title = title;
+    p.lastModified = lastModified;
+    return p;
+}
+
+} // namespace
+
+class PullTest : public SyncFixture {};
+
+TEST_F(PullTest, FirstRequestIsTheInitialDocumentWithTheStoredPoints) {
+    SyncPoints points;
+    points.setSyncPoint(QStringLiteral("Plan"), 42);
+    points.setSyncPoint(QStringLiteral("Deletion"), 7);
+    points.store();
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const auto pulls = server.requestsTo(kPullPath);
+    ASSERT_EQ(pulls.size(), 1u);
+    std::string expected = R"({"Total":0,"Done":0,"Tables":[)";
+    for (const char* table : SyncPoints::tableNames()) {
+        const std::string name = table;
+        const qint64 point = name == "Plan" ? 42 : name == "Deletion" ? 7 : 0;
+        expected += R"({"Table":")" + name + R"(","SyncPoint":)" + std::to_string(point) +
+                    R"(,"Count":0,"Done":0,"LastRecKey":)" +
+                    (name == "Deletion" ? R"({"DeletionDate":0})" : R"({"LastModified":0,"Id":0})") + R"(,"Data":[]})" +
+                    (name == "KbLabel" ? "" : ",");
+    }
+    expected += "]}";
+    EXPECT_EQ(pulls[0].body, expected);
+    EXPECT_EQ(pulls[0].params.find("uid")->second, "u+1");
+    EXPECT_EQ(pulls[0].params.find("token")->second, "tok&en=1");
+}
+
+TEST_F(PullTest, AllDoneAnswerEndsThePullAndItsPointsAreStored) {
+    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(1000)); };
+    // The push answer finishes nothing, so the pulled points are what is stored.
+    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    EXPECT_EQ(server.requestsTo(kPullPath).size(), 1u);
+    const SyncPoints stored = *SyncPoints::loadSyncPoints();
+    qint64 point = 1000;
+    for (const char* table : SyncPoints::tableNames())
+        EXPECT_EQ(stored.get(QString::fromLatin1(table)), point++) << table;
+}
+
+TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
+    const qint64 t = kStart + 1000;
+    auto& plans = AppDatabase::instance().planDao();
+    // Local plan 5 with the same stamp as the pulled copy: the local one stays.
+    plans.upsertNT(plan(5, t, QStringLiteral("local")));
+    // Plan 6 was deleted here after the pulled copy was last changed: it does not come back.
+    Plan six = plan(6, t, QStringLiteral("local six"));
+    plans.upsertNT(six);
+    clock->advance(10);
+    plans.deleteOne(six);
+    // Comment 123 is deleted by a pulled deletion.
+    KbComment note;
+    note.id = 123;
+    note.lastModified = t;
+    AppDatabase::instance().kbCommentDao().upsertNT(note);
+
+    int round = 0;
+    pull = [&](const Json& body) {
+        ++round;
+        if (round == 1) {
+            Json answer = pullAllDone(50, 4);
+            answer["Done"] = 0;
+            answer["Tables"][0]["Data"] = Json::array({Json::array({14, "123", t + 1})});
+            answer["Tables"][2] =
+                pullEntry("Plan", 0, 0,
+                          Json::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
+                                       plan(7, t + 3, QStringLiteral("new")).toData(), Json::array({0, 1, "no id"}),
+                                       Json("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
+                          3);
+            return ScriptedServer::answer(answer);
+        }
+        // Only the unfinished table comes back, emptied, with its position.
+        EXPECT_EQ(body["Total"], 4);
+        EXPECT_EQ(body["Done"], 0);
+        Json expectedEntry = pullEntry("Plan", 0, 0);
+        expectedEntry["Count"] = 3;
+        expectedEntry["LastRecKey"] = Json{{"LastModified", t}, {"Id", 5}};
+        EXPECT_EQ(body["Tables"], Json::array({expectedEntry}));
+        Json answer{{"Total", 4}, {"Done", 1}, {"Tables", Json::array({pullEntry("Plan", 77, 1)})}};
+        return ScriptedServer::answer(answer);
+    };
+    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    std::vector<double> progress;
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking([&](double v) { progress.push_back(v); }), 0);
+    EXPECT_EQ(round, 2);
+
+    EXPECT_EQ(plans.getOne(5)->title, QStringLiteral("local"));
+    EXPECT_FALSE(plans.getOne(6));
+    EXPECT_EQ(plans.getOne(7)->title, QStringLiteral("new"));
+    EXPECT_FALSE(AppDatabase::instance().kbCommentDao().getOne(123));
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Plan")), 77);
+    // One deletion and three plans applied (the merge outcome does not matter); the end reports the total.
+    EXPECT_EQ(progress, (std::vector<double>{0.25, 0.5, 0.75, 1.0, 1.0}));
+    const QString log = home.logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("(E) DataPuller2 : Plan - failed on => [0, 1, no id]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("(I) DataPuller2 : Pulled Plan #3.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("(I) DataPuller2 : pullChanges() - pulled total #4")));
+    EXPECT_TRUE(log.contains(QStringLiteral("(I) SyncHelper : Pulled #4")));
+}
+
+TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
+    pull = [](const Json&) { return Reply{200, "{not json"}; };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    EXPECT_EQ(server.requestsTo(kPushPath).size(), 1u);
+    EXPECT_TRUE(
+        home.logText().contains(QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = -1000")));
+}
+
+struct BadPullCase {
+    const char* name;
+    std::function<Json()> data; // the answer's `data`
+};
+
+class BadPullAnswerTest : public PullTest, public ::testing::WithParamInterface<BadPullCase> {};
+
+TEST_P(BadPullAnswerTest, EndsTheRunWithLocalFailureAndLosesNothing) {
+    Plan gone = plan(800000001, 0, QStringLiteral("gone"));
+    AppDatabase::instance().planDao().insertOne(gone);
+    AppDatabase::instance().planDao().deleteOne(gone);
+    SyncPoints before;
+    before.setSyncPoint(QStringLiteral("KbCard"), 3);
+    before.store();
+    pull = [&](const Json&) { return ScriptedServer::answer(GetParam().data()); };
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), -999);
+    EXPECT_TRUE(server.requestsTo(kPushPath).empty());
+    EXPECT_EQ(prefs().getSyncPoints(), before.toString());
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 1);
+    // A malformed answer is rolled back whole: its well-formed records are not half applied.
+    EXPECT_FALSE(AppDatabase::instance().planDao().getOne(900000001));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BadPullAnswerTest,
+                         ::testing::Values(BadPullCase{"DataIsNull", [] { return Json(); }},
+                                           BadPullCase{"DataIsAnArray", [] { return Json::array(); }},
+                                           BadPullCase{
+                                               "TotalIsText",
+                                               [] {
+                                                   return Json{{"Total", "9"}, {"Done", 1}, {"Tables", Json::array()}};
+                                               }},
+                                           BadPullCase{"TablesIsAnObject",
+                                                       [] {
+                                                           return Json{{"Done", 1}, {"Tables", Json::object()}};
+                                                       }},
+                                           BadPullCase{"SyncPointIsText",
+                                                       [] {
+                                                           Json answer = SyncFixture::pullAllDone(0);
+                                                           answer["Tables"][2]["Data"] = Json::array(
+                                                               {plan(900000001, 5, QStringLiteral("x")).toData()});
+                                                           answer["Tables"][3]["SyncPoint"] = "12";
+                                                           return answer;
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });

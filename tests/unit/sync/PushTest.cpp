@@ -1,0 +1,217 @@
+#include "unit/sync/SyncFixture.h"
+
+#include "core/db/dao/DeletionDao.h"
+#include "core/db/dao/KbCardDao.h"
+#include "core/db/dao/KbCommentDao.h"
+#include "core/db/dao/PlanDao.h"
+#include "core/sync/DataPusher2.h"
+#include "core/sync/PushPostData.h"
+#include "core/sync/SyncHelper.h"
+
+#include <set>
+
+using namespace orbit;
+using namespace orbit::test;
+
+namespace {
+
+KbCard card(qint64 id) {
+    KbCard c;
+    c.id = id;
+    c.name = QStringLiteral("card %1").arg(id);
+    return c;
+}
+
+KbComment comment(qint64 id, int contentLength) {
+    KbComment c;
+    c.id = id;
+    c.cardId = 1;
+    c.content = QString(contentLength, QLatin1Char('x'));
+    return c;
+}
+
+} // namespace
+
+class PushTest : public SyncFixture {};
+
+TEST_F(PushTest, NoChangesSendsOneAllDoneDocumentAndStoresTheAnswersPoints) {
+    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(100)); };
+    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 500)); };
+    std::vector<double> pushProgress;
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking({}, [&](double v) { pushProgress.push_back(v); }), 0);
+
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    Json expected = Json::array();
+    qint64 point = 100;
+    for (const char* table : SyncPoints::tableNames())
+        expected.push_back(Json{{"Table", table}, {"SyncPoint", point++}, {"Done", 1}, {"Data", Json::array()}});
+    EXPECT_EQ(pushes[0].json().dump(), expected.dump()); // member order included
+    // The stored values reach the server unchanged and cannot add parameters.
+    EXPECT_EQ(pushes[0].params.size(), 2u);
+    EXPECT_EQ(pushes[0].params.find("uid")->second, "u+1");
+    EXPECT_EQ(pushes[0].params.find("token")->second, "tok&en=1");
+
+    const SyncPoints stored = *SyncPoints::loadSyncPoints();
+    for (const char* table : SyncPoints::tableNames())
+        EXPECT_EQ(stored.get(QString::fromLatin1(table)), 500) << table;
+    EXPECT_EQ(pushProgress, std::vector<double>{1.0});
+    EXPECT_TRUE(home.logText().contains(QStringLiteral("DataPusher2 : pushChanges() - no changed data.")));
+}
+
+TEST_F(PushTest, FiveHundredAndOneCardsGoInOneRequestInChangeOrder) {
+    for (qint64 id = 1; id <= 501; ++id) {
+        KbCard c = card(100000000 + (id * 7919) % 1000); // ids out of insertion order
+        if (id % 2)
+            clock->advance(1); // pairs share a stamp: the order falls back to Id
+        AppDatabase::instance().kbCardDao().insertOne(c);
+    }
+    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 777)); };
+    std::vector<double> progress;
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking({}, [&](double v) { progress.push_back(v); }), 0);
+
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    const Json doc = pushes[0].json();
+    ASSERT_EQ(doc.size(), 1u);
+    EXPECT_EQ(doc[0]["Table"], "KbCard");
+    EXPECT_EQ(doc[0]["Done"], 1);
+    ASSERT_EQ(doc[0]["Data"].size(), 501u);
+    const auto rows = AppDatabase::instance().kbCardDao().getChanged2(1000, nullptr, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(doc[0]["Data"][i], rows[i].toData()) << i;
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("KbCard")), 777);
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Plan")), 0);
+    EXPECT_EQ(progress, std::vector<double>{1.0});
+}
+
+TEST_F(PushTest, PlansArePagedByTwoHundredWithoutLosingOrRepeatingOne) {
+    for (qint64 id = 1; id <= 401; ++id) {
+        Plan p;
+        p.id = 200000000 + id;
+        p.title = QStringLiteral("plan %1").arg(id);
+        if (id % 3 == 0)
+            clock->advance(1);
+        AppDatabase::instance().planDao().insertOne(p);
+    }
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    const Json doc = pushes[0].json();
+    const Json& data = doc[0]["Data"];
+    ASSERT_EQ(data.size(), 401u);
+    std::set<qint64> ids;
+    for (const Json& array : data)
+        ids.insert(array[0].get<qint64>());
+    EXPECT_EQ(ids.size(), 401u);
+    EXPECT_EQ(doc[0]["Done"], 1);
+}
+
+TEST_F(PushTest, DeletionsArePushedFirstAndClearedAfterASuccessfulRun) {
+    KbCard c = card(300000001);
+    AppDatabase::instance().kbCardDao().insertOne(c);
+    clock->advance(5);
+    AppDatabase::instance().kbCardDao().deleteOne(c);
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    const Json doc = pushes[0].json();
+    ASSERT_EQ(doc.size(), 1u);
+    EXPECT_EQ(doc[0]["Table"], "Deletion");
+    EXPECT_EQ(doc[0]["Data"], Json::array({Json::array({11, "300000001", kStart + 1005})}));
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
+}
+
+// Two comments: the second one's array brings the estimated document size to `total`.
+struct SizeCase {
+    const char* name;
+    qint64 total;
+    std::vector<std::size_t> recordsPerRequest;
+};
+
+class PushSizeTest : public PushTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PushSizeTest, DocumentIsSentBeforeARecordThatWouldReachTwoMillionCharacters) {
+    const SizeCase& c = GetParam();
+    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
+    PushPostData fresh;
+    fresh.setTableSyncPoints(SyncPoints());
+    const qint64 base = fresh.computeBytes();
+    KbComment first = comment(400000001, 100);
+    AppDatabase::instance().kbCommentDao().insertOne(first); // stamped: its size is final now
+    const qint64 firstSize = plainLength(first.toData());
+    clock->advance(1);
+    KbComment second = comment(400000002, 0);
+    second.lastModified = Clock::now();
+    second.content = QString(int(c.total - base - firstSize - plainLength(second.toData())), QLatin1Char('x'));
+    AppDatabase::instance().kbCommentDao().insertOne(second);
+    ASSERT_EQ(base + firstSize + plainLength(second.toData()), c.total);
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), c.recordsPerRequest.size());
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        // A request sent in the middle of the comments still carries the later tables' entries.
+        const Json doc = pushes[i].json();
+        ASSERT_EQ(doc[0]["Table"], "KbComment");
+        EXPECT_EQ(doc[0]["Data"].size(), c.recordsPerRequest[i]) << i;
+        EXPECT_EQ(doc[0]["Done"], i + 1 == pushes.size() ? 1 : 0) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundary, PushSizeTest,
+                         ::testing::Values(SizeCase{"JustBelow", 1999999, {2}}, SizeCase{"Exactly", 2000000, {1, 1}},
+                                           SizeCase{"OneLargeRecordGoesAlone", 2600000, {1, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every bad push answer ends the run with its code; nothing is stored and the deletions stay.
+struct BadPushCase {
+    const char* name;
+    ScriptedServer::Reply reply;
+    int code;
+};
+
+class BadPushAnswerTest : public PushTest, public ::testing::WithParamInterface<BadPushCase> {};
+
+TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
+    const BadPushCase& c = GetParam();
+    KbCard gone = card(500000001);
+    AppDatabase::instance().kbCardDao().insertOne(gone);
+    AppDatabase::instance().kbCardDao().deleteOne(gone);
+    clock->advance(1);
+    AppDatabase::instance().kbCardDao().insertOne(gone = card(500000002));
+    prefs().setSyncPoints(SyncPoints().toString());
+    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(100)); };
+    push = [&](const Json&) { return c.reply; };
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.code);
+    EXPECT_EQ(prefs().getSyncPoints(), SyncPoints().toString());
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 1);
+    EXPECT_FALSE(SyncHelper::instance().isSyncing());
+
+    // The next run with a sound server pushes the same changes again.
+    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 900)); };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const Json resent = server.requestsTo(kPushPath).back().json();
+    ASSERT_EQ(resent.size(), 2u);
+    EXPECT_EQ(resent[0]["Data"].size(), 1u);
+    EXPECT_EQ(resent[1]["Data"][0][0], 500000002);
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BadPushAnswerTest,
+    ::testing::Values(BadPushCase{"NotAnArray", ScriptedServer::answer(Json{{"Table", "KbCard"}}), -1},
+                      BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
+                      BadPushCase{"EntryWithoutTable",
+                                  ScriptedServer::answer(Json::array({Json{{"SyncPoint", 1}, {"Done", 1}}})), -999},
+                      BadPushCase{"EntryNotAnObject", ScriptedServer::answer(Json::array({1})), -999},
+                      BadPushCase{"SyncPointNotAnInteger",
+                                  ScriptedServer::answer(Json::array({Json{
+                                      {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", Json::array()}}})),
+                                  -999},
+                      BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
+                      BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},
+                      BadPushCase{"ServerRefusal", ScriptedServer::refuse(25), 25},
+                      BadPushCase{"HttpError", {500, "boom"}, -1000}),
+    [](const auto& info) { return std::string(info.param.name); });
