@@ -4,6 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "core/base/Version.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/dao/PlanTaskDao.h"
 #include "ui/common/FwAlert.h"
 #include "ui/common/FwMaskView.h"
 #include "ui/common/FwTextField.h"
@@ -147,6 +149,11 @@ void TestSettings::checkNewVersion() {
 
 void TestSettings::maintenanceWritesNineLogLines() {
     AppFixture fixture(true);
+    // Two tasks whose plan does not exist: the task purge finds them.
+    for (qint64 id : {501, 502}) {
+        PlanTask orphan = PlanTask::make({.dateTime = 1000, .id = id, .planId = 999999});
+        AppDatabase::instance().planTaskDao().insertOne(orphan);
+    }
     SettingsView* settings = openSettings(fixture);
     settings->maintenanceButton()->click();
     QVERIFY(FwMaskView::current());
@@ -164,6 +171,8 @@ void TestSettings::maintenanceWritesNineLogLines() {
                                    QStringLiteral(" #")),
                  qPrintable(lines[i]));
     }
+    QVERIFY2(lines[1].endsWith(QStringLiteral("planTaskDao.purgeOrphans() #2")), qPrintable(lines[1]));
+    QVERIFY(!AppDatabase::instance().planTaskDao().getOne(501).has_value());
 }
 
 void TestSettings::deleteAccountNeedsPrimaryAccount() {

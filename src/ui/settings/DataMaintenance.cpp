@@ -17,39 +17,19 @@ namespace orbit {
 
 const QString DataMaintenance::kLogTag = QStringLiteral("_SettingsViewState");
 
-namespace {
-
-// The purges belong to the data-access objects of their tables; a table whose purge is not there yet
-// reports -1 instead of failing the build.
-template <typename Dao> int purgeOrphans(Dao& dao) {
-    if constexpr (requires { dao.purgeOrphans(); })
-        return int(dao.purgeOrphans());
-    else
-        return -1;
-}
-
-template <typename Dao> int purgeChildless(Dao& dao) {
-    if constexpr (requires { dao.purgeChildless(); })
-        return int(dao.purgeChildless());
-    else
-        return -1;
-}
-
-} // namespace
-
 QStringList DataMaintenance::run() {
     AppDatabase& db = AppDatabase::instance();
     const std::pair<const char*, std::function<int()>> steps[] = {
-        {"_maintainData() - planDao.purgeChildless() #", [&db] { return purgeChildless(db.planDao()); }},
-        {"_maintainData() - planTaskDao.purgeOrphans() #", [&db] { return purgeOrphans(db.planTaskDao()); }},
-        {"_maintainData() - kbListDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbListDao()); }},
-        {"_maintainData() - kbCardDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbCardDao()); }},
-        {"_maintainData() - kbChecklistDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbChecklistDao()); }},
-        {"_maintainData() - kbChecklistDao.purgeChildless() #", [&db] { return purgeChildless(db.kbChecklistDao()); }},
+        {"_maintainData() - planDao.purgeChildless() #", [&db] { return db.planDao().purgeChildless(); }},
+        {"_maintainData() - planTaskDao.purgeOrphans() #", [&db] { return db.planTaskDao().purgeOrphans(); }},
+        {"_maintainData() - kbListDao.purgeOrphans() #", [&db] { return db.kbListDao().purgeOrphans(); }},
+        {"_maintainData() - kbCardDao.purgeOrphans() #", [&db] { return db.kbCardDao().purgeOrphans(); }},
+        {"_maintainData() - kbChecklistDao.purgeOrphans() #", [&db] { return db.kbChecklistDao().purgeOrphans(); }},
+        {"_maintainData() - kbChecklistDao.purgeChildless() #", [&db] { return db.kbChecklistDao().purgeChildless(); }},
         {"_maintainData() - bChecklistItemDao.purgeOrphans() #",
-         [&db] { return purgeOrphans(db.kbChecklistItemDao()); }},
-        {"_maintainData() - kbCommentDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbCommentDao()); }},
-        {"_maintainData() - kbLabelDao.purgeOrphans() #", [&db] { return purgeOrphans(db.kbLabelDao()); }},
+         [&db] { return db.kbChecklistItemDao().purgeOrphans(); }},
+        {"_maintainData() - kbCommentDao.purgeOrphans() #", [&db] { return db.kbCommentDao().purgeOrphans(); }},
+        {"_maintainData() - kbLabelDao.purgeOrphans() #", [&db] { return db.kbLabelDao().purgeOrphans(); }},
     };
     QStringList written;
     for (const auto& [message, purge] : steps) {
