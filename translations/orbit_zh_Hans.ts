@@ -2,43 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hans">
 <context>
-    <name>PlanModel</name>
+    <name>EmailLoginDialog</name>
     <message>
-        <source>All categories</source>
-        <translation>全部分类</translation>
-    </message>
-    <message>
-        <source>Not categorized</source>
-        <translation>未分类</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanModel</name>
-    <message>
-        <source>To-do list</source>
-        <translation>待办列表</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::MyApp</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RootWindow</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
-    </message>
-    <message>
-        <source>The data file cannot be opened.</source>
-        <translation>无法打开数据文件。</translation>
-    </message>
-    <message>
-        <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
-        <translation>Orbit 将数据保存在 %1。该文件未被改动；请将其移走或恢复备份，然后重新启动 Orbit。</translation>
+        <source>Submit</source>
+        <translation>提交</translation>
     </message>
 </context>
 <context>
@@ -183,6 +150,509 @@
     <message>
         <source>Unknown error (code %1).</source>
         <translation>未知错误(代码 %1)。</translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Mine</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>PlanModel</name>
+    <message>
+        <source>All categories</source>
+        <translation>全部分类</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分类</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Delete account permanently</source>
+        <translation>永久删除账户</translation>
+    </message>
+    <message>
+        <source>Your account will be purged permanently.</source>
+        <translation>您的账户信息将被永久删除。</translation>
+    </message>
+    <message>
+        <source>Your application data will be deleted as well.</source>
+        <translation>您的应用数据也将彻底清除。</translation>
+    </message>
+    <message>
+        <source>All of them can not be restored.</source>
+        <translation>上述删除操作是不可恢复的。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>You need to unbind this account from your primary account first.</source>
+        <translation>您需要使用主登录号首先解绑此账户。</translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>Select date</source>
+        <translation>选择日期</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Select time</source>
+        <translation>选择时间</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::EmailLoginDialog</name>
+    <message>
+        <source>Login with email</source>
+        <translation>使用电子邮箱登录</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::EmailLoginForm</name>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Please enter your email address</source>
+        <translation>请输入您的电子邮箱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Please enter 6 digits</source>
+        <translation>请输入6位数字</translation>
+    </message>
+    <message>
+        <source>Email Verification Code</source>
+        <translation>邮箱验证码</translation>
+    </message>
+    <message>
+        <source>Please fill in the 4 digit verification codes received in your e-mail</source>
+        <translation>请填写您邮箱收到的4为数字验证码</translation>
+    </message>
+    <message>
+        <source>I want to register an account</source>
+        <translation>我要注册账号</translation>
+    </message>
+    <message>
+        <source>I want to reset my password</source>
+        <translation>我要重置密码</translation>
+    </message>
+    <message>
+        <source>Send a verification code to my email</source>
+        <translation>向我的邮箱发送验证码</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>输入有误</translation>
+    </message>
+    <message>
+        <source>Synchronizing data with server...</source>
+        <translation>正在与服务器同步数据...</translation>
+    </message>
+    <message>
+        <source>Failed to reset password. Please try later.</source>
+        <translation>重置密码未成功。请稍后重试。</translation>
+    </message>
+    <message>
+        <source>Login is not successful. Please try later.</source>
+        <translation>登录未成功。请稍后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::FwDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::FwMaskView</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在加载</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanModel</name>
+    <message>
+        <source>To-do list</source>
+        <translation>待办列表</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MainView</name>
+    <message>
+        <source>Only changed data</source>
+        <translation>仅同步变更数据</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MyApp</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::OrbitLogo</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ProgressRing</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在加载</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RootWindow</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>无法打开数据文件。</translation>
+    </message>
+    <message>
+        <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
+        <translation>Orbit 将数据保存在 %1。该文件未被改动；请将其移走或恢复备份，然后重新启动 Orbit。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::SettingsView</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Current theme</source>
+        <translation>当前主题</translation>
+    </message>
+    <message>
+        <source>Follow the system</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>浅色主题</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>深色主题</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Data synchronization watermark</source>
+        <translation>数据同步水印</translation>
+    </message>
+    <message>
+        <source>All data from scratch</source>
+        <translation>重新同步全部数据</translation>
+    </message>
+    <message>
+        <source>Check how to synchronize data among different devices.</source>
+        <translation>查看如何在多设备间同步数据。</translation>
+    </message>
+    <message>
+        <source>Synchronizing data with server...</source>
+        <translation>正在与服务器同步数据...</translation>
+    </message>
+    <message>
+        <source>Current version</source>
+        <translation>当前版本</translation>
+    </message>
+    <message>
+        <source>Check new version</source>
+        <translation>检查新版本</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Clean up orhpan data and correct records.</source>
+        <translation>清理残留数据和修正错误记录。</translation>
+    </message>
+    <message>
+        <source>Delete account permanently</source>
+        <translation>永久删除账户</translation>
+    </message>
+    <message>
+        <source>Please try later.</source>
+        <translation>请稍后重试</translation>
+    </message>
+    <message>
+        <source>There is a new version available. You can update from our official website %1</source>
+        <translation>有新版本可用。您可以从我们的官方网站 %1 进行更新。</translation>
+    </message>
+    <message>
+        <source>The current version is already the latest.</source>
+        <translation>当前版本已经是最新版本。</translation>
+    </message>
+    <message>
+        <source>The data maintenance is done.</source>
+        <translation>已完成数据维护。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabAboutView</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Thanks for using Orbit On Desktop</source>
+        <translation>感谢您使用《Orbit》桌面端</translation>
+    </message>
+    <message>
+        <source>&apos;Orbit On Desktop&apos; for MacOS is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <translation>《Orbit》桌面端是iOS《Orbit》的桌面辅助工具。</translation>
+    </message>
+    <message>
+        <source>If you have any questions, please feel free to contact us.</source>
+        <translation>如果您有任何问题,请随时与我们联系。</translation>
+    </message>
+    <message>
+        <source>WeChat official account</source>
+        <translation>微信公众号</translation>
+    </message>
+    <message>
+        <source>XiaoHongShu official account</source>
+        <translation>小红书公众号</translation>
+    </message>
+    <message>
+        <source>QQ online service</source>
+        <translation>QQ 在线服务</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服务协议》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隐私条款》</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>版本 </translation>
+    </message>
+    <message>
+        <source>Built with Qt %1</source>
+        <translation>基于 Qt %1 构建</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMineView</name>
+    <message>
+        <source>Mine</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>Refresh account</source>
+        <translation>刷新账户信息</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Orbit On Desktop is an assistant tool for mobile APP Orbit. If you need full capabilities, please use mobile APP to obtain. </source>
+        <translation>《Orbit桌面端》是《Orbit》移动端的辅助工具。如果您需要完整的功能支持,请前往移动端APP获取。 </translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>登录号</translation>
+    </message>
+    <message>
+        <source>Primary login ID</source>
+        <translation>主登录号</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Please enter 6 digits</source>
+        <translation>请输入6位数字</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>输入有误</translation>
+    </message>
+    <message>
+        <source>New password is set successfully</source>
+        <translation>已成功设置新密码</translation>
+    </message>
+    <message>
+        <source>New password is not set successfully. Please try later.</source>
+        <translation>新密码设置未成功。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Please try later.</source>
+        <translation>请稍后重试</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TermsDialog</name>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服务协议》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隐私条款》</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TimeInputView</name>
+    <message>
+        <source>hour</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::UnavailableView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::WelcomeView</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+    <message>
+        <source>Login with email</source>
+        <translation>使用电子邮箱登录</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the login method you want?</source>
+        <translation>没有找到你想要的登录方式？</translation>
+    </message>
+    <message>
+        <source>I have read and accept the following agreement.</source>
+        <translation>我已阅读并接受如下协议。</translation>
+    </message>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服务协议》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隐私条款》</translation>
     </message>
 </context>
 </TS>

@@ -2,43 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant">
 <context>
-    <name>PlanModel</name>
+    <name>EmailLoginDialog</name>
     <message>
-        <source>All categories</source>
-        <translation>全部分類</translation>
-    </message>
-    <message>
-        <source>Not categorized</source>
-        <translation>未分類</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanModel</name>
-    <message>
-        <source>To-do list</source>
-        <translation>待辦清單</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::MyApp</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RootWindow</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
-    </message>
-    <message>
-        <source>The data file cannot be opened.</source>
-        <translation>無法開啟資料檔案。</translation>
-    </message>
-    <message>
-        <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
-        <translation>Orbit 將資料儲存在 %1。該檔案未被更動；請將其移走或還原備份，然後重新啟動 Orbit。</translation>
+        <source>Submit</source>
+        <translation>提交</translation>
     </message>
 </context>
 <context>
@@ -183,6 +150,509 @@
     <message>
         <source>Unknown error (code %1).</source>
         <translation>未知錯誤(代碼 %1)。</translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日曆</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>便箋</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>計劃</translation>
+    </message>
+    <message>
+        <source>Mine</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+</context>
+<context>
+    <name>PlanModel</name>
+    <message>
+        <source>All categories</source>
+        <translation>全部分類</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分類</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Delete account permanently</source>
+        <translation>永久刪除賬戶</translation>
+    </message>
+    <message>
+        <source>Your account will be purged permanently.</source>
+        <translation>您的賬戶信息將被永久清除。</translation>
+    </message>
+    <message>
+        <source>Your application data will be deleted as well.</source>
+        <translation>您的應用數據也會被徹底刪除。</translation>
+    </message>
+    <message>
+        <source>All of them can not be restored.</source>
+        <translation>上述刪除操作是不可恢復的。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>You need to unbind this account from your primary account first.</source>
+        <translation>您需要使用主登錄號首先解綁此帳戶。</translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>Select date</source>
+        <translation>選擇日期</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Select time</source>
+        <translation>選擇時間</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分鐘</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::EmailLoginDialog</name>
+    <message>
+        <source>Login with email</source>
+        <translation>使用電子郵箱登錄</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::EmailLoginForm</name>
+    <message>
+        <source>Email</source>
+        <translation>郵箱</translation>
+    </message>
+    <message>
+        <source>Please enter your email address</source>
+        <translation>請輸入您的電子郵箱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Please enter 6 digits</source>
+        <translation>請輸入6位數位</translation>
+    </message>
+    <message>
+        <source>Email Verification Code</source>
+        <translation>郵箱驗證碼</translation>
+    </message>
+    <message>
+        <source>Please fill in the 4 digit verification codes received in your e-mail</source>
+        <translation>請填寫您郵箱收到的4為數字驗證碼</translation>
+    </message>
+    <message>
+        <source>I want to register an account</source>
+        <translation>我要註冊帳號</translation>
+    </message>
+    <message>
+        <source>I want to reset my password</source>
+        <translation>我要重置密碼</translation>
+    </message>
+    <message>
+        <source>Send a verification code to my email</source>
+        <translation>向我的郵箱發送驗證碼</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密碼</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>輸入有誤</translation>
+    </message>
+    <message>
+        <source>Synchronizing data with server...</source>
+        <translation>正在與伺服器同步資料...</translation>
+    </message>
+    <message>
+        <source>Failed to reset password. Please try later.</source>
+        <translation>重置密碼未成功。請稍後重試。</translation>
+    </message>
+    <message>
+        <source>Login is not successful. Please try later.</source>
+        <translation>登錄未成功。請稍後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::FwDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::FwMaskView</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在載入</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanModel</name>
+    <message>
+        <source>To-do list</source>
+        <translation>待辦清單</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MainView</name>
+    <message>
+        <source>Only changed data</source>
+        <translation>僅同步變更數據</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設置</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MyApp</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::OrbitLogo</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ProgressRing</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在載入</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RootWindow</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+    <message>
+        <source>The data file cannot be opened.</source>
+        <translation>無法開啟資料檔案。</translation>
+    </message>
+    <message>
+        <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
+        <translation>Orbit 將資料儲存在 %1。該檔案未被更動；請將其移走或還原備份，然後重新啟動 Orbit。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::SettingsView</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>Current theme</source>
+        <translation>當前主題</translation>
+    </message>
+    <message>
+        <source>Follow the system</source>
+        <translation>跟隨系統</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>淺色主題</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>深色主題</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Data synchronization watermark</source>
+        <translation>數據同步水印</translation>
+    </message>
+    <message>
+        <source>All data from scratch</source>
+        <translation>重頭同步全部數據</translation>
+    </message>
+    <message>
+        <source>Check how to synchronize data among different devices.</source>
+        <translation>查看如何在多設備間同步資料。</translation>
+    </message>
+    <message>
+        <source>Synchronizing data with server...</source>
+        <translation>正在與伺服器同步資料...</translation>
+    </message>
+    <message>
+        <source>Current version</source>
+        <translation>當前版本</translation>
+    </message>
+    <message>
+        <source>Check new version</source>
+        <translation>檢查新版本</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Clean up orhpan data and correct records.</source>
+        <translation>清理殘留資料和修正錯誤紀錄。</translation>
+    </message>
+    <message>
+        <source>Delete account permanently</source>
+        <translation>永久刪除賬戶</translation>
+    </message>
+    <message>
+        <source>Please try later.</source>
+        <translation>請稍後重試。</translation>
+    </message>
+    <message>
+        <source>There is a new version available. You can update from our official website %1</source>
+        <translation>有新版本可用。您可以從我們的官方網站 %1 進行更新。</translation>
+    </message>
+    <message>
+        <source>The current version is already the latest.</source>
+        <translation>當前版本已經是最新版本。</translation>
+    </message>
+    <message>
+        <source>The data maintenance is done.</source>
+        <translation>已完成資料維護。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabAboutView</name>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Thanks for using Orbit On Desktop</source>
+        <translation>感謝您使用《Orbit》桌面端</translation>
+    </message>
+    <message>
+        <source>&apos;Orbit On Desktop&apos; for MacOS is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <translation>《Orbit》桌面端是iOS《Orbit》的桌面輔助工具。</translation>
+    </message>
+    <message>
+        <source>If you have any questions, please feel free to contact us.</source>
+        <translation>如果您有任何問題,請隨時與我們聯繫。</translation>
+    </message>
+    <message>
+        <source>WeChat official account</source>
+        <translation>微信公眾號</translation>
+    </message>
+    <message>
+        <source>XiaoHongShu official account</source>
+        <translation>小紅書公眾號</translation>
+    </message>
+    <message>
+        <source>QQ online service</source>
+        <translation>QQ 在線服務</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>郵箱</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已複製到剪貼板</translation>
+    </message>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服務協定》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隱私條款》</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>版本 </translation>
+    </message>
+    <message>
+        <source>Built with Qt %1</source>
+        <translation>基於 Qt %1 構建</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMineView</name>
+    <message>
+        <source>Mine</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>Refresh account</source>
+        <translation>刷新賬戶信息</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Orbit On Desktop is an assistant tool for mobile APP Orbit. If you need full capabilities, please use mobile APP to obtain. </source>
+        <translation>《Orbit桌面端》是《Orbit》移動端的輔助工具。如果您需要完整的功能支援,請前往移動端APP獲取。 </translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>登錄號</translation>
+    </message>
+    <message>
+        <source>Primary login ID</source>
+        <translation>主登錄號</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Please enter 6 digits</source>
+        <translation>請輸入6位數位</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已複製到剪貼板</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>輸入有誤</translation>
+    </message>
+    <message>
+        <source>New password is set successfully</source>
+        <translation>已成功設置密碼</translation>
+    </message>
+    <message>
+        <source>New password is not set successfully. Please try later.</source>
+        <translation>新密碼設置未成功。請稍後重試。</translation>
+    </message>
+    <message>
+        <source>Please try later.</source>
+        <translation>請稍後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TermsDialog</name>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服務協定》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隱私條款》</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TimeInputView</name>
+    <message>
+        <source>hour</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分鐘</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::UnavailableView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>無</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::WelcomeView</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+    <message>
+        <source>Login with email</source>
+        <translation>使用電子郵箱登錄</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find the login method you want?</source>
+        <translation>沒有找到你想要的登入方式？</translation>
+    </message>
+    <message>
+        <source>I have read and accept the following agreement.</source>
+        <translation>我已閱讀並接受如下協定。</translation>
+    </message>
+    <message>
+        <source>Service Agreement</source>
+        <translation>《服務協定》</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>《隱私條款》</translation>
     </message>
 </context>
 </TS>

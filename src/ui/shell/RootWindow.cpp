@@ -17,7 +17,9 @@ RootWindow::RootWindow(QWidget* parent) : QMainWindow(parent) {
     }
 }
 
-void RootWindow::showRootView(QWidget* view) { setCentralWidget(view); }
+void RootWindow::showRootView(QWidget* view) {
+    setCentralWidget(view);
+}
 
 void RootWindow::showStartupError(const QString& databasePath, const QString& detail) {
     auto* page = new QWidget(this);

@@ -1,0 +1,59 @@
+#include "ui/about/ContactEntry.h"
+
+#include "ui/common/Theme.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace orbit {
+
+ContactEntry::ContactEntry(const QString& caption, const QString& value, QWidget* parent)
+    : QFrame(parent), value_(value) {
+    setObjectName(QStringLiteral("contactEntry"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(caption);
+    setAccessibleDescription(value);
+    setToolTip(value);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Theme::kSpace4, Theme::kSpace3, Theme::kSpace4, Theme::kSpace3);
+    layout->setSpacing(Theme::kSpace1);
+    auto* captionLabel = new QLabel(caption, this);
+    captionLabel->setObjectName(QStringLiteral("contactCaption"));
+    Theme::setTextStyle(captionLabel, TextStyle::bodySmall);
+    Theme::setStyleProperty(captionLabel, "tone", QStringLiteral("secondary"));
+    auto* valueLabel = new QLabel(value, this);
+    valueLabel->setObjectName(QStringLiteral("contactValue"));
+    Theme::setTextStyle(valueLabel, TextStyle::titleMedium);
+    layout->addWidget(captionLabel);
+    layout->addWidget(valueLabel);
+    Theme::setStyleProperty(this, "hovered", false);
+}
+
+void ContactEntry::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT activated(value_);
+}
+
+void ContactEntry::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT activated(value_);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ContactEntry::enterEvent(QEnterEvent* event) {
+    Theme::setStyleProperty(this, "hovered", true);
+    QFrame::enterEvent(event);
+}
+
+void ContactEntry::leaveEvent(QEvent* event) {
+    Theme::setStyleProperty(this, "hovered", false);
+    QFrame::leaveEvent(event);
+}
+
+} // namespace orbit

@@ -1,0 +1,235 @@
+#include "ui/account/EmailLoginForm.h"
+
+#include "core/base/Config.h"
+#include "core/base/SharedPrefs.h"
+#include "core/i18n/SettingsController.h"
+#include "ui/common/BackgroundTask.h"
+#include "ui/common/FwMaskView.h"
+#include "ui/common/FwTextField.h"
+#include "ui/common/FwToast.h"
+#include "ui/common/ServerGateway.h"
+#include "ui/common/Theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orbit {
+
+namespace {
+constexpr int kEmailMaxLength = 128;
+constexpr int kPasswordLength = 6;
+constexpr int kCodeLength = 4;
+
+bool isEmail(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\w+([-.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*$)"));
+    return pattern.match(text).hasMatch();
+}
+} // namespace
+
+EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("emailLoginForm"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, Theme::kSpace2, 0);
+    layout->setSpacing(Theme::kSpace3);
+
+    email_ = new FwTextField(tr("Email"), tr("Please enter your email address"), this);
+    email_->setObjectName(QStringLiteral("emailField"));
+    email_->edit()->setMaxLength(kEmailMaxLength);
+    email_->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    layout->addWidget(email_);
+
+    password_ = new FwTextField(tr("Password"), tr("Please enter 6 digits"), this);
+    password_->setObjectName(QStringLiteral("passwordField"));
+    password_->setDigitsOnly(kPasswordLength);
+    password_->edit()->setEchoMode(QLineEdit::Password);
+    layout->addWidget(password_);
+
+    codeRow_ = new QWidget(this);
+    // The button sits under the field: the dialog is narrow and the hint is long in every language.
+    auto* codeLayout = new QVBoxLayout(codeRow_);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
+    codeLayout->setSpacing(Theme::kSpace1);
+    code_ = new FwTextField(tr("Email Verification Code"),
+                            tr("Please fill in the 4 digit verification codes received in your e-mail"), codeRow_);
+    code_->setObjectName(QStringLiteral("codeField"));
+    code_->setDigitsOnly(kCodeLength);
+    codeLayout->addWidget(code_);
+    sendCode_ = new QPushButton(defaultSendCodeText(), codeRow_);
+    sendCode_->setObjectName(QStringLiteral("sendCodeButton"));
+    Theme::setStyleProperty(sendCode_, "buttonStyle", QStringLiteral("text"));
+    codeLayout->addWidget(sendCode_, 0, Qt::AlignRight);
+    layout->addWidget(codeRow_);
+
+    signup_ = new QCheckBox(tr("I want to register an account"), this);
+    signup_->setObjectName(QStringLiteral("signupCheck"));
+    reset_ = new QCheckBox(tr("I want to reset my password"), this);
+    reset_->setObjectName(QStringLiteral("resetCheck"));
+    layout->addWidget(signup_);
+    layout->addWidget(reset_);
+    layout->addStretch(1);
+
+    countdown_ = new QTimer(this);
+    countdown_->setInterval(1000);
+    connect(countdown_, &QTimer::timeout, this, &EmailLoginForm::advanceCountdown);
+    connect(sendCode_, &QPushButton::clicked, this, &EmailLoginForm::requestCode);
+    connect(signup_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            reset_->setChecked(false);
+        updateMode();
+    });
+    connect(reset_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            signup_->setChecked(false);
+        updateMode();
+    });
+    updateMode();
+}
+
+QString EmailLoginForm::defaultSendCodeText() const {
+    return tr("Send a verification code to my email");
+}
+
+bool EmailLoginForm::isSignupMode() const {
+    return signup_->isChecked();
+}
+bool EmailLoginForm::isResetMode() const {
+    return reset_->isChecked();
+}
+void EmailLoginForm::setSignupMode(bool on) {
+    signup_->setChecked(on);
+}
+void EmailLoginForm::setResetMode(bool on) {
+    reset_->setChecked(on);
+}
+
+void EmailLoginForm::updateMode() {
+    codeRow_->setVisible(isSignupMode() || isResetMode());
+    password_->setLabel(isResetMode() ? tr("New password") : tr("Password"));
+}
+
+bool EmailLoginForm::validate() {
+    bool valid = true;
+    const auto check = [&valid](FwTextField* field, const QString& message) {
+        field->setError(message);
+        if (!message.isEmpty())
+            valid = false;
+    };
+    const QString email = email_->text();
+    check(email_, email.isEmpty() ? tr("MoveandatoryField") : !isEmail(email) ? tr("Input error") : QString());
+    const QString password = password_->text();
+    check(password_, password.isEmpty()                  ? tr("MoveandatoryField")
+                     : password.size() < kPasswordLength ? tr("Input error")
+                                                         : QString());
+    if (validateCode_ && !codeRow_->isHidden()) {
+        const QString code = code_->text();
+        check(code_, code.isEmpty()              ? tr("MoveandatoryField")
+                     : code.size() < kCodeLength ? tr("Input error")
+                                                 : QString());
+    } else {
+        code_->setError(QString());
+    }
+    return valid;
+}
+
+void EmailLoginForm::submit(std::function<void(bool)> done) {
+    if (isSignupMode())
+        run(Operation::signup, std::move(done));
+    else if (isResetMode())
+        run(Operation::reset, std::move(done));
+    else
+        run(Operation::login, std::move(done));
+}
+
+void EmailLoginForm::run(Operation operation, std::function<void(bool)> done) {
+    validateCode_ = true;
+    if (!validate()) {
+        done(false);
+        return;
+    }
+    const QString email = email_->text().trimmed();
+    const QString password = password_->text();
+    const QString code = code_->text();
+    FwMaskView::show(this, operation == Operation::login ? tr("Synchronizing data with server...") : QString());
+    auto gateway = ServerGateway::instance();
+    BackgroundTask::run<ServerReply>(
+        this,
+        [gateway, operation, email, password, code] {
+            switch (operation) {
+            case Operation::signup:
+                return gateway->signup(email, password, code);
+            case Operation::reset:
+                return gateway->resetPassword(email, password, code);
+            case Operation::login:
+                break;
+            }
+            return gateway->login(email, password);
+        },
+        [this, gateway, operation, done](ServerReply reply) {
+            if (!reply.ok) {
+                FwMaskView::dispose();
+                FwToast::show(this, ServerGateway::errorString(reply.rc));
+                done(false);
+                return;
+            }
+            if (!Config::handleAccountData(reply.data).ok) {
+                FwMaskView::dispose();
+                FwToast::show(this, operation == Operation::reset ? tr("Failed to reset password. Please try later.")
+                                                                  : tr("Login is not successful. Please try later."));
+                done(false);
+                return;
+            }
+            // A fresh login pulls everything again; sign-up and reset keep the watermark.
+            if (operation == Operation::login)
+                SharedPrefs::instance().setSyncPoint();
+            BackgroundTask::run<int>(
+                this, [gateway] { return gateway->syncData({}, {}); }, [done](int) { done(true); });
+        });
+}
+
+void EmailLoginForm::requestCode() {
+    validateCode_ = false;
+    if (!validate())
+        return;
+    startCountdown();
+    const QString email = email_->text().trimmed();
+    const QString languageId = SettingsController::getInstance().getServerLanguageId();
+    auto gateway = ServerGateway::instance();
+    BackgroundTask::run<ServerReply>(
+        this, [gateway, email, languageId] { return gateway->getAuthCode(email, languageId); },
+        [this](ServerReply reply) {
+            if (!reply.ok)
+                FwToast::show(this, ServerGateway::errorString(reply.rc));
+        });
+}
+
+void EmailLoginForm::startCountdown() {
+    remaining_ = kCountdownSeconds;
+    sendCode_->setEnabled(false);
+    sendCode_->setText(QStringLiteral("05:00"));
+    countdown_->start();
+}
+
+void EmailLoginForm::advanceCountdown() {
+    if (remaining_ <= 0 || !isVisible()) {
+        countdown_->stop();
+        return;
+    }
+    --remaining_;
+    if (remaining_ <= 0) {
+        remaining_ = 0;
+        sendCode_->setText(defaultSendCodeText());
+        sendCode_->setEnabled(true);
+        countdown_->stop();
+        return;
+    }
+    sendCode_->setText(QStringLiteral("%1:%2")
+                           .arg(remaining_ / 60, 2, 10, QLatin1Char('0'))
+                           .arg(remaining_ % 60, 2, 10, QLatin1Char('0')));
+}
+
+} // namespace orbit

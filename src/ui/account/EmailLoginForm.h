@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class QTimer;
+
+namespace orbit {
+
+class FwTextField;
+
+// The e-mail login form with its three modes: login, sign-up (with a code sent by e-mail) and password
+// reset (with such a code). Each operation validates first, runs its request off the UI thread behind the
+// busy mask, stores the account and synchronises before reporting success.
+class EmailLoginForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmailLoginForm(QWidget* parent = nullptr);
+
+    // Sign-up, reset or login by mode; `done(true)` once the account is stored and synchronised.
+    void submit(std::function<void(bool)> done);
+    // Sends a verification code to the address after checking the e-mail and password fields.
+    void requestCode();
+    // Validates the visible fields, showing their messages; the code only while code checking is on.
+    bool validate();
+
+    bool isSignupMode() const;
+    bool isResetMode() const;
+    void setSignupMode(bool on);
+    void setResetMode(bool on);
+
+    // One second of the send-code countdown.
+    void advanceCountdown();
+    int remainingSeconds() const { return remaining_; }
+
+    FwTextField* emailField() const { return email_; }
+    FwTextField* passwordField() const { return password_; }
+    FwTextField* codeField() const { return code_; }
+    QPushButton* sendCodeButton() const { return sendCode_; }
+    QCheckBox* signupCheck() const { return signup_; }
+    QCheckBox* resetCheck() const { return reset_; }
+
+    static constexpr int kCountdownSeconds = 300;
+
+private:
+    enum class Operation { login, signup, reset };
+    void run(Operation operation, std::function<void(bool)> done);
+    void updateMode();
+    void startCountdown();
+    QString defaultSendCodeText() const;
+
+    FwTextField* email_ = nullptr;
+    FwTextField* password_ = nullptr;
+    QWidget* codeRow_ = nullptr;
+    FwTextField* code_ = nullptr;
+    QPushButton* sendCode_ = nullptr;
+    QCheckBox* signup_ = nullptr;
+    QCheckBox* reset_ = nullptr;
+    QTimer* countdown_ = nullptr;
+    int remaining_ = 0;
+    bool validateCode_ = false;
+};
+
+} // namespace orbit

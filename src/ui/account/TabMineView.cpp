@@ -1,0 +1,263 @@
+#include "ui/account/TabMineView.h"
+
+#include "core/base/Config.h"
+#include "core/base/SharedPrefs.h"
+#include "ui/common/BackgroundTask.h"
+#include "ui/common/FwIconButton.h"
+#include "ui/common/FwMaskView.h"
+#include "ui/common/FwTextField.h"
+#include "ui/common/IconProvider.h"
+#include "ui/common/ServerGateway.h"
+#include "ui/common/Theme.h"
+#include "ui/common/Utils.h"
+#include "ui/platform/DesktopServices.h"
+#include "ui/shell/MyApp.h"
+#include "ui/shell/TabHeader.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orbit {
+
+namespace {
+constexpr int kPasswordLength = 6;
+constexpr int kColumnWidth = 720;
+constexpr int kResetDelayMs = 500;
+constexpr int kRevalidateDelayMs = 100;
+constexpr int kAbandonRevalidateMs = 1000;
+
+bool isSixDigits(const QString& text) {
+    if (text.size() != kPasswordLength)
+        return false;
+    for (QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tabMineView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
+    outer->setSpacing(Theme::kSpace4);
+
+    auto* header = new TabHeader(tr("Mine"), this);
+    refresh_ = new FwIconButton(QStringLiteral("refresh"), tr("Refresh account"));
+    refresh_->setObjectName(QStringLiteral("refreshAccountButton"));
+    header->addTrailing(refresh_);
+    if (Config::isLoggedIn()) {
+        logout_ = new FwIconButton(QStringLiteral("logout"), tr("Log out"));
+        logout_->setObjectName(QStringLiteral("logoutButton"));
+        header->addTrailing(logout_);
+        connect(logout_, &QToolButton::clicked, this, &TabMineView::logOut);
+    }
+    connect(refresh_, &QToolButton::clicked, this, &TabMineView::refreshAccount);
+    outer->addWidget(header);
+
+    auto* column = new QWidget(this);
+    column->setMaximumWidth(kColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Theme::kSpace4);
+
+    auto* banner = new QWidget(column);
+    banner->setObjectName(QStringLiteral("mineBanner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleProperty(banner, "surface", QStringLiteral("banner"));
+    auto* bannerLayout = new QHBoxLayout(banner);
+    bannerLayout->setContentsMargins(Theme::kSpace4, Theme::kSpace3, Theme::kSpace4, Theme::kSpace3);
+    bannerLayout->setSpacing(Theme::kSpace3);
+    auto* infoIcon = new QLabel(banner);
+    infoIcon->setPixmap(IconProvider::pixmap(QStringLiteral("info"),
+                                             Theme::current().color(ColorRole::onTertiaryContainer), Theme::kIconSize,
+                                             devicePixelRatioF()));
+    bannerLayout->addWidget(infoIcon, 0, Qt::AlignTop);
+    auto* bannerText =
+        new QLabel(tr("Orbit On Desktop is an assistant tool for mobile APP Orbit. If you need full capabilities, "
+                      "please use mobile APP to obtain. "),
+                   banner);
+    bannerText->setObjectName(QStringLiteral("mineBannerText"));
+    bannerText->setWordWrap(true);
+    bannerLayout->addWidget(bannerText, 1);
+    layout->addWidget(banner);
+
+    uid_ = new FwTextField(tr("Login ID"), QString(), column);
+    uid_->setObjectName(QStringLiteral("uidField"));
+    uid_->setReadOnlyField(true);
+    layout->addWidget(idRow(uid_, QStringLiteral("copyUidButton")));
+    primaryUid_ = new FwTextField(tr("Primary login ID"), QString(), column);
+    primaryUid_->setObjectName(QStringLiteral("primaryUidField"));
+    primaryUid_->setReadOnlyField(true);
+    layout->addWidget(idRow(primaryUid_, QStringLiteral("copyPrimaryUidButton")));
+
+    auto* passwordRow = new QWidget(column);
+    auto* passwordLayout = new QHBoxLayout(passwordRow);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->setSpacing(Theme::kSpace2);
+    password_ = new FwTextField(tr("Password"), tr("Please enter 6 digits"), passwordRow);
+    password_->setObjectName(QStringLiteral("minePasswordField"));
+    password_->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    passwordLayout->addWidget(password_, 1);
+    confirm_ = new QPushButton(tr("Confirm"), passwordRow);
+    confirm_->setObjectName(QStringLiteral("confirmPasswordButton"));
+    Theme::setStyleProperty(confirm_, "buttonStyle", QStringLiteral("filled"));
+    abandon_ = new QPushButton(tr("Abandon"), passwordRow);
+    abandon_->setObjectName(QStringLiteral("abandonPasswordButton"));
+    Theme::setStyleProperty(abandon_, "buttonStyle", QStringLiteral("text"));
+    passwordLayout->addWidget(confirm_, 0, Qt::AlignVCenter);
+    passwordLayout->addWidget(abandon_, 0, Qt::AlignVCenter);
+    layout->addWidget(passwordRow);
+    connect(confirm_, &QPushButton::clicked, this, &TabMineView::changePassword);
+    connect(abandon_, &QPushButton::clicked, this, &TabMineView::abandonPassword);
+    // Digits only, at most six: anything else typed is dropped, so typing over the placeholder replaces it.
+    connect(password_->edit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        QString digits;
+        for (QChar c : typed) {
+            if (c.isDigit() && digits.size() < kPasswordLength)
+                digits.append(c);
+        }
+        if (digits != typed)
+            password_->edit()->setText(digits);
+        if (digits.size() == kPasswordLength)
+            redraw();
+    });
+    layout->addStretch(1);
+    outer->addWidget(column, 1, Qt::AlignHCenter);
+    password_->setText(placeholder());
+    redraw();
+}
+
+TabMineView::~TabMineView() {
+    FwMaskView::dispose();
+}
+
+QWidget* TabMineView::idRow(FwTextField* field, const QString& objectName) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Theme::kSpace2);
+    field->setParent(row);
+    layout->addWidget(field, 1);
+    auto* copy = new QPushButton(tr("Copy"), row);
+    copy->setObjectName(objectName);
+    copy->setIcon(IconProvider::icon(QStringLiteral("content_copy"), Theme::current().color(ColorRole::primary)));
+    Theme::setStyleProperty(copy, "buttonStyle", QStringLiteral("text"));
+    layout->addWidget(copy, 0, Qt::AlignBottom);
+    connect(copy, &QPushButton::clicked, this, [this, field] {
+        DesktopServices::copyToClipboard(field->text());
+        ui::Utils::showSnackBar(this, tr("Copied to clipboard"));
+    });
+    return row;
+}
+
+void TabMineView::redraw() {
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    uid_->setText(prefs.getUid());
+    primaryUid_->setText(prefs.getPrimaryUid());
+    const bool edited = password_->text() != placeholder();
+    confirm_->setVisible(edited);
+    abandon_->setVisible(edited);
+}
+
+bool TabMineView::validatePassword() {
+    const QString text = password_->text();
+    QString message;
+    if (text.isEmpty())
+        message = tr("MoveandatoryField");
+    else if (text != placeholder() && !isSixDigits(text))
+        message = tr("Input error");
+    password_->setError(message);
+    return message.isEmpty();
+}
+
+void TabMineView::resetPassword() {
+    password_->setText(placeholder());
+    redraw();
+}
+
+void TabMineView::abandonPassword() {
+    resetPassword();
+    QPointer<TabMineView> self(this);
+    QTimer::singleShot(kAbandonRevalidateMs, this, [self] {
+        if (self && self->isVisible())
+            self->validatePassword();
+    });
+}
+
+void TabMineView::changePassword() {
+    if (!validatePassword())
+        return;
+    const QString newPassword = password_->text().trimmed();
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    const QString uid = prefs.getUid();
+    const QString token = prefs.getLoginToken();
+    const QString userName = prefs.getUserName();
+    FwMaskView::show(this);
+    auto gateway = ServerGateway::instance();
+    BackgroundTask::run<ServerReply>(
+        this,
+        [gateway, uid, token, userName, newPassword] {
+            return gateway->changeUserInfo(uid, token, userName, newPassword);
+        },
+        [this](ServerReply reply) {
+            if (!reply.ok) {
+                ui::Utils::showSnackBar(this, ServerGateway::errorString(reply.rc));
+            } else if (Config::handleAccountData(reply.data).ok) {
+                ui::Utils::showSnackBar(this, tr("New password is set successfully"));
+                QPointer<TabMineView> self(this);
+                QTimer::singleShot(kResetDelayMs, this, [self] {
+                    if (!self || !self->isVisible())
+                        return;
+                    self->resetPassword();
+                    QTimer::singleShot(kRevalidateDelayMs, self, [self] {
+                        if (self)
+                            self->validatePassword();
+                    });
+                });
+            } else {
+                ui::Utils::showSnackBar(this, tr("New password is not set successfully. Please try later."));
+            }
+            FwMaskView::dispose();
+        });
+}
+
+void TabMineView::refreshAccount() {
+    resetPassword();
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    const QString uid = prefs.getUid();
+    const QString token = prefs.getLoginToken();
+    FwMaskView::show(this);
+    auto gateway = ServerGateway::instance();
+    BackgroundTask::run<ServerReply>(
+        this, [gateway, uid, token] { return gateway->getUserInfo(uid, token); },
+        [this, gateway](ServerReply reply) {
+            if (!reply.ok) {
+                ui::Utils::showSnackBar(this, ServerGateway::errorString(reply.rc));
+            } else if (Config::handleAccountData(reply.data).ok) {
+                redraw();
+                FwMaskView::dispose();
+                SharedPrefs::instance().setSyncPoint();
+                BackgroundTask::run<int>(
+                    this, [gateway] { return gateway->syncData({}, {}); }, [](int) {});
+                return;
+            } else {
+                ui::Utils::showSnackBar(this, tr("Please try later."));
+            }
+            FwMaskView::dispose();
+        });
+}
+
+void TabMineView::logOut() {
+    Config::logout();
+    if (MyApp* app = MyApp::of(this))
+        app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
+}
+
+} // namespace orbit

@@ -1,0 +1,57 @@
+#include "ui/common/UnavailableView.h"
+
+#include "ui/common/IconProvider.h"
+#include "ui/common/Theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orbit {
+
+namespace {
+constexpr int kGap = 15;
+constexpr int kIconPixels = 64;
+} // namespace
+
+UnavailableView::UnavailableView(const QString& icon, const QString& title, const QString& subtitle, int width,
+                                 QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("unavailableView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    auto* column = new QWidget(this);
+    column->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kGap);
+    const QColor grey = Theme::current().color(ColorRole::onSurfaceVariant);
+    auto* glyph = new QLabel(column);
+    glyph->setPixmap(IconProvider::pixmap(icon, grey, kIconPixels, devicePixelRatioF()));
+    glyph->setAlignment(Qt::AlignCenter);
+    layout->addWidget(glyph);
+    auto* heading = new QLabel(title, column);
+    heading->setObjectName(QStringLiteral("unavailableTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    Theme::setTextStyle(heading, TextStyle::titleMedium);
+    Theme::setStyleProperty(heading, "tone", QStringLiteral("secondary"));
+    layout->addWidget(heading);
+    if (!subtitle.isEmpty()) {
+        auto* below = new QLabel(subtitle, column);
+        below->setObjectName(QStringLiteral("unavailableSubtitle"));
+        below->setAlignment(Qt::AlignCenter);
+        below->setWordWrap(true);
+        Theme::setTextStyle(below, TextStyle::bodySmall);
+        Theme::setStyleProperty(below, "tone", QStringLiteral("secondary"));
+        layout->addWidget(below);
+    }
+    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+}
+
+UnavailableView* UnavailableView::nothing(QWidget* parent) {
+    return new UnavailableView(QStringLiteral("inbox"), tr("Nothing"), QString(), 360, parent);
+}
+
+} // namespace orbit

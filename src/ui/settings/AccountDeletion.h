@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orbit {
+
+class FwAlert;
+
+// "Delete account permanently": the warning alert, the unregister request, and the local sign-out that
+// follows whatever the server answered.
+class AccountDeletion {
+public:
+    static FwAlert* open(QWidget* settingsView);
+    static const QString kLogTag;
+
+private:
+    static void confirm(QWidget* settingsView, FwAlert* alert);
+    static void clearLocalAccount();
+};
+
+} // namespace orbit

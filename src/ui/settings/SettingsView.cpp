@@ -1,0 +1,282 @@
+#include "ui/settings/SettingsView.h"
+
+#include "core/base/SharedPrefs.h"
+#include "core/base/Version.h"
+#include "core/i18n/SettingsController.h"
+#include "ui/common/BackgroundTask.h"
+#include "ui/common/FwAlert.h"
+#include "ui/common/FwIconButton.h"
+#include "ui/common/FwMaskView.h"
+#include "ui/common/FwTextField.h"
+#include "ui/common/IconProvider.h"
+#include "ui/common/ServerGateway.h"
+#include "ui/common/Theme.h"
+#include "ui/common/Utils.h"
+#include "ui/platform/DesktopServices.h"
+#include "ui/settings/AccountDeletion.h"
+#include "ui/settings/DataMaintenance.h"
+#include "ui/shell/AppLinks.h"
+#include "ui/shell/MyApp.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orbit {
+
+namespace {
+constexpr int kColumnWidth = 760;
+constexpr int kProgressSteps = 1000;
+} // namespace
+
+SettingsView::SettingsView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("settingsView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("settingsTitleBar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(Theme::kSpace2, Theme::kSpace2, Theme::kPageMargin, Theme::kSpace2);
+    barLayout->setSpacing(Theme::kSpace2);
+    back_ = new FwIconButton(QStringLiteral("chevron_left"), tr("Back"), bar);
+    back_->setObjectName(QStringLiteral("backButton"));
+    connect(back_, &QToolButton::clicked, this, [this] {
+        if (MyApp* app = MyApp::of(this))
+            app->pop();
+    });
+    barLayout->addWidget(back_);
+    auto* title = new QLabel(tr("Settings"), bar);
+    title->setObjectName(QStringLiteral("settingsTitle"));
+    Theme::setTextStyle(title, TextStyle::headlineSmall);
+    barLayout->addWidget(title, 1);
+    layout->addWidget(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildContent());
+    layout->addWidget(scroll, 1);
+    redraw();
+}
+
+SettingsView::~SettingsView() {
+    FwMaskView::dispose();
+}
+
+QWidget* SettingsView::row(const QString& caption, QWidget* control) {
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Theme::kSpace4);
+    auto* label = new QLabel(caption, line);
+    Theme::setTextStyle(label, TextStyle::bodyLarge);
+    label->setBuddy(control);
+    layout->addWidget(label, 1);
+    control->setParent(line);
+    layout->addWidget(control);
+    return line;
+}
+
+QWidget* SettingsView::buildContent() {
+    auto* page = new QWidget;
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(Theme::kPageMargin, Theme::kSpace2, Theme::kPageMargin, Theme::kPageMargin);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(kColumnWidth);
+    outer->addWidget(column, 1, Qt::AlignHCenter | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Theme::kSpace4);
+
+    const SettingsController& settings = SettingsController::getInstance();
+    theme_ = new QComboBox;
+    theme_->setObjectName(QStringLiteral("themeBox"));
+    theme_->setAccessibleName(tr("Current theme"));
+    theme_->addItem(tr("Follow the system"), int(SettingsController::ThemeMode::System));
+    theme_->addItem(tr("Light theme"), int(SettingsController::ThemeMode::Light));
+    theme_->addItem(tr("Dark theme"), int(SettingsController::ThemeMode::Dark));
+    theme_->setCurrentIndex(theme_->findData(int(settings.themeMode())));
+    connect(theme_, &QComboBox::activated, this, [this](int index) {
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode(theme_->itemData(index).toInt()));
+    });
+    layout->addWidget(row(tr("Current theme"), theme_));
+
+    language_ = new QComboBox;
+    language_->setObjectName(QStringLiteral("languageBox"));
+    language_->setAccessibleName(tr("Language"));
+    language_->addItem(QStringLiteral("English"), 1);
+    language_->addItem(QStringLiteral("繁體中文"), 3);
+    language_->addItem(QStringLiteral("简体中文"), 2);
+    const QLocale locale = settings.locale();
+    const int localeId = locale.language() != QLocale::Chinese                  ? 1
+                         : locale.script() == QLocale::TraditionalChineseScript ? 3
+                                                                                : 2;
+    language_->setCurrentIndex(language_->findData(localeId));
+    connect(language_, &QComboBox::activated, this, [this](int index) {
+        const int id = language_->itemData(index).toInt();
+        SettingsController::getInstance().setLocale(
+            id == 1   ? SettingsController::qLocale(SettingsController::AppLocale::English)
+            : id == 3 ? SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)
+                      : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
+    });
+    layout->addWidget(row(tr("Language"), language_));
+
+    auto* watermarkRow = new QWidget;
+    auto* watermarkLayout = new QHBoxLayout(watermarkRow);
+    watermarkLayout->setContentsMargins(0, 0, 0, 0);
+    watermarkLayout->setSpacing(Theme::kSpace4);
+    watermark_ = new FwTextField(tr("Data synchronization watermark"), QString(), watermarkRow);
+    watermark_->setObjectName(QStringLiteral("watermarkField"));
+    watermark_->setReadOnlyField(true);
+    watermarkLayout->addWidget(watermark_, 1);
+    fullSync_ = new QPushButton(tr("All data from scratch"), watermarkRow);
+    fullSync_->setObjectName(QStringLiteral("fullSyncButton"));
+    connect(fullSync_, &QPushButton::clicked, this, &SettingsView::syncAllFromScratch);
+    watermarkLayout->addWidget(fullSync_, 0, Qt::AlignBottom);
+    layout->addWidget(watermarkRow);
+
+    auto* help = new QWidget;
+    auto* helpLayout = new QHBoxLayout(help);
+    helpLayout->setContentsMargins(0, 0, 0, 0);
+    helpLayout->setSpacing(Theme::kSpace1);
+    auto* info = new QLabel(help);
+    info->setPixmap(IconProvider::pixmap(QStringLiteral("info"), Theme::current().color(ColorRole::onSurfaceVariant),
+                                         16, devicePixelRatioF()));
+    helpLayout->addWidget(info);
+    auto* link = new QPushButton(tr("Check how to synchronize data among different devices."), help);
+    link->setObjectName(QStringLiteral("syncHelpLink"));
+    Theme::setStyleProperty(link, "buttonStyle", QStringLiteral("link"));
+    connect(link, &QPushButton::clicked, this, [] { DesktopServices::openUrl(QUrl(AppLinks::syncHelpArticle())); });
+    helpLayout->addWidget(link);
+    helpLayout->addStretch(1);
+    layout->addWidget(help);
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("syncProgress"));
+    progress_->setRange(0, kProgressSteps);
+    progress_->setTextVisible(false);
+    progress_->setAccessibleName(tr("Synchronizing data with server..."));
+    progress_->hide();
+    layout->addWidget(progress_);
+
+    auto* versionRow = new QWidget;
+    auto* versionLayout = new QHBoxLayout(versionRow);
+    versionLayout->setContentsMargins(0, 0, 0, 0);
+    versionLayout->setSpacing(Theme::kSpace4);
+    version_ = new FwTextField(tr("Current version"), QString(), versionRow);
+    version_->setObjectName(QStringLiteral("versionField"));
+    version_->setReadOnlyField(true);
+    version_->setText(QString::fromLatin1(version::kVersion) + QLatin1Char('+') +
+                      QString::fromLatin1(version::kBuildNumber));
+    versionLayout->addWidget(version_, 1);
+    checkVersion_ = new QPushButton(tr("Check new version"), versionRow);
+    checkVersion_->setObjectName(QStringLiteral("checkVersionButton"));
+    connect(checkVersion_, &QPushButton::clicked, this, &SettingsView::checkNewVersion);
+    versionLayout->addWidget(checkVersion_, 0, Qt::AlignBottom);
+    layout->addWidget(versionRow);
+
+    maintenance_ = new QPushButton(tr("Start"));
+    maintenance_->setObjectName(QStringLiteral("maintenanceButton"));
+    connect(maintenance_, &QPushButton::clicked, this, &SettingsView::maintainData);
+    layout->addWidget(row(tr("Clean up orhpan data and correct records."), maintenance_));
+
+    layout->addSpacing(Theme::kSpace6);
+    deleteAccount_ = new QPushButton(tr("Delete account permanently"));
+    deleteAccount_->setObjectName(QStringLiteral("deleteAccountButton"));
+    deleteAccount_->setIcon(IconProvider::icon(QStringLiteral("person_remove"), Theme::red()));
+    Theme::setStyleProperty(deleteAccount_, "buttonStyle", QStringLiteral("danger"));
+    connect(deleteAccount_, &QPushButton::clicked, this, &SettingsView::deleteAccount);
+    layout->addWidget(deleteAccount_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+void SettingsView::redraw() {
+    watermark_->setText(QString::number(SharedPrefs::instance().getSyncPoint()));
+    progress_->setValue(int(progressValue_ * kProgressSteps));
+    progress_->setVisible(progressValue_ > 0 && progressValue_ < 1);
+}
+
+void SettingsView::setProgress(double value) {
+    progressValue_ = value;
+    redraw();
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        back_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SettingsView::syncAllFromScratch() {
+    FwMaskView::show(this);
+    SharedPrefs::instance().setSyncPoint();
+    auto gateway = ServerGateway::instance();
+    const auto pull = BackgroundTask::postToUi<double>(this, [this](double value) { setProgress(value); });
+    // Push progress is kept and shows at the next redraw.
+    const auto push = BackgroundTask::postToUi<double>(this, [this](double value) { progressValue_ = value; });
+    BackgroundTask::run<int>(
+        this, [gateway, pull, push] { return gateway->syncData(pull, push); },
+        [this](int result) {
+            FwMaskView::dispose();
+            if (!isVisible())
+                return;
+            ui::Utils::showSnackBar(this, ServerGateway::errorString(result));
+            redraw();
+        });
+}
+
+void SettingsView::checkNewVersion() {
+    auto gateway = ServerGateway::instance();
+    BackgroundTask::run<ServerReply>(
+        this, [gateway] { return gateway->getLatestVersion(); },
+        [this](ServerReply reply) {
+            if (!reply.ok) {
+                ui::Utils::showSnackBar(this, tr("Please try later."));
+                return;
+            }
+            const qint64 latest = reply.data.is_number_integer() ? reply.data.get<qint64>() : 0;
+            bool numeric = false;
+            qint64 current = QString::fromLatin1(version::kBuildNumber).toLongLong(&numeric);
+            if (!numeric)
+                current = 0;
+            if (!isVisible())
+                return;
+            const QString message =
+                current < latest ? tr("There is a new version available. You can update from our official website %1")
+                                       .arg(AppLinks::productWebsite())
+                                 : tr("The current version is already the latest.");
+            auto* alert = new FwAlert(this, tr("Check new version"), message);
+            alert->setObjectName(QStringLiteral("versionAlert"));
+            alert->present();
+        });
+}
+
+void SettingsView::maintainData() {
+    FwMaskView::show(this);
+    BackgroundTask::run<QStringList>(
+        this, [] { return DataMaintenance::run(); },
+        [this](QStringList) {
+            FwMaskView::dispose();
+            if (isVisible())
+                ui::Utils::showSnackBar(this, tr("The data maintenance is done."));
+        });
+}
+
+void SettingsView::deleteAccount() {
+    AccountDeletion::open(this);
+}
+
+} // namespace orbit

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace orbit {
+
+class FwIconButton;
+class NavigationRail;
+
+// The main window content after login: the rail with the six destinations and the sync and settings
+// actions, and the selected destination's screen filling the rest. Every build of the selected screen
+// starts a background synchronisation.
+class MainView : public QWidget {
+    Q_OBJECT
+public:
+    enum Destination { calendar = 0, cards, kanban, plan, mine, about, destinationCount };
+
+    explicit MainView(int selectedIndex = 0, QWidget* parent = nullptr);
+
+    int selectedIndex() const { return selectedIndex_; }
+    // Selects a destination and rebuilds its screen.
+    void select(int index);
+    // Starts a synchronisation without waiting and builds the screen of the selected destination.
+    QWidget* selectTabView();
+    QWidget* currentTab() const { return tab_; }
+    NavigationRail* rail() const { return rail_; }
+    FwIconButton* syncButton() const { return syncButton_; }
+    FwIconButton* settingsButton() const { return settingsButton_; }
+
+    static QString destinationText(int index);
+
+private:
+    void rebuild();
+    QWidget* placeholder(int index);
+
+    int selectedIndex_ = 0;
+    NavigationRail* rail_ = nullptr;
+    FwIconButton* syncButton_ = nullptr;
+    FwIconButton* settingsButton_ = nullptr;
+    QHBoxLayout* layout_ = nullptr;
+    QWidget* tab_ = nullptr;
+};
+
+} // namespace orbit

@@ -1,0 +1,76 @@
+#include "ui/shell/NavigationRail.h"
+
+#include "ui/common/FwIconButton.h"
+#include "ui/common/IconProvider.h"
+#include "ui/common/Theme.h"
+
+#include <QVBoxLayout>
+
+namespace orbit {
+
+NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("navigationRail"));
+    setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleProperty(this, "surface", QStringLiteral("rail"));
+    setFixedWidth(Theme::kRailWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, Theme::kSpace6, 0, Theme::kSpace6);
+    layout->setSpacing(Theme::kSpace4);
+    destinations_ = new QVBoxLayout;
+    destinations_->setSpacing(Theme::kSpace3);
+    layout->addLayout(destinations_);
+    actions_ = new QVBoxLayout;
+    actions_->setSpacing(Theme::kSpace3);
+    actions_->setContentsMargins(0, Theme::kSpace4, 0, 0);
+    layout->addLayout(actions_);
+    layout->addStretch(1);
+}
+
+void NavigationRail::addDestination(const QString& icon, const QString& text) {
+    auto* button = new FwIconButton(icon, text, this);
+    button->setObjectName(QStringLiteral("railDestination%1").arg(count()));
+    const Theme& theme = Theme::current();
+    button->setIcon(IconProvider::icon(icon, theme.color(ColorRole::onSurfaceVariant), theme.color(ColorRole::primary),
+                                       QColor(), Theme::kIconSize));
+    button->setCheckable(true);
+    Theme::setStyleProperty(button, "railDestination", true);
+    // Exclusivity is kept here rather than by a button group, which would let Tab reach only the
+    // checked destination.
+    const int index = count();
+    buttons_.append(button);
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        setSelectedIndex(index);
+        Q_EMIT destinationSelected(index);
+    });
+    destinations_->addWidget(button, 0, Qt::AlignHCenter);
+}
+
+FwIconButton* NavigationRail::addAction(const QString& icon, const QString& text) {
+    auto* button = new FwIconButton(icon, text, this);
+    Theme::setStyleProperty(button, "railDestination", true);
+    actions_->addWidget(button, 0, Qt::AlignHCenter);
+    return button;
+}
+
+void NavigationRail::setSelectedIndex(int index) {
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(i == index);
+}
+
+int NavigationRail::selectedIndex() const {
+    for (int i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+FwIconButton* NavigationRail::destination(int index) const {
+    return buttons_.value(index);
+}
+
+int NavigationRail::count() const {
+    return int(buttons_.size());
+}
+
+} // namespace orbit

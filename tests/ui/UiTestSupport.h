@@ -1,0 +1,321 @@
+#pragma once
+
+// Shared by the widget test programs: a scripted service gateway, an application window over a private
+// home, screenshots, and the keyboard-reachability check.
+
+#include "core/base/SharedPrefs.h"
+#include "core/i18n/SettingsController.h"
+#include "support/TestHome.h"
+#include "ui/common/FwIconButton.h"
+#include "ui/common/FwOverlayDialog.h"
+#include "ui/common/ServerGateway.h"
+#include "ui/common/Theme.h"
+#include "ui/platform/DesktopServices.h"
+#include "ui/platform/SystemColorScheme.h"
+#include "ui/shell/MyApp.h"
+#include "ui/shell/RootWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace orbit::test {
+
+// Answers each operation from a script (first in, first out; the default when the script is empty) and
+// records every call. Thread-safe: the screens call it from the thread pool.
+class FakeGateway : public ServerGateway {
+public:
+    void script(const QString& operation, ServerReply reply) {
+        std::lock_guard lock(mutex_);
+        replies_[operation].push_back(std::move(reply));
+    }
+    void setDefault(const QString& operation, ServerReply reply) {
+        std::lock_guard lock(mutex_);
+        defaults_[operation] = std::move(reply);
+    }
+    QStringList calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    int count(const QString& operation) const {
+        std::lock_guard lock(mutex_);
+        return int(calls_.filter(QRegularExpression(QStringLiteral("^") + operation + QStringLiteral("\\b"))).size());
+    }
+    void setSyncResult(int rc) { syncResult_ = rc; }
+    // Progress values reported by each run, pull then push.
+    void setSyncProgress(std::vector<double> pull, std::vector<double> push) {
+        std::lock_guard lock(mutex_);
+        pullSteps_ = std::move(pull);
+        pushSteps_ = std::move(push);
+    }
+
+    static nlohmann::ordered_json account(const QString& uid, const QString& primaryUid, const QString& token) {
+        nlohmann::ordered_json data;
+        data["Uid"] = uid.toStdString();
+        data["PrimaryUid"] = primaryUid.toStdString();
+        data["LoginToken"] = token.toStdString();
+        data["UserName"] = "tester";
+        return data;
+    }
+    static ServerReply ok(nlohmann::ordered_json data) { return ServerReply{std::move(data), true, 0}; }
+    static ServerReply refused(int rc) { return ServerReply{nullptr, false, rc}; }
+
+    ServerReply login(const QString& email, const QString& password) override {
+        return answer(QStringLiteral("login"), {email, password});
+    }
+    ServerReply signup(const QString& email, const QString& password, const QString& code) override {
+        return answer(QStringLiteral("signup"), {email, password, code});
+    }
+    ServerReply getAuthCode(const QString& email, const QString& languageId) override {
+        return answer(QStringLiteral("getAuthCode"), {email, languageId});
+    }
+    ServerReply resetPassword(const QString& email, const QString& password, const QString& code) override {
+        return answer(QStringLiteral("resetPassword"), {email, password, code});
+    }
+    ServerReply getUserInfo(const QString& uid, const QString& token) override {
+        return answer(QStringLiteral("getUserInfo"), {uid, token});
+    }
+    ServerReply changeUserInfo(const QString& uid, const QString& token, const QString& userName,
+                               const QString& password) override {
+        return answer(QStringLiteral("changeUserInfo"), {uid, token, userName, password});
+    }
+    ServerReply unregister(const QString& uid, const QString& token) override {
+        return answer(QStringLiteral("unregister"), {uid, token});
+    }
+    ServerReply getLatestVersion() override { return answer(QStringLiteral("getLatestVersion"), {}); }
+    ServerReply getTerms(bool service, const QString& languageId) override {
+        return answer(QStringLiteral("getTerms"),
+                      {service ? QStringLiteral("service") : QStringLiteral("privacy"), languageId});
+    }
+    int syncData(Progress onPull, Progress onPush) override {
+        std::vector<double> pull, push;
+        {
+            std::lock_guard lock(mutex_);
+            calls_ << QStringLiteral("syncData");
+            pull = pullSteps_;
+            push = pushSteps_;
+        }
+        for (double value : pull) {
+            if (onPull)
+                onPull(value);
+        }
+        for (double value : push) {
+            if (onPush)
+                onPush(value);
+        }
+        return syncResult_;
+    }
+
+private:
+    ServerReply answer(const QString& operation, const QStringList& arguments) {
+        std::lock_guard lock(mutex_);
+        calls_ << (operation + QLatin1Char(' ') + arguments.join(QLatin1Char(',')));
+        auto& queue = replies_[operation];
+        if (!queue.empty()) {
+            ServerReply reply = queue.front();
+            queue.pop_front();
+            return reply;
+        }
+        if (auto it = defaults_.find(operation); it != defaults_.end())
+            return it->second;
+        return refused(-9);
+    }
+
+    mutable std::mutex mutex_;
+    std::map<QString, std::deque<ServerReply>> replies_;
+    std::map<QString, ServerReply> defaults_;
+    QStringList calls_;
+    std::vector<double> pullSteps_;
+    std::vector<double> pushSteps_;
+    std::atomic<int> syncResult_{0};
+};
+
+inline void logIn(const QString& uid = QStringLiteral("u1@example.com"), const QString& primary = QString(),
+                  const QString& token = QStringLiteral("token-1")) {
+    SharedPrefs& prefs = SharedPrefs::instance();
+    prefs.setUid(uid);
+    prefs.setPrimaryUid(primary.isEmpty() ? uid : primary);
+    prefs.setLoginToken(token);
+    prefs.setUserName(QStringLiteral("tester"));
+}
+
+// The application as a person sees it: the root window, 1280 × 720, holding MyApp, over a private home
+// and a scripted gateway.
+class AppFixture {
+public:
+    explicit AppFixture(bool loggedIn, const QString& localeName = QStringLiteral("en")) {
+        gateway = std::make_shared<FakeGateway>();
+        ServerGateway::setInstance(gateway);
+        SystemColorScheme::instance().overrideForTest(false);
+        DesktopServices::setUrlOpener([this](const QUrl& url) {
+            openedUrls << url;
+            return true;
+        });
+        SharedPrefs::instance().setInt(QStringLiteral("localeId"), localeName == QLatin1String("en") ? 1 : 2);
+        SharedPrefs::instance().setInt(QStringLiteral("themeModeId"), 1);
+        SettingsController::initialize();
+        SettingsController::getInstance().setLocale(
+            localeName == QLatin1String("en")
+                ? SettingsController::qLocale(SettingsController::AppLocale::English)
+                : SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
+        if (loggedIn)
+            logIn();
+        window = std::make_unique<RootWindow>();
+        app = new MyApp(window.get());
+        window->showRootView(app);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowExposed(window.get());
+        QCoreApplication::processEvents();
+    }
+    ~AppFixture() {
+        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays())
+            overlay->close();
+        window.reset();
+        QCoreApplication::processEvents();
+        ServerGateway::setInstance(nullptr);
+        DesktopServices::setUrlOpener({});
+    }
+
+    template <typename T> T* screen() const { return qobject_cast<T*>(app->currentScreen()); }
+
+    TestHome home;
+    std::shared_ptr<FakeGateway> gateway;
+    std::unique_ptr<RootWindow> window;
+    MyApp* app = nullptr;
+    QList<QUrl> openedUrls;
+};
+
+// Lets queued rebuilds and pool results arrive.
+inline void settle(int ms = 50) {
+    QTest::qWait(ms);
+}
+
+// The widgets a keyboard user must reach: visible, enabled buttons, fields, boxes and focusable tiles.
+inline QList<QWidget*> controlsOf(QWidget* root) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root->window()) || !widget->isEnabled() || !widget->isVisible())
+            continue;
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                             (qobject_cast<QLineEdit*>(widget) && widget->focusPolicy() != Qt::NoFocus) ||
+                             widget->focusPolicy() == Qt::TabFocus || widget->focusPolicy() == Qt::StrongFocus;
+        if (control && !qobject_cast<QLineEdit*>(widget->parentWidget()) &&
+            !qobject_cast<QComboBox*>(widget->parentWidget()))
+            controls << widget;
+    }
+    return controls;
+}
+
+// Presses Tab through the window and returns the widgets that took focus.
+inline QSet<QWidget*> tabThrough(QWidget* window, int presses) {
+    QSet<QWidget*> reached;
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+        if (QWidget* now = QApplication::focusWidget()) {
+            reached.insert(now);
+            if (qEnvironmentVariableIsSet("ORBIT_DEBUG_TAB"))
+                qDebug() << "focus" << now;
+        }
+    }
+    return reached;
+}
+
+// Every control of `root` is reached by Tab, and every icon-only button has an accessible name.
+inline QString checkKeyboardAndNames(QWidget* root) {
+    const QList<QWidget*> controls = controlsOf(root);
+    const QSet<QWidget*> reached = tabThrough(root->window(), int(controls.size()) * 2 + 8);
+    QStringList problems;
+    for (QWidget* control : controls) {
+        if (!reached.contains(control))
+            problems << QStringLiteral("not reachable by Tab: %1 (%2)")
+                            .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()));
+        if (auto* tool = qobject_cast<QToolButton*>(control);
+            tool && tool->text().isEmpty() && tool->accessibleName().isEmpty())
+            problems << QStringLiteral("icon button without accessible name: %1").arg(tool->objectName());
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+// With ORBIT_SCREENSHOTS=DIR, saves the window with its open overlays drawn on top.
+inline void screenshot(QWidget* window, const QString& name) {
+    const QByteArray dir = qgetenv("ORBIT_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    QCoreApplication::processEvents();
+    QPixmap image = window->grab();
+    {
+        QPainter painter(&image);
+        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays()) {
+            overlay->setWindowOpacity(1.0);
+            painter.drawPixmap(overlay->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), overlay->grab());
+        }
+    }
+    image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+}
+
+struct Variant {
+    QString suffix;
+    SettingsController::ThemeMode theme;
+    QLocale locale;
+};
+
+inline QList<Variant> screenshotVariants() {
+    return {
+        {QStringLiteral("light_en"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("dark_en"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::English)},
+        {QStringLiteral("light_zh_Hans"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("dark_zh_Hans"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese)},
+        {QStringLiteral("light_zh_Hant"), SettingsController::ThemeMode::Light,
+         SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
+        {QStringLiteral("dark_zh_Hant"), SettingsController::ThemeMode::Dark,
+         SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese)},
+    };
+}
+
+// Saves a screen in both themes and all three languages: `open` brings the screen (and any dialog) up
+// after each rebuild, `close` puts things back.
+inline void screenshotAllVariants(AppFixture& fixture, const QString& name, const std::function<void()>& open,
+                                  const std::function<void()>& close = {}) {
+    if (qEnvironmentVariableIsEmpty("ORBIT_SCREENSHOTS"))
+        return;
+    for (const Variant& variant : screenshotVariants()) {
+        SettingsController::getInstance().setThemeMode(variant.theme);
+        SettingsController::getInstance().setLocale(variant.locale);
+        settle();
+        if (open)
+            open();
+        settle(300);
+        screenshot(fixture.window.get(), name + QLatin1Char('_') + variant.suffix);
+        if (close)
+            close();
+        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays())
+            overlay->close();
+        settle();
+    }
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
+    settle();
+}
+
+} // namespace orbit::test
