@@ -19,6 +19,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern long orbitFuzzParsed;
+extern long orbitFuzzApplied;
 
 namespace {
 
@@ -167,9 +169,11 @@ int main(int argc, char** argv) {
             corpus.push_back(std::move(input));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "[ fuzz ] " << runs << " executions, seed " << seed << ", 0 crashes, " << seconds << " s" << std::endl;
+    std::cout << "[ fuzz ] " << runs << " executions (" << orbitFuzzParsed << " valid JSON, " << orbitFuzzApplied
+              << " records applied), seed " << seed << ", 0 crashes, " << seconds << " s" << std::endl;
     orbit::AppDatabase::reset();
     orbit::SharedPrefs::reset();
     orbit::Log::close();
-    return 0;
+    // Most inputs must still reach the tables, or the run proves little.
+    return orbitFuzzParsed > runs / 10 && orbitFuzzApplied > runs / 10 ? 0 : 1;
 }

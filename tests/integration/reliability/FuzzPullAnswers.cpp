@@ -12,15 +12,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 using namespace orbit;
 
+// Inputs that were valid JSON, and records a table accepted: the driver reports them, so that a
+// corpus or mutator that stops reaching the pull shows.
+long orbitFuzzParsed = 0;
+long orbitFuzzApplied = 0;
+
 namespace {
+
+void count(const std::optional<Json>& applied) {
+    if (applied)
+        ++orbitFuzzApplied;
+}
 
 // Every array is offered to every table, as a record of that kind would be.
 void applyEverywhere(const Json& array) {
     for (const auto& adapter : SyncTableAdapter::all())
-        (void)adapter->applyPulled(array);
+        count(adapter->applyPulled(array));
     (void)Deletion::fromData(array);
 }
 
@@ -41,7 +52,7 @@ void applyAnswer(Json answer) {
             if (!array.is_array())
                 continue;
             if (adapter)
-                (void)adapter->applyPulled(array);
+                count(adapter->applyPulled(array));
             else
                 applyEverywhere(array);
         }
@@ -54,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Json input = Json::parse(data, data + size, nullptr, false);
     if (input.is_discarded())
         return 0;
+    ++orbitFuzzParsed;
     // Nothing of an input outlives it: every write is rolled back.
     Transaction transaction(AppDatabase::instance().connection());
     try {
