@@ -127,12 +127,15 @@ int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPu
             Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
             result = pulled.code;
             if (pulled.code == 0) {
+                // Only the deletions that exist before the push reads them are forgotten afterwards; one
+                // recorded while the push runs (the UI deletes as it likes) must survive to the next run.
+                const qint64 deletionsRead = DeletionDao::lastRowId();
                 DataPusher2 pusher(onPushProgress, *fromPoints, *syncPoints);
                 const DataPusher2::Result pushed = pusher.pushChanges();
                 Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
                 result = pushed.code;
                 if (pushed.code == 0) {
-                    DeletionDao::deleteAll();
+                    DeletionDao::deleteUpTo(deletionsRead);
                     syncPoints->store();
                 }
             }

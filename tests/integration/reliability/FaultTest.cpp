@@ -551,10 +551,8 @@ TEST_F(SyncFaults, EditsMadeDuringTheOwnRunReachTheOtherDevice) {
     EXPECT_EQ(changeDuringOwnRun(*server_, clockBase_, false), "");
 }
 
-// Left out of CI: the run ends by deleting every stored deletion, also one made after the push had
-// read them, so that deletion never reaches the other device (see the report of this suite).
-// Run with --gtest_also_run_disabled_tests.
-TEST_F(SyncFaults, DISABLED_DeletionMadeDuringTheOwnPushReachesTheOtherDevice) {
+// A deletion recorded while the push runs is not among those the run forgets at its end.
+TEST_F(SyncFaults, DeletionMadeDuringTheOwnPushReachesTheOtherDevice) {
     proxy_->arm(Fault::None, 0);
     EXPECT_EQ(changeDuringOwnRun(*server_, clockBase_, true), "");
 }

@@ -67,6 +67,16 @@ qint64 DeletionDao::deleteAll() {
     return n;
 }
 
+qint64 DeletionDao::lastRowId() { return conn().queryInt("SELECT IFNULL(MAX(rowid), 0) FROM Deletions"); }
+
+qint64 DeletionDao::deleteUpTo(qint64 rowId) {
+    Connection& c = conn();
+    auto stmt = c.prepare("DELETE FROM Deletions WHERE rowid <= ?");
+    stmt->bind(1, static_cast<int64_t>(rowId));
+    stmt->exec();
+    return c.changes();
+}
+
 qint64 SyncCacheDao::deleteAll() {
     Connection& c = conn();
     c.exec("DELETE FROM SyncCaches");

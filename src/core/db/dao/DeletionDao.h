@@ -16,6 +16,10 @@ public:
     qint64 count(qint64 max, qint64 min);
     bool isDeleted(qint64 type, qint64 id, qint64 lastModified);
     static qint64 deleteAll();
+    // The newest row's position; rows recorded later always lie above it.
+    static qint64 lastRowId();
+    // Deletes the rows recorded up to `rowId` (those a push has read), keeping any recorded since.
+    static qint64 deleteUpTo(qint64 rowId);
 };
 
 class SyncCacheDao {
