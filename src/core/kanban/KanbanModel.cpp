@@ -108,35 +108,28 @@ void copyCards(const KbList& sourceList, const KbList& list) {
     }
 }
 
-// Within a tree operation's transaction a deletion record and its row delete are already atomic;
-// SyncDao::deleteOne would add a savepoint per record, which makes SQLite journal every page touched.
-template <class Dao, class R> void deleteTracked(Dao& dao, const R& record) {
-    Deletion::add(record);
-    dao.deleteOneByIdNT(record.id);
-}
-
 // The deletions collect the alarms of what they delete; the alarms are cancelled once the deletion
 // has committed, so a failed deletion leaves the surviving records' reminders armed.
 // `items` are the checklist items whose CardId is the card's.
 void deleteCardRecords(const KbCard& card, const std::vector<KbChecklistItem>& items, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
-    deleteTracked(db.kbCardDao(), card);
+    db.kbCardDao().deleteOne(card);
     alarms.push_back(card.alarmId);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(card.id))
-        deleteTracked(db.kbLabelDao(), label);
+        db.kbLabelDao().deleteOne(label);
     for (const KbComment& comment : db.kbCommentDao().getAllForCard(card.id))
-        deleteTracked(db.kbCommentDao(), comment);
+        db.kbCommentDao().deleteOne(comment);
     for (const KbChecklist& checklist : db.kbChecklistDao().getAllForCard(card.id))
-        deleteTracked(db.kbChecklistDao(), checklist);
+        db.kbChecklistDao().deleteOne(checklist);
     for (const KbChecklistItem& item : items) {
-        deleteTracked(db.kbChecklistItemDao(), item);
+        db.kbChecklistItemDao().deleteOne(item);
         alarms.push_back(item.alarmId);
     }
 }
 
 void deleteListRecords(const KbList& list, std::vector<qint64>& alarms) {
     AppDatabase& db = AppDatabase::instance();
-    deleteTracked(db.kbListDao(), list);
+    db.kbListDao().deleteOne(list);
     const std::vector<KbCard> cards = db.kbCardDao().getAllForList(list.id);
     if (cards.empty())
         return;
@@ -220,9 +213,9 @@ void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
     AppDatabase& db = AppDatabase::instance();
     std::vector<qint64> alarms;
     Transaction transaction;
-    deleteTracked(db.kbKanbanDao(), kanban);
+    db.kbKanbanDao().deleteOne(kanban);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(kanban.id))
-        deleteTracked(db.kbLabelDao(), label);
+        db.kbLabelDao().deleteOne(label);
     for (const KbList& list : db.kbListDao().getAllForKanban(kanban.id))
         deleteListRecords(list, alarms);
     transaction.commit();

@@ -39,6 +39,12 @@ public:
     // Records the deletion, then deletes the row; the deletion record is written even without a row.
     int deleteOne(const R& record) {
         Connection& c = conn();
+        // Inside a caller's transaction that transaction already makes the pair atomic; a savepoint
+        // per record would only slow down whole-tree deletions.
+        if (c.inTransaction()) {
+            Deletion::add(record);
+            return deleteRowByIdNT(c, R::kTable, record.id);
+        }
         Transaction transaction(c);
         Deletion::add(record);
         const int n = deleteRowByIdNT(c, R::kTable, record.id);
