@@ -1,0 +1,442 @@
+// End-to-end synchronisation throughput with the real programs: device A (orbit-cli, its own home)
+// generates records and pushes them over HTTPS to a real orbit-sync-server; a fresh device B logs in,
+// which pulls them all. Push and pull are timed as whole processes and set beside a raw SQLite merge of
+// the same records, made in the same run, into the program's own empty database (same tables, indices
+// and full-text triggers). B must end up with exactly A's records, or the figures are void.
+// Usage: bench_sync_roundtrip [records]   (default 100000)
+#include "core/db/records/KbCard.h"
+#include "core/db/records/KbChecklist.h"
+#include "core/db/records/KbChecklistItem.h"
+#include "core/db/records/KbComment.h"
+#include "core/db/records/KbKanban.h"
+#include "core/db/records/KbLabel.h"
+#include "core/db/records/KbList.h"
+#include "core/db/records/Plan.h"
+#include "core/db/records/PlanCategory.h"
+#include "core/db/records/PlanTask.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orbit;
+namespace fs = std::filesystem;
+using Clk = std::chrono::steady_clock;
+
+namespace {
+
+const char* const kEmail = "demo@orbit.local";
+const char* const kPassword = "123456";
+
+double secondsSince(Clk::time_point from) {
+    return std::chrono::duration<double>(Clk::now() - from).count();
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+[[noreturn]] void die(const std::string& message) {
+    std::fprintf(stderr, "bench_sync_roundtrip: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// ---- child processes --------------------------------------------------------------------------------
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Headless: the login token goes to the private file, never to a desktop keyring.
+        setenv("ORBIT_SECRET_STORE", "file", 1);
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr))
+            _exit(127);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        die("fork failed");
+    return pid;
+}
+
+struct Run {
+    int status = -1;
+    double seconds = 0;
+    long peakKb = 0; // whole-process maximum resident set size
+    std::string output;
+};
+
+Run waitFor(pid_t pid, Clk::time_point started, const fs::path& out) {
+    Run run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        die("wait4 failed");
+    run.seconds = secondsSince(started);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peakKb = usage.ru_maxrss;
+    run.output = readFile(out);
+    return run;
+}
+
+// Runs orbit-cli to completion as one timed process.
+Run cli(const fs::path& root, const fs::path& home, const std::vector<std::string>& command, int port,
+        const char* label) {
+    std::vector<std::string> args{ORBIT_CLI_PATH,
+                                  "--home",
+                                  home.string(),
+                                  "--server",
+                                  "https://127.0.0.1:" + std::to_string(port),
+                                  "--pinned-cert",
+                                  (root / "server.crt").string()};
+    args.insert(args.end(), command.begin(), command.end());
+    const fs::path out = root / (std::string(label) + ".out");
+    const auto started = Clk::now();
+    Run run = waitFor(spawn(args, out), started, out);
+    if (run.status != 0)
+        die(std::string(label) + " exited with " + std::to_string(run.status) + ":\n" + run.output);
+    return run;
+}
+
+class SyncServer {
+public:
+    explicit SyncServer(const fs::path& root) : root_(root) {
+        const fs::path cert = root / "server.crt";
+        const fs::path key = root / "server.key";
+        const std::string openssl = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                    "-days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 "
+                                    "-keyout '" +
+                                    key.string() + "' -out '" + cert.string() + "' 2>/dev/null";
+        if (std::system(openssl.c_str()) != 0)
+            die("openssl could not make a certificate");
+        // A cheap password hash: B's login is timed for its pull, not for 600000 PBKDF2 rounds.
+        pid_ = spawn({ORBIT_SYNC_SERVER_PATH, "--listen", "127.0.0.1:0", "--data", (root / "server").string(), "--cert",
+                      cert.string(), "--key", key.string(), "--demo-account", std::string(kEmail) + ":" + kPassword,
+                      "--pbkdf2-iterations", "1000"},
+                     root / "server.out");
+        started_ = Clk::now();
+        const std::regex listening(R"(listening on https://127\.0\.0\.1:(\d+))");
+        for (int i = 0; i < 400 && port_ == 0; ++i) {
+            std::smatch match;
+            const std::string log = readFile(root / "server" / "server.log");
+            if (std::regex_search(log, match, listening))
+                port_ = std::stoi(match[1]);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (port_ == 0)
+            die("the sync server did not start:\n" + readFile(root / "server.out"));
+    }
+
+    ~SyncServer() {
+        if (pid_ > 0)
+            stop();
+    }
+
+    int port() const { return port_; }
+
+    // Stops the server and returns its whole run (peak memory included).
+    Run stop() {
+        kill(pid_, SIGTERM);
+        Run run = waitFor(pid_, started_, root_ / "server.out");
+        pid_ = -1;
+        return run;
+    }
+
+    // Requests of one path in the server's log: how many, and the milliseconds the server spent on them.
+    std::pair<int, double> requestTime(const std::string& path) const {
+        const std::regex line("POST " + path + R"( \S+ rc=0 (\d+) ms)");
+        const std::string log = readFile(root_ / "server" / "server.log");
+        int count = 0;
+        double ms = 0;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+            ++count;
+            ms += std::stod((*it)[1]);
+        }
+        return {count, ms / 1000.0};
+    }
+
+private:
+    fs::path root_;
+    pid_t pid_ = -1;
+    Clk::time_point started_;
+    int port_ = 0;
+};
+
+// ---- the ten synchronised tables --------------------------------------------------------------------
+
+struct TableInfo {
+    std::string table;
+    std::vector<std::string> columns;     // all columns, in table order
+    std::vector<std::string> wireColumns; // the ones that travel
+};
+
+template <class R> TableInfo tableInfo() {
+    TableInfo info{R::kTable, {}, {}};
+    for (const auto& column : R::columns()) {
+        info.columns.emplace_back(column.name);
+        if (column.onWire)
+            info.wireColumns.emplace_back(column.name);
+    }
+    return info;
+}
+
+std::vector<TableInfo> syncedTables() {
+    return {tableInfo<PlanCategory>(), tableInfo<Plan>(),        tableInfo<PlanTask>(),
+            tableInfo<KbKanban>(),     tableInfo<KbList>(),      tableInfo<KbCard>(),
+            tableInfo<KbChecklist>(),  tableInfo<KbChecklistItem>(), tableInfo<KbComment>(),
+            tableInfo<KbLabel>()};
+}
+
+std::string joined(const std::vector<std::string>& names, const std::string& prefix = "") {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + prefix + name;
+    return out;
+}
+
+// ---- raw SQLite ---------------------------------------------------------------------------------------
+
+class Db {
+public:
+    explicit Db(const fs::path& file, int flags = SQLITE_OPEN_READWRITE) {
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+            die("cannot open " + file.string() + ": " + sqlite3_errmsg(db_));
+    }
+    ~Db() { sqlite3_close(db_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "?";
+            sqlite3_free(error);
+            die(sql + ": " + message);
+        }
+    }
+    sqlite3_stmt* prepare(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            die(sql + ": " + sqlite3_errmsg(db_));
+        return stmt;
+    }
+    long long queryInt(const std::string& sql) {
+        sqlite3_stmt* stmt = prepare(sql);
+        const long long value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return value;
+    }
+    const char* error() const { return sqlite3_errmsg(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+using Value = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+using Rows = std::vector<std::vector<Value>>;
+
+Rows readRows(Db& db, const TableInfo& table) {
+    Rows rows;
+    sqlite3_stmt* stmt = db.prepare("SELECT " + joined(table.columns) + " FROM " + table.table);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<Value>& row = rows.emplace_back();
+        for (int i = 0; i < int(table.columns.size()); ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back(std::monostate{});
+                break;
+            default:
+                row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                             std::size_t(sqlite3_column_bytes(stmt, i))));
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// Newer-wins merge of every row into `file`, opened as the program opens its database, in one
+// transaction with one prepared statement per table. Returns the seconds from opening to closing.
+double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, const std::vector<Rows>& rows) {
+    const auto started = Clk::now();
+    {
+        Db db(file);
+        db.exec("PRAGMA journal_mode=WAL");
+        db.exec("PRAGMA synchronous=FULL");
+        db.exec("PRAGMA cache_size=-32000");
+        db.exec("PRAGMA temp_store=MEMORY");
+        db.exec("BEGIN IMMEDIATE");
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            const TableInfo& table = tables[t];
+            std::string marks, set;
+            for (const std::string& column : table.columns) {
+                marks += marks.empty() ? "?" : ", ?";
+                if (column != "Id")
+                    set += (set.empty() ? "" : ", ") + column + " = excluded." + column;
+            }
+            sqlite3_stmt* upsert = db.prepare("INSERT INTO " + table.table + " (" + joined(table.columns) +
+                                              ") VALUES (" + marks + ") ON CONFLICT(Id) DO UPDATE SET " + set +
+                                              " WHERE " + table.table + ".LastModified < excluded.LastModified");
+            for (const auto& row : rows[t]) {
+                for (int i = 0; i < int(row.size()); ++i) {
+                    const Value& value = row[std::size_t(i)];
+                    if (const auto* n = std::get_if<sqlite3_int64>(&value))
+                        sqlite3_bind_int64(upsert, i + 1, *n);
+                    else if (const auto* d = std::get_if<double>(&value))
+                        sqlite3_bind_double(upsert, i + 1, *d);
+                    else if (const auto* s = std::get_if<std::string>(&value))
+                        sqlite3_bind_text(upsert, i + 1, s->data(), int(s->size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(upsert, i + 1);
+                }
+                if (sqlite3_step(upsert) != SQLITE_DONE)
+                    die("raw merge into " + table.table + ": " + db.error());
+                sqlite3_reset(upsert);
+            }
+            sqlite3_finalize(upsert);
+        }
+        db.exec("COMMIT");
+    }
+    return secondsSince(started);
+}
+
+// ---- the check --------------------------------------------------------------------------------------
+
+// Rows per table of A and B, and rows of either side that the other lacks (every column that travels).
+bool sameRecords(const fs::path& a, const fs::path& b, const std::vector<TableInfo>& tables, long long& total) {
+    Db db(a, SQLITE_OPEN_READONLY);
+    db.exec("ATTACH DATABASE '" + b.string() + "' AS b");
+    bool same = true;
+    total = 0;
+    for (const TableInfo& table : tables) {
+        const std::string columns = joined(table.wireColumns);
+        const long long countA = db.queryInt("SELECT COUNT(*) FROM main." + table.table);
+        const long long countB = db.queryInt("SELECT COUNT(*) FROM b." + table.table);
+        const long long onlyA = db.queryInt("SELECT COUNT(*) FROM (SELECT " + columns + " FROM main." + table.table +
+                                            " EXCEPT SELECT " + columns + " FROM b." + table.table + ")");
+        const long long onlyB = db.queryInt("SELECT COUNT(*) FROM (SELECT " + columns + " FROM b." + table.table +
+                                            " EXCEPT SELECT " + columns + " FROM main." + table.table + ")");
+        total += countA;
+        if (countA != countB || onlyA != 0 || onlyB != 0) {
+            std::fprintf(stderr, "%-18s A %lld rows, B %lld rows, only in A %lld, only in B %lld\n",
+                         table.table.c_str(), countA, countB, onlyA, onlyB);
+            same = false;
+        }
+    }
+    return same;
+}
+
+void expectSuccess(const Run& run, const char* label) {
+    if (run.output.find("0 Operation successful") == std::string::npos)
+        die(std::string(label) + " did not report success:\n" + run.output);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long long records = argc > 1 ? std::atoll(argv[1]) : 100000;
+    if (records <= 0)
+        die("usage: bench_sync_roundtrip [records]");
+    const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string pattern = (base / "orbit-bench-sync-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        die("cannot make a temporary folder in " + base.string());
+    const fs::path root = pattern;
+    const std::vector<TableInfo> tables = syncedTables();
+    const std::string count = std::to_string(records);
+
+    SyncServer server(root);
+    const int port = server.port();
+
+    // Device A: logged in with nothing to sync yet, then fills its tables with local changes.
+    cli(root, root / "A", {"login", kEmail, kPassword}, port, "a_login");
+    const Run generated = cli(root, root / "A", {"generate", "--records", count}, port, "a_generate");
+    std::smatch match;
+    if (!std::regex_search(generated.output, match, std::regex(R"(Total (\d+))")))
+        die("generate printed no total:\n" + generated.output);
+    const long long generatedTotal = std::stoll(match[1]);
+
+    const Run push = cli(root, root / "A", {"sync"}, port, "a_sync");
+    expectSuccess(push, "A's sync");
+    const auto [pushRequests, pushServerSeconds] = server.requestTime("/syncData/pushDataChange");
+
+    // Device B: a fresh home; its login runs the first synchronisation, which pulls everything.
+    const Run pull = cli(root, root / "B", {"login", kEmail, kPassword}, port, "b_login");
+    expectSuccess(pull, "B's login");
+    const auto [pullRequests, pullServerSeconds] = server.requestTime("/syncData/pullDataChange");
+    const Run serverRun = server.stop();
+
+    long long checkedTotal = 0;
+    const fs::path dbA = root / "A" / "orbit_database_2.sqlite";
+    const fs::path dbB = root / "B" / "orbit_database_2.sqlite";
+    if (!sameRecords(dbA, dbB, tables, checkedTotal) || checkedTotal != generatedTotal)
+        die("B does not hold exactly A's " + std::to_string(generatedTotal) + " records (" +
+            std::to_string(checkedTotal) + " in A); data kept in " + root.string());
+
+    // The baseline: the program's own empty database (schema, indices, full-text triggers), made by
+    // orbit-cli in a third home, receives A's rows straight through SQLite.
+    cli(root, root / "E", {"status"}, port, "e_status");
+    const fs::path rawFile = root / "raw.sqlite";
+    fs::copy_file(root / "E" / "orbit_database_2.sqlite", rawFile);
+    std::vector<Rows> rows;
+    {
+        Db a(dbA, SQLITE_OPEN_READONLY);
+        for (const TableInfo& table : tables)
+            rows.push_back(readRows(a, table));
+    }
+    const double rawSeconds = rawMerge(rawFile, tables, rows);
+    {
+        Db raw(rawFile, SQLITE_OPEN_READONLY);
+        long long rawTotal = 0;
+        for (const TableInfo& table : tables)
+            rawTotal += raw.queryInt("SELECT COUNT(*) FROM " + table.table);
+        if (rawTotal != generatedTotal)
+            die("the raw merge stored " + std::to_string(rawTotal) + " records");
+    }
+
+    const double n = double(generatedTotal);
+    const double rawRate = n / rawSeconds;
+    std::printf("records                      %lld (ten tables; B holds exactly A's records)\n", generatedTotal);
+    std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (one transaction, program's empty database)\n",
+                rawSeconds, rawRate);
+    std::printf("push  A: orbit-cli sync      %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
+                push.seconds, n / push.seconds, n / push.seconds / rawRate, pushRequests, pushServerSeconds);
+    std::printf("pull  B: orbit-cli login     %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
+                pull.seconds, n / pull.seconds, n / pull.seconds / rawRate, pullRequests, pullServerSeconds);
+    std::printf("peak memory                  B %.1f MB, A's push %.1f MB, server %.1f MB\n", pull.peakKb / 1024.0,
+                push.peakKb / 1024.0, serverRun.peakKb / 1024.0);
+
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return 0;
+}
