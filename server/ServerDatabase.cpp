@@ -15,7 +15,10 @@ std::unique_ptr<SQLite::Database> ServerDatabase::openConnection() {
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     db->setBusyTimeout(10000);
     db->exec("PRAGMA journal_mode=WAL");
-    db->exec("PRAGMA synchronous=NORMAL");
+    // FULL: a push is answered only after its transaction reached the disk, so a power cut cannot take
+    // back records a device was told are stored (under WAL, NORMAL may lose the last commits). That is
+    // one WAL sync per request, not per record.
+    db->exec("PRAGMA synchronous=FULL");
     db->exec("PRAGMA foreign_keys=OFF");
     return db;
 }

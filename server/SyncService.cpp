@@ -40,31 +40,60 @@ int64_t integerOr(const Json& object, const char* member, int64_t fallback) {
     return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
 }
 
-std::optional<int64_t> storedStamp(SQLite::Database& db, const char* sql, int64_t accountId, int64_t type,
-                                   const std::string& idText, int64_t id) {
-    SQLite::Statement query(db, sql);
-    query.bind(1, accountId);
-    query.bind(2, type);
-    if (idText.empty())
-        query.bind(3, id);
-    else
-        query.bind(3, idText);
-    if (!query.executeStep())
-        return std::nullopt;
-    return query.getColumn(0).getInt64();
+// Runs a one-value lookup of a reused statement (its parameters already bound) and makes it ready again.
+std::optional<int64_t> firstValue(SQLite::Statement& query) {
+    std::optional<int64_t> value;
+    if (query.executeStep())
+        value = query.getColumn(0).getInt64();
+    query.reset();
+    return value;
 }
 
-std::optional<int64_t> recordStamp(SQLite::Database& db, int64_t accountId, int64_t type, int64_t id) {
-    return storedStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?", accountId,
-                       type, {}, id);
-}
-
-std::optional<int64_t> deletionDate(SQLite::Database& db, int64_t accountId, int64_t type, int64_t id) {
-    return storedStamp(db, "SELECT deletion_date FROM deletions WHERE account_id = ? AND type = ? AND id = ?",
-                       accountId, type, std::to_string(id), 0);
+void run(SQLite::Statement& statement) {
+    statement.exec();
+    statement.reset();
 }
 
 } // namespace
+
+// The statements a push runs for every record, prepared once per request: preparing them per record
+// took longer than the writes themselves.
+struct SyncService::PushStatements {
+    explicit PushStatements(SQLite::Database& database)
+        : db(database),
+          recordStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?"),
+          deletionDate(db, "SELECT deletion_date FROM deletions WHERE account_id = ? AND type = ? AND id = ?"),
+          upsertRecord(db, "INSERT INTO records(account_id, type, id, last_modified, seq, data) "
+                           "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(account_id, type, id) DO UPDATE SET "
+                           "last_modified = excluded.last_modified, seq = excluded.seq, data = excluded.data"),
+          dropRecord(db, "DELETE FROM records WHERE account_id = ? AND type = ? AND id = ?"),
+          upsertDeletion(db, "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
+                             "ON CONFLICT(account_id, type, id) DO UPDATE SET "
+                             "deletion_date = excluded.deletion_date, seq = excluded.seq"),
+          dropDeletion(db, "DELETE FROM deletions WHERE account_id = ? AND type = ? AND id = ?") {}
+
+    std::optional<int64_t> recordStampOf(int64_t accountId, int64_t type, int64_t id) {
+        recordStamp.bind(1, accountId);
+        recordStamp.bind(2, type);
+        recordStamp.bind(3, id);
+        return firstValue(recordStamp);
+    }
+
+    std::optional<int64_t> deletionDateOf(int64_t accountId, int64_t type, const std::string& id) {
+        deletionDate.bind(1, accountId);
+        deletionDate.bind(2, type);
+        deletionDate.bind(3, id);
+        return firstValue(deletionDate);
+    }
+
+    SQLite::Database& db;
+    SQLite::Statement recordStamp;
+    SQLite::Statement deletionDate;
+    SQLite::Statement upsertRecord;
+    SQLite::Statement dropRecord;
+    SQLite::Statement upsertDeletion;
+    SQLite::Statement dropDeletion;
+};
 
 SyncService::SyncService(ServerDatabase& database, const ServerSettings& settings)
     : database_(database), settings_(settings) {}
@@ -86,7 +115,7 @@ int64_t SyncService::takeSequence(SQLite::Database& db, Sequence& sequence) {
 
 // The client's merge rule, applied on the server: a record is refused when a deletion of it dated after
 // its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
-void SyncService::applyRecord(SQLite::Database& db, Sequence& sequence, const WireTable& table, const Json& array,
+void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const Json& array,
                               PushStats& stats) {
     if (array.empty() || !array[0].is_number_integer() || array[0].get<int64_t>() == 0) {
         ++stats.malformed;
@@ -96,40 +125,40 @@ void SyncService::applyRecord(SQLite::Database& db, Sequence& sequence, const Wi
     const std::size_t lmIndex = static_cast<std::size_t>(table.lastModifiedIndex);
     const int64_t lastModified =
         lmIndex < array.size() && array[lmIndex].is_number_integer() ? array[lmIndex].get<int64_t>() : 0;
-    const auto deleted = deletionDate(db, sequence.accountId, table.typeCode, id);
+    const std::string idText = std::to_string(id);
+    const auto deleted = sql.deletionDateOf(sequence.accountId, table.typeCode, idText);
     if (deleted && *deleted > lastModified) {
         ++stats.ignored;
         return;
     }
-    const auto stored = recordStamp(db, sequence.accountId, table.typeCode, id);
+    const auto stored = sql.recordStampOf(sequence.accountId, table.typeCode, id);
     if (stored && *stored >= lastModified) {
         ++stats.ignored;
         return;
     }
-    SQLite::Statement upsert(db, "INSERT INTO records(account_id, type, id, last_modified, seq, data) "
-                                 "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                                 "last_modified = excluded.last_modified, seq = excluded.seq, data = excluded.data");
+    const int64_t seq = takeSequence(sql.db, sequence);
+    SQLite::Statement& upsert = sql.upsertRecord;
     upsert.bind(1, sequence.accountId);
     upsert.bind(2, table.typeCode);
     upsert.bind(3, id);
     upsert.bind(4, lastModified);
-    upsert.bind(5, takeSequence(db, sequence));
+    upsert.bind(5, seq);
     upsert.bind(6, array.dump());
-    upsert.exec();
+    run(upsert);
     if (deleted) {
         // Changed after its deletion: the record lives again and the older deletion is void.
-        SQLite::Statement drop(db, "DELETE FROM deletions WHERE account_id = ? AND type = ? AND id = ?");
+        SQLite::Statement& drop = sql.dropDeletion;
         drop.bind(1, sequence.accountId);
         drop.bind(2, table.typeCode);
-        drop.bind(3, std::to_string(id));
-        drop.exec();
+        drop.bind(3, idText);
+        run(drop);
     }
     ++stats.applied;
 }
 
 // A deletion removes the stored record unless that copy was changed at or after the deletion time (then
 // the change wins and the deletion is dropped, as the client's own rule would keep that copy too).
-void SyncService::applyDeletion(SQLite::Database& db, Sequence& sequence, const Json& array, PushStats& stats) {
+void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const Json& array, PushStats& stats) {
     if (array.size() < 3 || !array[0].is_number_integer() || !TableCatalog::isRecordTypeCode(array[0].get<int64_t>()) ||
         !array[1].is_string() || !array[2].is_number()) {
         ++stats.malformed;
@@ -143,33 +172,32 @@ void SyncService::applyDeletion(SQLite::Database& db, Sequence& sequence, const 
         ++stats.malformed;
         return;
     }
-    const auto stored = recordStamp(db, sequence.accountId, type, *id);
+    const auto stored = sql.recordStampOf(sequence.accountId, type, *id);
     if (stored && *stored >= date) {
         ++stats.ignored;
         return;
     }
     if (stored) {
-        SQLite::Statement drop(db, "DELETE FROM records WHERE account_id = ? AND type = ? AND id = ?");
+        SQLite::Statement& drop = sql.dropRecord;
         drop.bind(1, sequence.accountId);
         drop.bind(2, type);
         drop.bind(3, *id);
-        drop.exec();
+        run(drop);
     }
-    const auto known = deletionDate(db, sequence.accountId, type, *id);
+    const std::string idText = std::to_string(*id);
+    const auto known = sql.deletionDateOf(sequence.accountId, type, idText);
     if (known && *known >= date) {
         ++stats.ignored;
         return;
     }
-    SQLite::Statement upsert(db,
-                             "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
-                             "ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                             "deletion_date = excluded.deletion_date, seq = excluded.seq");
+    const int64_t seq = takeSequence(sql.db, sequence);
+    SQLite::Statement& upsert = sql.upsertDeletion;
     upsert.bind(1, sequence.accountId);
     upsert.bind(2, type);
-    upsert.bind(3, std::to_string(*id));
+    upsert.bind(3, idText);
     upsert.bind(4, date);
-    upsert.bind(5, takeSequence(db, sequence));
-    upsert.exec();
+    upsert.bind(5, seq);
+    run(upsert);
     ++stats.applied;
 }
 
@@ -188,6 +216,7 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     AccountService::touchToken(*db, caller);
     Sequence sequence{caller.accountId};
     PushStats stats;
+    PushStatements statements(*db);
     for (const auto& entry : document) {
         const WireTable* table = TableCatalog::byName(entry["Table"].get<std::string>());
         auto data = entry.find("Data");
@@ -197,9 +226,9 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
             if (!array.is_array())
                 ++stats.malformed;
             else if (table->typeCode == 0)
-                applyDeletion(*db, sequence, array, stats);
+                applyDeletion(statements, sequence, array, stats);
             else
-                applyRecord(*db, sequence, *table, array, stats);
+                applyRecord(statements, sequence, *table, array, stats);
         }
     }
     SQLite::Statement query(*db, "SELECT last_seq FROM accounts WHERE id = ?");

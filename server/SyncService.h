@@ -40,10 +40,12 @@ private:
         int64_t value = 0; // 0 until the request writes something
     };
 
+    struct PushStatements;
+
     int64_t takeSequence(SQLite::Database& db, Sequence& sequence);
-    void applyRecord(SQLite::Database& db, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
+    void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
                      PushStats& stats);
-    void applyDeletion(SQLite::Database& db, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
+    void applyDeletion(PushStatements& sql, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
 
     ServerDatabase& database_;
     const ServerSettings& settings_;
