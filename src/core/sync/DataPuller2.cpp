@@ -4,9 +4,14 @@
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
+#include "core/db/dao/DeletionDao.h"
 #include "core/sync/FwHttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncTableAdapter.h"
+
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
 
@@ -26,7 +31,51 @@ bool isOne(const Json& value) {
     return value.is_number_integer() && value.get<qint64>() == 1;
 }
 
+// The fetching thread: one, so that its connection to the service is reused from request to request.
+QThreadPool& fetchPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
 } // namespace
+
+// The request on its way. One still travelling when the pull ends early (a failed merge) is waited for,
+// so no request outlives its run.
+class DataPuller2::InFlight {
+public:
+    InFlight() = default;
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight() { wait(); }
+
+    void start(const PullPostData& document) {
+        wait();
+        SharedPrefs& prefs = SharedPrefs::instance();
+        const QString path = HttpDefs::urlPullDataChange(HttpDefs::encodeStored(prefs.getUid()),
+                                                         HttpDefs::encodeStored(prefs.getLoginToken()));
+        future_ = QtConcurrent::run(&fetchPool(), &DataPuller2::fetch, path, document.getAny());
+        pending_ = true;
+    }
+
+    Fetched take() {
+        pending_ = false;
+        return future_.takeResult();
+    }
+
+private:
+    void wait() {
+        if (pending_)
+            future_.waitForFinished();
+        pending_ = false;
+    }
+
+    QFuture<Fetched> future_;
+    bool pending_ = false;
+};
 
 DataPuller2::DataPuller2(SyncProgress onPullProgress, SyncPoints& syncPoints)
     : onPullProgress_(std::move(onPullProgress)), syncPoints_(syncPoints) {}
@@ -39,42 +88,42 @@ void DataPuller2::reportProgress() {
 DataPuller2::Result DataPuller2::pullChanges() {
     PullPostData document = PullPostData::fromJsonString();
     document.setTableSyncPoints(syncPoints_);
+    InFlight request;
+    request.start(document);
     for (;;) {
-        SharedPrefs& prefs = SharedPrefs::instance();
-        const QString path = HttpDefs::urlPullDataChange(HttpDefs::encodeStored(prefs.getUid()),
-                                                         HttpDefs::encodeStored(prefs.getLoginToken()));
-        HttpResult answer = FwHttpClient::instance().post(path, document.getAny());
+        Fetched fetched = request.take();
+        const HttpResult& answer = fetched.answer;
         if (!answer.ok) {
             Log::e(kTag, QStringLiteral("pullChanges() - communication error with rc = ") + QString::number(answer.rc));
             pulled_ = 0;
             reportProgress();
             return {0, 0};
         }
-        if (answer.data.is_null()) {
+        if (fetched.nullData) {
             Log::e(kTag, QStringLiteral("response data is null"));
             return {-999, 0};
         }
-        if (!answer.data.is_object())
-            throw std::invalid_argument(std::string("pull answer data is ") + answer.data.type_name() +
-                                        ", not an object");
-        document = PullPostData::fromJson(std::move(answer.data));
-        const Json& doc = document.getAny();
-        if (auto total = doc.find("Total"); total != doc.end() && !total->is_null())
-            total_ = requireInteger(*total, "Total");
-        else
-            total_ = 0;
-        if (!doc.contains("Tables")) {
+        if (fetched.unreadEntry)
+            Log::e(kTag, QStringLiteral("Failed to getJsonAt() #") + QString::number(*fetched.unreadEntry));
+        if (fetched.error)
+            std::rethrow_exception(fetched.error);
+        total_ = fetched.total;
+        if (!fetched.hasTables) {
             pulled_ = 0;
             reportProgress();
             return {0, 0};
         }
+        document = std::move(fetched.document);
+        auto done = document.getAny().find("Done");
+        const bool finished = done != document.getAny().end() && isOne(*done);
+        if (!finished)
+            request.start(document);
         {
             Transaction transaction(AppDatabase::instance().connection());
-            processTables(document);
+            applyTables(fetched.tables);
             transaction.commit();
         }
-        auto done = doc.find("Done");
-        if (done != doc.end() && isOne(*done))
+        if (finished)
             break;
     }
     Log::i(kTag, QStringLiteral("pullChanges() - pulled total #") + QString::number(total_));
@@ -83,16 +132,43 @@ DataPuller2::Result DataPuller2::pullChanges() {
     return {0, total_};
 }
 
-void DataPuller2::processTables(PullPostData& document) {
-    Json* tables = document.getTables();
+DataPuller2::Fetched DataPuller2::fetch(const QString& path, const Json& request) {
+    Fetched fetched;
+    fetched.answer = FwHttpClient::instance().post(path, request);
+    Json& data = fetched.answer.data;
+    if (!fetched.answer.ok)
+        return fetched;
+    if (data.is_null()) {
+        fetched.nullData = true;
+        return fetched;
+    }
+    try {
+        if (!data.is_object())
+            throw std::invalid_argument(std::string("pull answer data is ") + data.type_name() + ", not an object");
+        fetched.document = PullPostData::fromJson(std::move(data));
+        const Json& doc = fetched.document.getAny();
+        if (auto total = doc.find("Total"); total != doc.end() && !total->is_null())
+            fetched.total = requireInteger(*total, "Total");
+        fetched.hasTables = doc.contains("Tables");
+        if (fetched.hasTables)
+            decodeTables(fetched);
+    } catch (...) {
+        fetched.error = std::current_exception();
+    }
+    return fetched;
+}
+
+void DataPuller2::decodeTables(Fetched& fetched) {
+    Json* tables = fetched.document.getTables();
     if (!tables)
         throw std::invalid_argument("pull answer Tables is not an array");
-    std::vector<QString> finished;
+    std::vector<PulledTable>& pulled = fetched.tables;
+    std::vector<std::string> finished;
     bool stopped = false;
     for (std::size_t index = 0; index < tables->size(); ++index) {
         Json& entry = (*tables)[index];
         if (!entry.is_object()) {
-            Log::e(kTag, QStringLiteral("Failed to getJsonAt() #") + QString::number(index));
+            fetched.unreadEntry = index;
             stopped = true;
             break;
         }
@@ -109,24 +185,29 @@ void DataPuller2::processTables(PullPostData& document) {
         }
         if (!table->is_string())
             throw std::invalid_argument(std::string("pull answer Table is ") + table->type_name() + ", not a string");
-        const QString name = QString::fromStdString(table->get<std::string>());
+        PulledTable& out = pulled.emplace_back();
+        out.name = QString::fromStdString(table->get<std::string>());
+        out.count = plainText(*count);
 
-        if (std::optional<Json> lastKey = processRecords(name, *data))
-            *key = std::move(*lastKey);
+        if (SyncTableAdapter* adapter = SyncTableAdapter::find(out.name)) {
+            std::optional<Json> lastKey;
+            out.page = adapter->decodePulled(*data, lastKey);
+            if (lastKey)
+                *key = std::move(*lastKey);
+        }
         *data = Json::array();
         if (isOne(*done)) {
-            syncPoints_.setSyncPoint(name, requireInteger(*point, "SyncPoint"));
-            finished.push_back(name);
+            out.finished = true;
+            out.point = requireInteger(*point, "SyncPoint");
+            finished.push_back(table->get<std::string>());
         }
-        Log::i(kTag, QStringLiteral("Pulled ") + name + QStringLiteral(" #") + plainText(*count) + QStringLiteral("."));
     }
     if (stopped)
         return;
-    for (const QString& name : finished) {
-        const std::string key = name.toStdString();
+    for (const std::string& name : finished) {
         for (auto it = tables->begin(); it != tables->end(); ++it) {
             auto t = it->find("Table");
-            if (t != it->end() && t->is_string() && t->get_ref<const std::string&>() == key) {
+            if (t != it->end() && t->is_string() && t->get_ref<const std::string&>() == name) {
                 tables->erase(it);
                 break;
             }
@@ -134,21 +215,21 @@ void DataPuller2::processTables(PullPostData& document) {
     }
 }
 
-std::optional<Json> DataPuller2::processRecords(const QString& table, const Json& data) {
-    SyncTableAdapter* adapter = SyncTableAdapter::find(table);
-    if (!adapter)
-        return std::nullopt;
-    std::optional<Json> lastKey;
-    for (const Json& array : data) {
-        if (!array.is_array())
-            continue;
-        if (std::optional<Json> key = adapter->applyPulled(array)) {
-            lastKey = std::move(key);
-            ++pulled_;
-            reportProgress();
-        }
+void DataPuller2::applyTables(std::vector<PulledTable>& tables) {
+    // Inside the write transaction no other connection can record a deletion and the merge records
+    // none, so an empty table stays empty for the whole answer; it usually is (a successful run clears
+    // the pushed ones).
+    const bool deletionsRecorded = AppDatabase::instance().deletionDao().hasAny();
+    for (PulledTable& table : tables) {
+        if (table.page)
+            table.page->apply(deletionsRecorded, [this] {
+                ++pulled_;
+                reportProgress();
+            });
+        if (table.finished)
+            syncPoints_.setSyncPoint(table.name, table.point);
+        Log::i(kTag, QStringLiteral("Pulled ") + table.name + QStringLiteral(" #") + table.count + QStringLiteral("."));
     }
-    return lastKey;
 }
 
 } // namespace orbit

@@ -5,6 +5,9 @@
 #include "core/db/dao/DeletionDao.h"
 #include "core/db/records/Deletion.h"
 
+#include <variant>
+#include <vector>
+
 namespace orbit {
 
 qint64 DeletionTableAdapter::countChanged(qint64 from) {
@@ -22,16 +25,67 @@ int DeletionTableAdapter::pushChanged(qint64 from, const Sink& sink) {
     return 0;
 }
 
+namespace {
+
+const QString kPullTag = QStringLiteral("DataPuller2");
+
+QString rejection(const Json& array) {
+    return QStringLiteral("Deletion - failed on => ") + plainText(array);
+}
+
+Json keyOf(const Deletion& deletion) {
+    Json key = Json::object();
+    key["DeletionDate"] = deletion.deletionDate;
+    return key;
+}
+
+class DeletionPage final : public SyncTableAdapter::PulledPage {
+public:
+    void apply(bool, const std::function<void()>& onApplied) override {
+        for (const auto& item : items) {
+            if (const Deletion* deletion = std::get_if<Deletion>(&item)) {
+                Deletion::process(*deletion);
+                if (onApplied)
+                    onApplied();
+            } else {
+                Log::e(kPullTag, std::get<QString>(item));
+            }
+        }
+    }
+
+    std::vector<std::variant<Deletion, QString>> items; // a deletion, or the error line of a rejected array
+};
+
+} // namespace
+
 std::optional<Json> DeletionTableAdapter::applyPulled(const Json& array) {
     std::optional<Deletion> deletion = Deletion::fromData(array);
     if (!deletion) {
-        Log::e(QStringLiteral("DataPuller2"), QStringLiteral("Deletion - failed on => ") + plainText(array));
+        Log::e(kPullTag, rejection(array));
         return std::nullopt;
     }
     Deletion::process(*deletion);
-    Json key = Json::object();
-    key["DeletionDate"] = deletion->deletionDate;
-    return key;
+    return keyOf(*deletion);
+}
+
+std::unique_ptr<SyncTableAdapter::PulledPage> DeletionTableAdapter::decodePulled(const Json& data,
+                                                                                 std::optional<Json>& lastKey) {
+    auto page = std::make_unique<DeletionPage>();
+    page->items.reserve(data.size());
+    std::optional<std::size_t> last;
+    for (const Json& array : data) {
+        if (!array.is_array())
+            continue;
+        if (std::optional<Deletion> deletion = Deletion::fromData(array)) {
+            last = page->items.size();
+            page->items.emplace_back(std::move(*deletion));
+        } else {
+            page->items.emplace_back(rejection(array));
+        }
+    }
+    if (last)
+        lastKey = keyOf(std::get<Deletion>(page->items[*last]));
+    return page;
 }
 
 } // namespace orbit

@@ -5,6 +5,9 @@
 #include "core/db/dao/SyncDao.h"
 #include "core/sync/SyncTableAdapter.h"
 
+#include <variant>
+#include <vector>
+
 namespace orbit {
 
 // Synchronisation of one record table through its data-access object.
@@ -43,17 +46,69 @@ public:
     std::optional<Json> applyPulled(const Json& array) override {
         std::optional<R> record = R::fromData(array);
         if (!record) {
-            Log::e(QStringLiteral("DataPuller2"), name() + QStringLiteral(" - failed on => ") + plainText(array));
+            Log::e(QStringLiteral("DataPuller2"), rejection(array));
             return std::nullopt;
         }
         dao_().upsertNT(*record);
-        Json key = Json::object();
-        key["LastModified"] = record->lastModified;
-        key["Id"] = record->id;
-        return key;
+        return keyOf(*record);
+    }
+
+    std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override {
+        auto page = std::make_unique<Page>(dao_());
+        page->items.reserve(data.size());
+        std::optional<std::size_t> last;
+        for (const Json& array : data) {
+            if (!array.is_array())
+                continue;
+            if (std::optional<R> record = R::fromData(array)) {
+                last = page->items.size();
+                page->items.emplace_back(std::move(*record));
+            } else {
+                page->items.emplace_back(rejection(array));
+            }
+        }
+        if (last)
+            lastKey = keyOf(std::get<R>(page->items[*last]));
+        return page;
     }
 
 private:
+    class Page final : public PulledPage {
+    public:
+        explicit Page(SyncDao<R>& dao) : dao_(dao) {}
+
+        void apply(bool deletionsRecorded, const std::function<void()>& onApplied) override {
+            for (const auto& item : items) {
+                if (const R* record = std::get_if<R>(&item)) {
+                    if (deletionsRecorded)
+                        dao_.upsertNT(*record);
+                    else
+                        dao_.upsertNTWithoutDeletions(*record);
+                    if (onApplied)
+                        onApplied();
+                } else {
+                    Log::e(QStringLiteral("DataPuller2"), std::get<QString>(item));
+                }
+            }
+        }
+
+        std::vector<std::variant<R, QString>> items; // a record, or the error line of a rejected array
+
+    private:
+        SyncDao<R>& dao_;
+    };
+
+    QString rejection(const Json& array) const {
+        return name() + QStringLiteral(" - failed on => ") + plainText(array);
+    }
+
+    static Json keyOf(const R& record) {
+        Json key = Json::object();
+        key["LastModified"] = record.lastModified;
+        key["Id"] = record.id;
+        return key;
+    }
+
     DaoAccessor dao_;
     int batchSize_;
 };

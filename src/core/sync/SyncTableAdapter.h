@@ -28,6 +28,21 @@ public:
     // array was rejected (logged).
     virtual std::optional<Json> applyPulled(const Json& array) = 0;
 
+    // The records of one table of a pull answer, built from their wire arrays ahead of the merge, so
+    // that the next request can travel while they are written. A rejected array keeps its place as the
+    // error line it logs.
+    class PulledPage {
+    public:
+        virtual ~PulledPage() = default;
+        // Merges the records in answer order, logging the rejected arrays in turn; `onApplied` follows
+        // every merged record. `deletionsRecorded` false (known inside the caller's write transaction)
+        // spares the per-record look-up for a newer local deletion.
+        virtual void apply(bool deletionsRecorded, const std::function<void()>& onApplied) = 0;
+    };
+    // Builds the records of an answer's `Data` (elements that are not arrays are skipped). The key of
+    // the last usable record goes to `lastKey`, which stays untouched when there is none.
+    virtual std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) = 0;
+
     // The eleven tables in document order: "Deletion", then the ten record tables.
     static const std::vector<std::unique_ptr<SyncTableAdapter>>& all();
     // The adapter of a wire table, or nullptr.

@@ -59,6 +59,8 @@ bool DeletionDao::isDeleted(qint64 type, qint64 id, qint64 lastModified) {
     return stmt->getColumn(0).getInt64() != 0;
 }
 
+bool DeletionDao::hasAny() { return conn().queryInt("SELECT EXISTS(SELECT 1 FROM Deletions)") != 0; }
+
 qint64 DeletionDao::deleteAll() {
     Connection& c = conn();
     c.exec("DELETE FROM Deletions");

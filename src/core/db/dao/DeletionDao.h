@@ -15,6 +15,8 @@ public:
     // Rows with min < DeletionDate <= max.
     qint64 count(qint64 max, qint64 min);
     bool isDeleted(qint64 type, qint64 id, qint64 lastModified);
+    // Whether any deletion is recorded at all.
+    bool hasAny();
     static qint64 deleteAll();
     // The newest row's position; rows recorded later always lie above it.
     static qint64 lastRowId();

@@ -89,6 +89,12 @@ public:
     bool upsertNT(const R& record) {
         if (Deletion::isDeleted(record))
             return false;
+        return upsertNTWithoutDeletions(record);
+    }
+
+    // upsertNT for a caller that holds the write transaction and found no deletion recorded at all
+    // (DeletionDao::hasAny): no record can be refused for one, so the per-record look-up is skipped.
+    bool upsertNTWithoutDeletions(const R& record) {
         Connection& c = conn();
         auto stmt = c.prepare(upsertSql());
         recordio::bind(*stmt, record);
