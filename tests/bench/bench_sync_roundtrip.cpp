@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -205,10 +206,9 @@ template <class R> TableInfo tableInfo() {
 }
 
 std::vector<TableInfo> syncedTables() {
-    return {tableInfo<PlanCategory>(), tableInfo<Plan>(),        tableInfo<PlanTask>(),
-            tableInfo<KbKanban>(),     tableInfo<KbList>(),      tableInfo<KbCard>(),
-            tableInfo<KbChecklist>(),  tableInfo<KbChecklistItem>(), tableInfo<KbComment>(),
-            tableInfo<KbLabel>()};
+    return {tableInfo<PlanCategory>(), tableInfo<Plan>(),   tableInfo<PlanTask>(),    tableInfo<KbKanban>(),
+            tableInfo<KbList>(),       tableInfo<KbCard>(), tableInfo<KbChecklist>(), tableInfo<KbChecklistItem>(),
+            tableInfo<KbComment>(),    tableInfo<KbLabel>()};
 }
 
 std::string joined(const std::vector<std::string>& names, const std::string& prefix = "") {
@@ -406,16 +406,18 @@ int main(int argc, char** argv) {
     // The baseline: the program's own empty database (schema, indices, full-text triggers), made by
     // orbit-cli in a third home, receives A's rows straight through SQLite.
     cli(root, root / "E", {"status"}, port, "e_status");
-    const fs::path rawFile = root / "raw.sqlite";
-    fs::copy_file(root / "E" / "orbit_database_2.sqlite", rawFile);
     std::vector<Rows> rows;
     {
         Db a(dbA, SQLITE_OPEN_READONLY);
         for (const TableInfo& table : tables)
             rows.push_back(readRows(a, table));
     }
-    const double rawSeconds = rawMerge(rawFile, tables, rows);
-    {
+    // The median of three merges, each into its own fresh copy: one run alone swings with the disk.
+    std::vector<double> rawRuns;
+    for (int run = 0; run < 3; ++run) {
+        const fs::path rawFile = root / ("raw" + std::to_string(run) + ".sqlite");
+        fs::copy_file(root / "E" / "orbit_database_2.sqlite", rawFile);
+        rawRuns.push_back(rawMerge(rawFile, tables, rows));
         Db raw(rawFile, SQLITE_OPEN_READONLY);
         long long rawTotal = 0;
         for (const TableInfo& table : tables)
@@ -423,12 +425,15 @@ int main(int argc, char** argv) {
         if (rawTotal != generatedTotal)
             die("the raw merge stored " + std::to_string(rawTotal) + " records");
     }
+    std::sort(rawRuns.begin(), rawRuns.end());
+    const double rawSeconds = rawRuns[1];
 
     const double n = double(generatedTotal);
     const double rawRate = n / rawSeconds;
     std::printf("records                      %lld (ten tables; B holds exactly A's records)\n", generatedTotal);
-    std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (one transaction, program's empty database)\n",
-                rawSeconds, rawRate);
+    std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; one transaction "
+                "into the program's empty database)\n",
+                rawSeconds, rawRate, rawRuns.front(), rawRuns.back());
     std::printf("push  A: orbit-cli sync      %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
                 push.seconds, n / push.seconds, n / push.seconds / rawRate, pushRequests, pushServerSeconds);
     std::printf("pull  B: orbit-cli login     %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
