@@ -7,6 +7,7 @@
 #include "core/sync/SyncTableAdapter.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace orbit {
@@ -17,6 +18,12 @@ const QString kTag = QStringLiteral("DataPusher2");
 
 DataPusher2::DataPusher2(SyncProgress onPushProgress, const SyncPoints& fromPoints, SyncPoints& syncPoints)
     : onPushProgress_(std::move(onPushProgress)), fromPoints_(fromPoints), syncPoints_(syncPoints) {}
+
+DataPusher2::~DataPusher2() {
+    // A run ended by an exception may leave a request travelling: it must not outlive the run.
+    if (sending_)
+        inFlight_.waitForFinished();
+}
 
 void DataPusher2::reportProgress() {
     if (onPushProgress_)
@@ -56,12 +63,14 @@ DataPusher2::Result DataPusher2::pushChanges() {
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const QString name = tables[i]->name();
         if (result != 0 || counts[i] < 1) {
-            document_.removeTable(name);
+            removeTable(name);
             continue;
         }
         result = tables[i]->pushChanged(lowerBounds[i],
                                         [&](Json array, bool last) { return pushData(name, std::move(array), last); });
     }
+    if (result == 0)
+        result = drain();
     if (result == 0 && document_.size() > 0)
         result = send();
 
@@ -73,28 +82,60 @@ DataPusher2::Result DataPusher2::pushChanges() {
 int DataPusher2::pushData(const QString& table, Json array, bool last) {
     if (array.empty())
         return 0;
-    if (!document_.getTable(table))
-        return -999;
-    const qint64 size = plainLength(array);
-    if (document_.bytes() + size >= kMaxDocumentSize) {
-        if (const int rc = send(); rc != 0)
-            return rc;
-        if (!document_.getTable(table))
-            return -999;
+    Pending record{table, std::move(array), last, 0, false, false};
+    record.size = plainLength(record.array);
+    if (!sending_)
+        return place(std::move(record));
+    pendingBytes_ += record.size;
+    pending_.push_back(std::move(record));
+    // Read ahead by one document at most; an answer that is already in is taken at once.
+    if (pendingBytes_ < kMaxDocumentSize && !inFlight_.isFinished())
+        return 0;
+    return settle();
+}
+
+void DataPusher2::removeTable(const QString& table) {
+    if (sending_)
+        pending_.push_back(Pending{table, Json(), false, 0, false, true});
+    else
+        document_.removeTable(table);
+}
+
+int DataPusher2::place(Pending record) {
+    if (record.removal) {
+        document_.removeTable(record.table);
+        return 0;
     }
-    Json* data = document_.getData(table);
-    data->push_back(std::move(array));
-    document_.addBytes(size);
-    if (last)
-        document_.setDone(table);
+    if (!document_.getTable(record.table))
+        return -999;
+    if (!record.afterSend && document_.bytes() + record.size >= kMaxDocumentSize) {
+        startSend();
+        // It goes into the document the answer brings, first and whatever its size.
+        record.afterSend = true;
+        pendingBytes_ += record.size;
+        pending_.push_front(std::move(record));
+        return 0;
+    }
+    Json* data = document_.getData(record.table);
+    data->push_back(std::move(record.array));
+    document_.addBytes(record.size);
+    if (record.last)
+        document_.setDone(record.table);
     return 0;
 }
 
-int DataPusher2::send() {
+void DataPusher2::startSend() {
     SharedPrefs& prefs = SharedPrefs::instance();
     const QString path = HttpDefs::urlPushDataChange(HttpDefs::encodeStored(prefs.getUid()),
                                                      HttpDefs::encodeStored(prefs.getLoginToken()));
-    HttpResult answer = FwHttpClient::instance().post(path, document_.getAny());
+    // The document leaves with the request; the answer replaces it.
+    inFlight_ = FwHttpClient::instance().postAsync(path, std::move(document_.document().raw()));
+    sending_ = true;
+}
+
+int DataPusher2::finishSend() {
+    sending_ = false;
+    HttpResult answer = inFlight_.takeResult();
     if (!answer.ok)
         return answer.rc;
     if (!answer.data.is_array())
@@ -119,6 +160,34 @@ int DataPusher2::send() {
         }
     }
     document_.computeBytes();
+    return 0;
+}
+
+int DataPusher2::send() {
+    startSend();
+    return finishSend();
+}
+
+int DataPusher2::settle() {
+    int rc = finishSend();
+    while (rc == 0 && !sending_ && !pending_.empty()) {
+        Pending record = std::move(pending_.front());
+        pending_.pop_front();
+        pendingBytes_ -= record.size;
+        rc = place(std::move(record));
+    }
+    if (rc != 0) {
+        // The push stops here; what was read ahead is not sent.
+        pending_.clear();
+        pendingBytes_ = 0;
+    }
+    return rc;
+}
+
+int DataPusher2::drain() {
+    while (sending_)
+        if (const int rc = settle(); rc != 0)
+            return rc;
     return 0;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "core/sync/HttpResult.h"
 #include "core/sync/PushPostData.h"
 #include "core/sync/SyncPoints.h"
 #include "core/sync/SyncProgress.h"
+
+#include <QFuture>
+
+#include <deque>
 
 namespace orbit {
 
 // Sends every local change since the last synchronisation, table by table, in requests of at most
 // about 2,000,000 characters. The server's answers mark finished tables and give their new points,
-// which land in the run's current points. Runs on the sync worker; requests block in turn.
+// which land in the run's current points. Runs on the sync worker. While a request travels, the
+// worker goes on reading the next records (at most one document's worth); they are placed once the
+// answer is in, so every request carries exactly what it would if each waited for the one before.
 class DataPusher2 {
 public:
     struct Result {
@@ -20,20 +27,47 @@ public:
 
     // `fromPoints` select the local changes; `syncPoints` are the run's current points (advanced here).
     DataPusher2(SyncProgress onPushProgress, const SyncPoints& fromPoints, SyncPoints& syncPoints);
+    ~DataPusher2();
+    DataPusher2(const DataPusher2&) = delete;
+    DataPusher2& operator=(const DataPusher2&) = delete;
 
     Result pushChanges();
 
     const PushPostData& document() const { return document_; }
 
 private:
+    // A record read while a request travels, or a table to drop from the document.
+    struct Pending {
+        QString table;
+        Json array;
+        bool last = false;
+        qint64 size = 0;
+        bool afterSend = false; // the record that filled the document: it opens the next one whatever its size
+        bool removal = false;
+    };
+
     int pushData(const QString& table, Json array, bool last);
+    // Drops a table from the document, in turn with the records read before it.
+    void removeTable(const QString& table);
+    // Adds a record to the document, sending the document first when the record would fill it.
+    int place(Pending record);
+    void startSend();
+    int finishSend();
     int send();
+    // Waits for the request in flight, then places the records read meanwhile (which may send again).
+    int settle();
+    // Settles until no request travels and no record waits.
+    int drain();
     void reportProgress();
 
     SyncProgress onPushProgress_;
     const SyncPoints& fromPoints_;
     SyncPoints& syncPoints_;
     PushPostData document_;
+    QFuture<HttpResult> inFlight_;
+    bool sending_ = false;
+    std::deque<Pending> pending_;
+    qint64 pendingBytes_ = 0;
     qint64 pushed_ = 0;
     qint64 total_ = 0;
 };

@@ -350,4 +350,8 @@ QFuture<HttpResult> FwHttpClient::postAsync(const QString& path, const Json& bod
     return QtConcurrent::run(&requestPool(), [this, path, body] { return post(path, body); });
 }
 
+QFuture<HttpResult> FwHttpClient::postAsync(const QString& path, Json&& body) {
+    return QtConcurrent::run(&requestPool(), [this, path, body = std::move(body)] { return post(path, body); });
+}
+
 } // namespace orbit

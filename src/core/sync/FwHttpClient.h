@@ -36,6 +36,8 @@ public:
     HttpResult post(const QString& path, const Json& body);
     QFuture<HttpResult> getAsync(const QString& path);
     QFuture<HttpResult> postAsync(const QString& path, const Json& body);
+    // The same for a body the caller gives up: a document of megabytes travels without a copy.
+    QFuture<HttpResult> postAsync(const QString& path, Json&& body);
 
     QUrl baseUrl() const;
     void setBaseUrl(const QUrl& url);

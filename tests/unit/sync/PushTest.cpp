@@ -8,7 +8,9 @@
 #include "core/sync/PushPostData.h"
 #include "core/sync/SyncHelper.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 using namespace orbit;
 using namespace orbit::test;
@@ -157,12 +159,48 @@ TEST_P(PushSizeTest, DocumentIsSentBeforeARecordThatWouldReachTwoMillionCharacte
         EXPECT_EQ(doc[0]["Data"].size(), c.recordsPerRequest[i]) << i;
         EXPECT_EQ(doc[0]["Done"], i + 1 == pushes.size() ? 1 : 0) << i;
     }
+    // The tables after the comments have nothing to push: gone from the last request, whether or not an
+    // earlier one was still travelling when the push came to them.
+    EXPECT_EQ(pushes.back().json().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundary, PushSizeTest,
                          ::testing::Values(SizeCase{"JustBelow", 1999999, {2}}, SizeCase{"Exactly", 2000000, {1, 1}},
                                            SizeCase{"OneLargeRecordGoesAlone", 2600000, {1, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PushTest, RecordsReadWhileARequestTravelsFillTheNextRequestsAsIfEachWaited) {
+    // Five comments of about 900,000 characters: two fit in a request, so the requests hold 2, 2 and 1,
+    // and the slow answers make the push read on while each request travels.
+    std::vector<qint64> ids;
+    for (qint64 id = 600000001; id <= 600000005; ++id) {
+        clock->advance(1);
+        KbComment c = comment(id, 900000);
+        AppDatabase::instance().kbCommentDao().insertOne(c);
+        ids.push_back(id);
+    }
+    push = [](const Json& body) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ScriptedServer::answer(pushEcho(body, 321));
+    };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 3u);
+    std::vector<qint64> sent;
+    const std::vector<std::size_t> perRequest{2, 2, 1};
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        const Json doc = pushes[i].json();
+        ASSERT_EQ(doc[0]["Table"], "KbComment");
+        EXPECT_EQ(doc[0]["Data"].size(), perRequest[i]) << i;
+        EXPECT_EQ(doc[0]["Done"], i == 2 ? 1 : 0) << i;
+        EXPECT_LT(pushes[i].body.size(), 2000000u) << i;
+        for (const Json& array : doc[0]["Data"])
+            sent.push_back(array[0].get<qint64>());
+    }
+    EXPECT_EQ(sent, ids);
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("KbComment")), 321);
+}
 
 // Every bad push answer ends the run with its code; nothing is stored and the deletions stay.
 struct BadPushCase {
