@@ -59,18 +59,24 @@ void run(SQLite::Statement& statement) {
 // The statements a push runs for every record, prepared once per request: preparing them per record
 // took longer than the writes themselves.
 struct SyncService::PushStatements {
-    explicit PushStatements(SQLite::Database& database)
+    PushStatements(SQLite::Database& database, int64_t accountId)
         : db(database),
           recordStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?"),
           deletionDate(db, "SELECT deletion_date FROM deletions WHERE account_id = ? AND type = ? AND id = ?"),
+          // A stored copy that is not older stays: the update then changes nothing.
           upsertRecord(db, "INSERT INTO records(account_id, type, id, last_modified, seq, data) "
                            "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                           "last_modified = excluded.last_modified, seq = excluded.seq, data = excluded.data"),
+                           "last_modified = excluded.last_modified, seq = excluded.seq, data = excluded.data "
+                           "WHERE records.last_modified < excluded.last_modified"),
           dropRecord(db, "DELETE FROM records WHERE account_id = ? AND type = ? AND id = ?"),
           upsertDeletion(db, "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
                              "ON CONFLICT(account_id, type, id) DO UPDATE SET "
                              "deletion_date = excluded.deletion_date, seq = excluded.seq"),
-          dropDeletion(db, "DELETE FROM deletions WHERE account_id = ? AND type = ? AND id = ?") {}
+          dropDeletion(db, "DELETE FROM deletions WHERE account_id = ? AND type = ? AND id = ?") {
+        SQLite::Statement any(db, "SELECT EXISTS(SELECT 1 FROM deletions WHERE account_id = ?)");
+        any.bind(1, accountId);
+        accountHasDeletions = any.executeStep() && any.getColumn(0).getInt() != 0;
+    }
 
     std::optional<int64_t> recordStampOf(int64_t accountId, int64_t type, int64_t id) {
         recordStamp.bind(1, accountId);
@@ -93,6 +99,9 @@ struct SyncService::PushStatements {
     SQLite::Statement dropRecord;
     SQLite::Statement upsertDeletion;
     SQLite::Statement dropDeletion;
+    // Inside the request's write transaction only the request itself adds deletions, so while the
+    // account has none, no record needs a look-up for one.
+    bool accountHasDeletions = false;
 };
 
 SyncService::SyncService(ServerDatabase& database, const ServerSettings& settings)
@@ -126,15 +135,21 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
     const int64_t lastModified =
         lmIndex < array.size() && array[lmIndex].is_number_integer() ? array[lmIndex].get<int64_t>() : 0;
     const std::string idText = std::to_string(id);
-    const auto deleted = sql.deletionDateOf(sequence.accountId, table.typeCode, idText);
-    if (deleted && *deleted > lastModified) {
-        ++stats.ignored;
-        return;
+    std::optional<int64_t> deleted;
+    if (sql.accountHasDeletions) {
+        deleted = sql.deletionDateOf(sequence.accountId, table.typeCode, idText);
+        if (deleted && *deleted > lastModified) {
+            ++stats.ignored;
+            return;
+        }
     }
-    const auto stored = sql.recordStampOf(sequence.accountId, table.typeCode, id);
-    if (stored && *stored >= lastModified) {
-        ++stats.ignored;
-        return;
+    if (sequence.value == 0) {
+        // The request's sequence is taken by its first write: until then, look before writing.
+        const auto stored = sql.recordStampOf(sequence.accountId, table.typeCode, id);
+        if (stored && *stored >= lastModified) {
+            ++stats.ignored;
+            return;
+        }
     }
     const int64_t seq = takeSequence(sql.db, sequence);
     SQLite::Statement& upsert = sql.upsertRecord;
@@ -144,7 +159,12 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
     upsert.bind(4, lastModified);
     upsert.bind(5, seq);
     upsert.bind(6, array.dump());
-    run(upsert);
+    const int changed = upsert.exec();
+    upsert.reset();
+    if (changed == 0) {
+        ++stats.ignored;
+        return;
+    }
     if (deleted) {
         // Changed after its deletion: the record lives again and the older deletion is void.
         SQLite::Statement& drop = sql.dropDeletion;
@@ -198,6 +218,7 @@ void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const J
     upsert.bind(4, date);
     upsert.bind(5, seq);
     run(upsert);
+    sql.accountHasDeletions = true;
     ++stats.applied;
 }
 
@@ -216,7 +237,7 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     AccountService::touchToken(*db, caller);
     Sequence sequence{caller.accountId};
     PushStats stats;
-    PushStatements statements(*db);
+    PushStatements statements(*db, caller.accountId);
     for (const auto& entry : document) {
         const WireTable* table = TableCatalog::byName(entry["Table"].get<std::string>());
         auto data = entry.find("Data");

@@ -182,16 +182,20 @@ TEST_F(ServerTest, PushedRecordsReachAnotherDeviceAndTheNewerCopyWins) {
     for (const auto& [name, point] : b.points)
         EXPECT_GT(point, 0) << name;
 
-    // Older and equal stamps lose; a newer one replaces every element.
+    // Older and equal stamps lose; a newer one replaces every element. They lose as well behind a record
+    // the same request has already stored.
     const Json older = makeRecord("KbCard", tables["KbCard"][0][0].get<int64_t>(), 999, "older");
     const Json equal = makeRecord("KbCard", tables["KbCard"][1][0].get<int64_t>(), 1000, "equal");
     const Json newer = makeRecord("Plan", tables["Plan"][0][0].get<int64_t>(), 1001, "newer");
-    ASSERT_EQ(a.push({{"KbCard", {older, equal}}, {"Plan", {newer}}}).rc, 0);
+    const Json fresh = makeRecord("Plan", ++id, 5, "fresh");
+    const Json olderPlan = makeRecord("Plan", tables["Plan"][1][0].get<int64_t>(), 999, "older");
+    ASSERT_EQ(a.push({{"KbCard", {older, equal}}, {"Plan", {newer, fresh, olderPlan}}}).rc, 0);
     auto second = b.pull();
     ASSERT_EQ(second.rc, 0);
     EXPECT_TRUE(second.received["KbCard"].empty());
-    ASSERT_EQ(second.received["Plan"].size(), 1u);
-    EXPECT_EQ(second.received["Plan"][0], newer);
+    ASSERT_EQ(second.received["Plan"].size(), 2u);
+    EXPECT_EQ(second.received["Plan"][0], fresh); // pages follow LastModified
+    EXPECT_EQ(second.received["Plan"][1], newer);
     // Nothing new: one request, nothing received.
     auto third = b.pull();
     EXPECT_EQ(third.requests, 1);
