@@ -11,8 +11,10 @@ ServerDatabase::ServerDatabase(const std::filesystem::path& file) : file_(file) 
 }
 
 std::unique_ptr<SQLite::Database> ServerDatabase::openConnection() {
+    // A connection serves one request at a time (the pool hands it over under its lock), so SQLite's own
+    // per-call locking (FULLMUTEX) would only cost time on every statement.
     auto db = std::make_unique<SQLite::Database>(file_.string(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(10000);
     db->exec("PRAGMA journal_mode=WAL");
     // FULL: a push is answered only after its transaction reached the disk, so a power cut cannot take

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace orbit::server;
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         return error == ServerSettings::usage() ? 0 : 2;
     }
     const ServerSettings settings = *parsed;
+    // SQLite's allocation statistics take a process-wide lock on every allocation; nothing reads them.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
     // SIGINT and SIGTERM are taken by a watcher thread that stops the server cleanly; every other
     // thread (the request pool included) inherits the blocked mask.
