@@ -28,6 +28,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <variant>
@@ -57,9 +58,13 @@ std::string readFile(const fs::path& path) {
     return buffer.str();
 }
 
+// A failed step ends the run by unwinding, so that the server child is stopped on the way out.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void die(const std::string& message) {
-    std::fprintf(stderr, "bench_sync_roundtrip: %s\n", message.c_str());
-    std::exit(1);
+    throw Failure(message);
 }
 
 // ---- child processes --------------------------------------------------------------------------------
@@ -361,17 +366,7 @@ void expectSuccess(const Run& run, const char* label) {
         die(std::string(label) + " did not report success:\n" + run.output);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const long long records = argc > 1 ? std::atoll(argv[1]) : 100000;
-    if (records <= 0)
-        die("usage: bench_sync_roundtrip [records]");
-    const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    std::string pattern = (base / "orbit-bench-sync-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        die("cannot make a temporary folder in " + base.string());
-    const fs::path root = pattern;
+int run(long long records, const fs::path& root) {
     const std::vector<TableInfo> tables = syncedTables();
     const std::string count = std::to_string(records);
 
@@ -401,7 +396,7 @@ int main(int argc, char** argv) {
     const fs::path dbB = root / "B" / "orbit_database_2.sqlite";
     if (!sameRecords(dbA, dbB, tables, checkedTotal) || checkedTotal != generatedTotal)
         die("B does not hold exactly A's " + std::to_string(generatedTotal) + " records (" +
-            std::to_string(checkedTotal) + " in A); data kept in " + root.string());
+            std::to_string(checkedTotal) + " in A)");
 
     // The baseline: the program's own empty database (schema, indices, full-text triggers), made by
     // orbit-cli in a third home, receives A's rows straight through SQLite.
@@ -441,6 +436,30 @@ int main(int argc, char** argv) {
     std::printf("peak memory                  B %.1f MB, A's push %.1f MB, server %.1f MB\n", pull.peakKb / 1024.0,
                 push.peakKb / 1024.0, serverRun.peakKb / 1024.0);
 
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long long records = argc > 1 ? std::atoll(argv[1]) : 100000;
+    if (records <= 0) {
+        std::fprintf(stderr, "usage: bench_sync_roundtrip [records]\n");
+        return 2;
+    }
+    const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string pattern = (base / "orbit-bench-sync-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "bench_sync_roundtrip: cannot make a temporary folder in %s\n", base.c_str());
+        return 1;
+    }
+    const fs::path root = pattern;
+    try {
+        run(records, root);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "bench_sync_roundtrip: %s\n(files kept in %s)\n", failure.what(), root.c_str());
+        return 1;
+    }
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return 0;
