@@ -9,7 +9,7 @@ packages=(
     libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libicu-dev qtkeychain-qt6-dev
     libcpp-httplib-dev libssl-dev openssl
     fonts-material-design-icons-iconfont fonts-noto-cjk
-    libgtest-dev libgmock-dev libbenchmark-dev clang
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     dbus dbus-x11 xvfb hyperfine time
 )
 

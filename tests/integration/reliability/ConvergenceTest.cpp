@@ -1,11 +1,14 @@
 // Random convergence: devices make random creates, edits (moves and checks included: parent ids and
-// state fields change at random), and deletes on all ten synchronised tables, and synchronise in a
-// random order with the real server. Afterwards every device and the server hold the same records,
-// field by field.
+// state fields change at random), and deletes on all ten synchronised tables, and about half of the
+// time an operation of the plan and kanban models (whole plans created, copied and deleted, trees
+// copied and deleted with their cascades, cards moved and checked, tasks checked off), and synchronise
+// in a random order with the real server. Afterwards every device and the server hold the same
+// records, field by field.
 //
 // ORBIT_SEED=S replays one seed exactly; ORBIT_SEEDS=N (default 200) and ORBIT_OPS=M (default 200)
 // size the run; the target reliability_soak runs a longer one.
 #include "Devices.h"
+#include "ModelOperations.h"
 #include "RandomRecords.h"
 
 #include "core/base/Clock.h"
@@ -87,6 +90,7 @@ std::unique_ptr<TestServer> Convergence::server_;
 std::string Convergence::runSeed(quint64 seed, int operations) {
     std::mt19937_64 rng(seed);
     RandomRecords records(rng);
+    ModelOperations models(records);
     // One clock for all devices, ahead of the server's and advancing with every operation: stamps
     // never tie and never fall behind a sync point.
     const qint64 real = QDateTime::currentMSecsSinceEpoch();
@@ -143,7 +147,11 @@ std::string Convergence::runSeed(quint64 seed, int operations) {
         const int burst = std::min(records.uniform(1, 8), operations - done);
         for (int i = 0; i < burst; ++i, ++done) {
             clock->advance(records.uniform(1, 40));
-            trace << device.name().toStdString() << ":" << records.mutate(records.uniform(0, 9)) << " ";
+            const bool throughModel = records.uniform(0, 1) == 1;
+            trace << device.name().toStdString() << ":"
+                  << (throughModel ? models.perform(records.uniform(0, ModelOperations::kKindCount - 1))
+                                   : records.mutate(records.uniform(0, RandomRecords::kTableCount - 1)))
+                  << " ";
         }
         timing.mutate += since(t);
         if (records.uniform(0, 99) < 35) {
@@ -198,7 +206,8 @@ TEST_F(Convergence, RandomOperationsOnThreeDevicesConverge) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "[ convergence ] " << seeds << " seeds x " << operations << " operations, 3 devices, " << failures
               << " failed, " << seconds << " s (sync " << timing.sync << " s, operations " << timing.mutate
-              << " s, switching " << timing.activate << " s)" << std::endl;
+              << " s, switching " << timing.activate << " s); model operations: " << ModelOperations::acted()
+              << " acted, " << ModelOperations::idle() << " found nothing to act on" << std::endl;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -377,38 +378,20 @@ TEST_F(SyncFaults, PasswordAndTokenNeverReachALog) {
 
 namespace {
 
-// `orbit-cli sync` killed (SIGKILL) while it applies pull answers: the database stays intact, no
-// sync point moved past what was committed, and the next run completes the data.
+// `orbit-cli` killed (SIGKILL) while it applies pull answers, in a later `sync` and in the first run a
+// `login` makes: the database stays intact, no sync point moved past what was committed, and the next
+// run completes the data.
 TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
     ScopedFakeClock clock(clockBase_);
-    Device a(QStringLiteral("A")), killed(QStringLiteral("K"));
-    const std::string email =
-        "crash" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
-    DeviceSwitch::activate(a);
-    AppDatabase::instance().connection();
-    clock->advance(1);
-    ASSERT_FALSE(server_->signUpActive(email, kPassword).empty());
-    {
-        Transaction transaction(AppDatabase::instance().connection());
-        SyncDao<Plan> plans;
-        for (int i = 1; i <= 2500; ++i) {
-            clock->advance(i % 3 == 0 ? 1 : 0);
-            Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
-            plans.insertOne(plan);
-        }
-        transaction.commit();
-    }
-    ASSERT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
-    const Snapshot onServer = serverSnapshot(*server_, email);
-    ASSERT_EQ(onServer.size(), 2500u);
-    DeviceSwitch::deactivate();
-
+    Device killed(QStringLiteral("K"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORBIT_SECRET_STORE"), QStringLiteral("file"));
     const QStringList common{
         QStringLiteral("--home"),        killed.home(),
         QStringLiteral("--server"),      QStringLiteral("https://127.0.0.1:%1").arg(server_->process().port()),
         QStringLiteral("--pinned-cert"), QString::fromStdString(server_->process().certFile().string())};
+    // Runs orbit-cli on device K; with killAfterPulledLines > 0 it is killed once its log shows that
+    // many pulled tables. Returns the exit code, -1 for a killed run.
     auto cli = [&](QStringList args, int killAfterPulledLines) {
         QProcess process;
         process.setProcessEnvironment(env);
@@ -431,17 +414,44 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         process.waitForFinished(60000);
         return process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
     };
-    // The login's own first synchronisation is the run that is killed, at several depths.
-    int kills = 0;
-    for (int depth : {1, 12, 40, 120}) {
-        SCOPED_TRACE("killed after " + std::to_string(depth) + " pulled tables");
+    auto freshK = [&] {
         QDir(killed.home()).removeRecursively();
         QDir().mkpath(killed.home());
-        const int rc =
-            cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, depth);
-        if (rc != -1)
-            continue; // finished before the kill: nothing to check at this depth
-        ++kills;
+    };
+    // A new account whose 2,500 plans device A has pushed; `beforePush` runs between the sign-up and
+    // the push. Returns the account and the server's copy of its records.
+    int accounts = 0;
+    auto accountWithPlans = [&](const std::function<void(const std::string&)>& beforePush) {
+        Device a(QStringLiteral("A"));
+        const std::string email = "crash" + std::to_string(++accounts) + "x" +
+                                  std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
+        DeviceSwitch::activate(a);
+        // The push leaves out what is stamped in the millisecond the database was made (its lower
+        // bound is the install time, exclusive); the program never writes that early.
+        AppDatabase::instance().connection();
+        clock->advance(1);
+        EXPECT_FALSE(server_->signUpActive(email, kPassword).empty());
+        DeviceSwitch::deactivate();
+        beforePush(email);
+        DeviceSwitch::activate(a);
+        {
+            Transaction transaction(AppDatabase::instance().connection());
+            SyncDao<Plan> plans;
+            for (int i = 1; i <= 2500; ++i) {
+                clock->advance(i % 3 == 0 ? 1 : 0);
+                Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
+                plans.insertOne(plan);
+            }
+            transaction.commit();
+        }
+        EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+        DeviceSwitch::deactivate();
+        const Snapshot onServer = serverSnapshot(*server_, email);
+        EXPECT_EQ(onServer.size(), 2500u);
+        return std::pair{email, onServer};
+    };
+    // After a kill: the file is intact, and the next run brings exactly the server's records.
+    auto recovers = [&](const Snapshot& onServer) {
         {
             SQLite::Database db((killed.home() + QStringLiteral("/orbit_database_2.sqlite")).toStdString(),
                                 SQLite::OPEN_READONLY);
@@ -452,9 +462,33 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         const Snapshot local = RandomRecords::snapshot();
         EXPECT_EQ(local, onServer) << RandomRecords::difference(onServer, local);
         DeviceSwitch::deactivate();
+    };
+
+    int syncKills = 0, loginKills = 0;
+    for (int depth : {1, 12, 40, 120}) {
+        SCOPED_TRACE("killed after " + std::to_string(depth) + " pulled tables");
+        // K logged in while the account was empty; its next `sync` pulls the plans and is killed.
+        const auto [email, onServer] = accountWithPlans([&](const std::string& email) {
+            freshK();
+            EXPECT_EQ(cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, 0),
+                      0);
+        });
+        if (cli({QStringLiteral("sync")}, depth) == -1) {
+            ++syncKills;
+            recovers(onServer);
+        }
+        // A fresh K logs in to the full account; the login's own first run is killed.
+        freshK();
+        if (cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, depth) ==
+            -1) {
+            ++loginKills;
+            recovers(onServer);
+        }
     }
-    EXPECT_GE(kills, 2) << "the pull finished before most kills";
-    std::cout << "[ crash ] " << kills << " runs killed while applying a pull, all recovered" << std::endl;
+    EXPECT_GE(syncKills, 2) << "the pull finished before most kills of a sync";
+    EXPECT_GE(loginKills, 2) << "the pull finished before most kills of a login";
+    std::cout << "[ crash ] " << syncKills << " sync runs and " << loginKills
+              << " login runs killed while applying a pull, all recovered" << std::endl;
 }
 
 } // namespace

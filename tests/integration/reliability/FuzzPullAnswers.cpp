@@ -1,7 +1,15 @@
 // Fuzz target for what the server sends: pull answers (their table entries and records) and the wire
 // arrays of all ten record types and of deletions, applied to a real database as the pull applies
-// them. Built two ways: with libFuzzer (clang, -fsanitize=fuzzer) where that links, and as the
-// deterministic driver FuzzDriver.cpp that CTest runs.
+// them.
+//
+// Built with clang and libFuzzer only: the reliability CMakeLists configures this source tree a second
+// time (ORBIT_FUZZ_ONLY, cmake/FuzzOnly.cmake), where orbit_core, this file and FuzzJsonMutator.cpp
+// are compiled with -fsanitize=fuzzer-no-link,address,undefined and linked with
+// -fsanitize=fuzzer,address,undefined, so coverage guidance and the sanitizers reach the JSON parsing,
+// the records, the adapters and the DAOs. CTest runs it through RunLibFuzzer.cmake; by hand:
+//   build/libfuzzer/fuzz_pull_answers_libfuzzer -dict=pull_answers.dict NEW_CORPUS_DIR fuzz_corpus
+#include "core/base/Log.h"
+#include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
 #include "core/db/records/Deletion.h"
@@ -9,23 +17,43 @@
 #include "core/sync/PushPostData.h"
 #include "core/sync/SyncTableAdapter.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
 using namespace orbit;
 
-// Inputs that were valid JSON, and records a table accepted: the driver reports them, so that a
-// corpus or mutator that stops reaching the pull shows.
-long orbitFuzzParsed = 0;
-long orbitFuzzApplied = 0;
-
 namespace {
+
+// Inputs, those that were valid JSON, and records a table accepted: reported at exit, so that a corpus
+// or mutator that stops reaching the pull shows (RunLibFuzzer.cmake checks them).
+long inputCount = 0;
+long parsedCount = 0;
+long appliedCount = 0;
+
+QTemporaryDir* home = nullptr;
+
+void tearDown() {
+    std::fprintf(stderr, "[ fuzz ] %ld inputs, %ld valid JSON, %ld records applied\n", inputCount, parsedCount,
+                 appliedCount);
+    AppDatabase::reset();
+    SharedPrefs::reset();
+    Log::close();
+    delete home;
+    home = nullptr;
+}
 
 void count(const std::optional<Json>& applied) {
     if (applied)
-        ++orbitFuzzApplied;
+        ++appliedCount;
 }
 
 // Every array is offered to every table, as a record of that kind would be.
@@ -61,11 +89,31 @@ void applyAnswer(Json answer) {
 
 } // namespace
 
+// A private home for the process (tmpfs where there is one: every input writes and rolls back), with
+// the log, the preferences and the database the pull writes to.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The application object lives as long as the process; Qt keeps a reference to argc.
+    new QCoreApplication(*argc, *argv);
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    home = new QTemporaryDir(base + QStringLiteral("/orbit-fuzz-XXXXXX"));
+    if (!home->isValid())
+        std::abort();
+    qputenv("ORBIT_HOME", home->path().toUtf8());
+    qputenv("ORBIT_SECRET_STORE", "file");
+    Log::initalize();
+    SharedPrefs::initialize();
+    AppDatabase::instance().connection();
+    // Registered after the singletons came to be, so it runs before their destructors at exit.
+    std::atexit(tearDown);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ++inputCount;
     Json input = Json::parse(data, data + size, nullptr, false);
     if (input.is_discarded())
         return 0;
-    ++orbitFuzzParsed;
+    ++parsedCount;
     // Nothing of an input outlives it: every write is rolled back.
     Transaction transaction(AppDatabase::instance().connection());
     try {

@@ -8,12 +8,18 @@
 #include "core/db/records/RecordIo.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace orbit {
 
 namespace {
 const QString kTag = QStringLiteral("Deletion");
+
+// A fractional date is truncated; one beyond the 64-bit range (or infinite) has no integer form at all.
+bool fitsDate(double value) {
+    return value >= -0x1p63 && value < 0x1p63;
 }
+} // namespace
 
 void Deletion::addTyped(int typeCode, qint64 id) {
     if (!SyncTables::byTypeCode(typeCode)) {
@@ -54,7 +60,7 @@ std::optional<Deletion> Deletion::fromData(const nlohmann::ordered_json& array) 
     if (size > 2) {
         if (array[2].is_number_integer())
             d.deletionDate = array[2].get<qint64>();
-        else if (array[2].is_number_float())
+        else if (array[2].is_number_float() && fitsDate(array[2].get<double>()))
             d.deletionDate = qint64(array[2].get<double>()); // truncated toward zero
         else
             recordio::logCastFailure(array[2], "num");
@@ -94,7 +100,9 @@ void Deletion::process(const Deletion& deletion) {
         if (!ok)
             throw std::invalid_argument("FormatException: Invalid radix-10 number (at character 1) " +
                                         deletion.id.toStdString());
-        const auto table = SyncTables::byTypeCode(int(deletion.type));
+        // A code beyond int is unknown, not the code its low bits happen to spell.
+        const auto table =
+            std::in_range<int>(deletion.type) ? SyncTables::byTypeCode(int(deletion.type)) : std::nullopt;
         if (!table)
             return;
         deleteRowByIdNT(AppDatabase::instance().connection(), table->table, id);
