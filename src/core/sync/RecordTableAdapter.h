@@ -54,7 +54,7 @@ public:
     }
 
     std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override {
-        auto page = std::make_unique<Page>(dao_());
+        auto page = std::make_unique<Page>(dao_); // the database is only touched when the page is applied
         page->items.reserve(data.size());
         std::optional<std::size_t> last;
         for (const Json& array : data) {
@@ -75,15 +75,16 @@ public:
 private:
     class Page final : public PulledPage {
     public:
-        explicit Page(SyncDao<R>& dao) : dao_(dao) {}
+        explicit Page(DaoAccessor dao) : dao_(dao) {}
 
         void apply(bool deletionsRecorded, const std::function<void()>& onApplied) override {
+            SyncDao<R>& dao = dao_();
             for (const auto& item : items) {
                 if (const R* record = std::get_if<R>(&item)) {
                     if (deletionsRecorded)
-                        dao_.upsertNT(*record);
+                        dao.upsertNT(*record);
                     else
-                        dao_.upsertNTWithoutDeletions(*record);
+                        dao.upsertNTWithoutDeletions(*record);
                     if (onApplied)
                         onApplied();
                 } else {
@@ -95,7 +96,7 @@ private:
         std::vector<std::variant<R, QString>> items; // a record, or the error line of a rejected array
 
     private:
-        SyncDao<R>& dao_;
+        DaoAccessor dao_;
     };
 
     QString rejection(const Json& array) const {
