@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     if (!QFile::copy(AppDatabase::instance().path(), rawPath))
         return std::fprintf(stderr, "cannot copy the database\n"), 1;
 
-    // Transport and decoding alone (the same answers, nothing applied), to show where time goes.
+    // Transport and decoding alone (the same answers, nothing applied), to show where time goes; the pull
+    // itself fetches the next answer while it merges the current one.
     const auto transportStart = std::chrono::steady_clock::now();
     for (std::size_t k = 0; k < answers.size(); ++k)
         if (!FwHttpClient::instance().post(QStringLiteral("/syncData/pullDataChange"), Json::object()).ok)
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
     std::printf("records                %lld in %zu answers of about %lld characters\n", static_cast<long long>(total),
                 answers.size(), static_cast<long long>(kAnswerChars));
     std::printf("client pull            %.2f s  %.0f records/s\n", clientSeconds, clientRate);
-    std::printf("  of which transport and JSON decoding %.2f s\n", transportSeconds);
+    std::printf("  transport and JSON decoding alone %.2f s (the pull overlaps them with the merge)\n",
+                transportSeconds);
     std::printf("raw SQLite merge loop  %.2f s  %.0f records/s\n", rawSeconds, rawRate);
     std::printf("ratio client/raw       %.2f\n", clientRate / rawRate);
     return 0;
