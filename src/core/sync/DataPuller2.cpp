@@ -103,8 +103,6 @@ DataPuller2::Result DataPuller2::pullChanges() {
             Log::e(kTag, QStringLiteral("response data is null"));
             return {-999, 0};
         }
-        if (fetched.unreadEntry)
-            Log::e(kTag, QStringLiteral("Failed to getJsonAt() #") + QString::number(*fetched.unreadEntry));
         if (fetched.error)
             std::rethrow_exception(fetched.error);
         total_ = fetched.total;
@@ -121,6 +119,9 @@ DataPuller2::Result DataPuller2::pullChanges() {
         {
             Transaction transaction(AppDatabase::instance().connection());
             applyTables(fetched.tables);
+            // After the entries before it, where reading stopped.
+            if (fetched.unreadEntry)
+                Log::e(kTag, QStringLiteral("Failed to getJsonAt() #") + QString::number(*fetched.unreadEntry));
             transaction.commit();
         }
         if (finished)

@@ -117,6 +117,33 @@ TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
     EXPECT_TRUE(log.contains(QStringLiteral("(I) SyncHelper : Pulled #4")));
 }
 
+// An entry that is not an object stops the reading of the answer there: the entries before it are
+// merged, the rest are not, and the log tells them apart in that order.
+TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
+    pull = [&](const Json&) {
+        Json answer{
+            {"Total", 2},
+            {"Done", 1},
+            {"Tables", Json::array({pullEntry("Plan", 9, 1, Json::array({plan(7, kStart, "first").toData()}), 1),
+                                    Json("not an entry"),
+                                    pullEntry("Plan", 9, 1, Json::array({plan(8, kStart, "after").toData()}), 1)})}};
+        return ScriptedServer::answer(answer);
+    };
+    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+
+    auto& plans = AppDatabase::instance().planDao();
+    EXPECT_TRUE(plans.getOne(7));
+    EXPECT_FALSE(plans.getOne(8));
+    const QString log = home.logText();
+    const qsizetype pulled = log.indexOf(QStringLiteral("(I) DataPuller2 : Pulled Plan #1."));
+    const qsizetype failed = log.indexOf(QStringLiteral("(E) DataPuller2 : Failed to getJsonAt() #1"));
+    ASSERT_GE(pulled, 0);
+    ASSERT_GE(failed, 0);
+    EXPECT_LT(pulled, failed);
+    EXPECT_EQ(log.count(QStringLiteral("DataPuller2 : Pulled Plan")), 1);
+}
+
 TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
     pull = [](const Json&) { return Reply{200, "{not json"}; };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
