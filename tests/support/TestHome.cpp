@@ -6,6 +6,7 @@
 #include "core/i18n/SettingsController.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 namespace orbit::test {
 
@@ -24,6 +25,9 @@ TestHome::TestHome(bool initServices) {
 }
 
 TestHome::~TestHome() {
+    // Work a screen started in the background (a synchronisation fired on opening the main view) still
+    // uses the database and preferences; they are torn down only once it has finished.
+    QThreadPool::globalInstance()->waitForDone(60000);
     AppDatabase::reset();
     SettingsController::reset();
     SharedPrefs::reset();
