@@ -58,16 +58,6 @@ public:
 
 } // namespace
 
-std::optional<Json> DeletionTableAdapter::applyPulled(const Json& array) {
-    std::optional<Deletion> deletion = Deletion::fromData(array);
-    if (!deletion) {
-        Log::e(kPullTag, rejection(array));
-        return std::nullopt;
-    }
-    Deletion::process(*deletion);
-    return keyOf(*deletion);
-}
-
 std::unique_ptr<SyncTableAdapter::PulledPage> DeletionTableAdapter::decodePulled(const Json& data,
                                                                                  std::optional<Json>& lastKey) {
     auto page = std::make_unique<DeletionPage>();

@@ -11,7 +11,6 @@ public:
     QString name() const override { return QStringLiteral("Deletion"); }
     qint64 countChanged(qint64 from) override;
     int pushChanged(qint64 from, const Sink& sink) override;
-    std::optional<Json> applyPulled(const Json& array) override;
     std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override;
 };
 

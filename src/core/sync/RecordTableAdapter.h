@@ -43,16 +43,6 @@ public:
         return 0;
     }
 
-    std::optional<Json> applyPulled(const Json& array) override {
-        std::optional<R> record = R::fromData(array);
-        if (!record) {
-            Log::e(QStringLiteral("DataPuller2"), rejection(array));
-            return std::nullopt;
-        }
-        dao_().upsertNT(*record);
-        return keyOf(*record);
-    }
-
     std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override {
         auto page = std::make_unique<Page>(dao_); // the database is only touched when the page is applied
         page->items.reserve(data.size());

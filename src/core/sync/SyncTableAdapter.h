@@ -24,10 +24,6 @@ public:
     virtual qint64 countChanged(qint64 from) = 0;
     // Hands every record changed after `from` to `sink`, in (LastModified, Id) order, page by page.
     virtual int pushChanged(qint64 from, const Sink& sink) = 0;
-    // Builds and merges one pulled wire array. Returns the key of the applied record, or none when the
-    // array was rejected (logged).
-    virtual std::optional<Json> applyPulled(const Json& array) = 0;
-
     // The records of one table of a pull answer, built from their wire arrays ahead of the merge, so
     // that the next request can travel while they are written. A rejected array keeps its place as the
     // error line it logs.

@@ -12,6 +12,7 @@
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
+#include "core/db/dao/DeletionDao.h"
 #include "core/db/records/Deletion.h"
 #include "core/sync/PullPostData.h"
 #include "core/sync/PushPostData.h"
@@ -51,16 +52,18 @@ void tearDown() {
     home = nullptr;
 }
 
-void count(const std::optional<Json>& applied) {
-    if (applied)
-        ++appliedCount;
+// Builds the table's page from the arrays and merges it, exactly as the pull does with an answer.
+void merge(SyncTableAdapter& adapter, const Json& data) {
+    std::optional<Json> lastKey;
+    const auto page = adapter.decodePulled(data, lastKey);
+    page->apply(AppDatabase::instance().deletionDao().hasAny(), [] { ++appliedCount; });
 }
 
 // Every array is offered to every table, as a record of that kind would be.
 void applyEverywhere(const Json& array) {
+    const Json data = Json::array({array});
     for (const auto& adapter : SyncTableAdapter::all())
-        count(adapter->applyPulled(array));
-    (void)Deletion::fromData(array);
+        merge(*adapter, data);
 }
 
 void applyAnswer(Json answer) {
@@ -75,15 +78,13 @@ void applyAnswer(Json answer) {
         auto data = entry.find("Data");
         if (table == entry.end() || !table->is_string() || data == entry.end() || !data->is_array())
             continue;
-        SyncTableAdapter* adapter = SyncTableAdapter::find(QString::fromStdString(table->get<std::string>()));
-        for (const Json& array : *data) {
-            if (!array.is_array())
-                continue;
-            if (adapter)
-                count(adapter->applyPulled(array));
-            else
-                applyEverywhere(array);
+        if (SyncTableAdapter* adapter = SyncTableAdapter::find(QString::fromStdString(table->get<std::string>()))) {
+            merge(*adapter, *data);
+            continue;
         }
+        for (const Json& array : *data)
+            if (array.is_array())
+                applyEverywhere(array);
     }
 }
 
