@@ -16,7 +16,7 @@
 
 namespace orbit::server {
 
-using Json = nlohmann::json;
+using JsonValue = nlohmann::json;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::optional<int64_t> parseId(const std::string& text) {
     return value;
 }
 
-int64_t integerOr(const Json& object, const char* member, int64_t fallback) {
+int64_t integerOr(const JsonValue& object, const char* member, int64_t fallback) {
     auto it = object.find(member);
     return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
 }
@@ -124,7 +124,7 @@ int64_t SyncService::takeSequence(SQLite::Database& db, Sequence& sequence) {
 
 // The client's merge rule, applied on the server: a record is refused when a deletion of it dated after
 // its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
-void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const Json& array,
+void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const JsonValue& array,
                               PushStats& stats) {
     if (array.empty() || !array[0].is_number_integer() || array[0].get<int64_t>() == 0) {
         ++stats.malformed;
@@ -178,7 +178,7 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
 
 // A deletion removes the stored record unless that copy was changed at or after the deletion time (then
 // the change wins and the deletion is dropped, as the client's own rule would keep that copy too).
-void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const Json& array, PushStats& stats) {
+void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const JsonValue& array, PushStats& stats) {
     if (array.size() < 3 || !array[0].is_number_integer() || !TableCatalog::isRecordTypeCode(array[0].get<int64_t>()) ||
         !array[1].is_string() || !array[2].is_number()) {
         ++stats.malformed;
@@ -225,7 +225,7 @@ void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const J
 ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     if (isBlank(body))
         return ApiResult::fail(rc::EmptyData);
-    const Json document = Json::parse(body, nullptr, false);
+    const JsonValue document = JsonValue::parse(body, nullptr, false);
     if (document.is_discarded() || !document.is_array())
         return ApiResult::fail(rc::InvalidType);
     for (const auto& entry : document)
@@ -263,15 +263,15 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     // A finished table keeps the point the client reached by pulling: what this push stored is newer than
     // that point and comes back once with the next pull (harmless: equal stamps change nothing), while
     // moving the point past it could hide another device's changes stored in between.
-    Json answer = Json::array();
+    JsonValue answer = JsonValue::array();
     for (const auto& entry : document) {
         const int64_t point = integerOr(entry, "SyncPoint", 0);
         const int64_t done = integerOr(entry, "Done", 0) == 1 ? 1 : 0;
-        Json out = Json::object();
+        JsonValue out = JsonValue::object();
         out["Table"] = entry["Table"];
         out["SyncPoint"] = done ? std::min(point, lastSeq) : point;
         out["Done"] = done;
-        out["Data"] = Json::array();
+        out["Data"] = JsonValue::array();
         answer.push_back(std::move(out));
     }
     if (stats.applied + stats.ignored + stats.malformed > 0)
@@ -284,7 +284,7 @@ namespace {
 
 struct PullEntry {
     const WireTable* table = nullptr;
-    Json source;
+    JsonValue source;
     int64_t syncPoint = 0;
     int64_t keyFirst = 0;  // LastModified, or DeletionDate
     int64_t keySecond = 0; // Id
@@ -297,7 +297,7 @@ struct PullEntry {
 ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
     if (isBlank(body))
         return ApiResult::fail(rc::EmptyData);
-    const Json document = Json::parse(body, nullptr, false);
+    const JsonValue document = JsonValue::parse(body, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("Tables") ||
         !document["Tables"].is_array())
         return ApiResult::fail(rc::InvalidType);
@@ -312,7 +312,7 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
         entry.table = TableCatalog::byName(source["Table"].get<std::string>());
         entry.source = source;
         entry.syncPoint = source["SyncPoint"].get<int64_t>();
-        const Json& key = source["LastRecKey"];
+        const JsonValue& key = source["LastRecKey"];
         if (entry.table && entry.table->typeCode == 0) {
             entry.keyFirst = integerOr(key, "DeletionDate", 0);
         } else {
@@ -447,7 +447,7 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
                         groupUsedBefore = used;
                     }
                     std::string row =
-                        "[" + std::to_string(type) + "," + Json(id).dump() + "," + std::to_string(date) + "]";
+                        "[" + std::to_string(type) + "," + JsonValue(id).dump() + "," + std::to_string(date) + "]";
                     const int64_t cost = static_cast<int64_t>(row.size()) + 1;
                     if (!forcing && used + cost >= limit && rowsInAnswer > 0) {
                         if (groupStart > 0 || rowsBefore > 0) {

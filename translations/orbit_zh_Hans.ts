@@ -319,14 +319,14 @@
     </message>
 </context>
 <context>
-    <name>orbit::FwDialog</name>
+    <name>orbit::TitledDialog</name>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
 </context>
 <context>
-    <name>orbit::FwMaskView</name>
+    <name>orbit::BusyMask</name>
     <message>
         <source>Loading</source>
         <translation>正在加载</translation>
@@ -351,7 +351,7 @@
     </message>
 </context>
 <context>
-    <name>orbit::MyApp</name>
+    <name>orbit::AppShell</name>
     <message>
         <source>Orbit On Desktop</source>
         <translation>Orbit桌面版</translation>

@@ -9,7 +9,7 @@
 #include "core/db/SyncTables.h"
 #include "core/db/dao/DeletionDao.h"
 #include "core/sync/AccountService.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
 #include "core/sync/SyncPoints.h"
@@ -71,18 +71,18 @@ int runLogin(const QString& email, const QString& password) {
 }
 
 int runStatus() {
-    using Json = nlohmann::ordered_json;
+    using JsonValue = nlohmann::ordered_json;
     SharedPrefs& prefs = SharedPrefs::instance();
     Connection& conn = AppDatabase::instance().connection();
-    Json out = Json::object();
+    JsonValue out = JsonValue::object();
     out["loggedIn"] = Config::isLoggedIn();
     out["uid"] = prefs.getUid().toStdString();
-    Json tables = Json::object();
+    JsonValue tables = JsonValue::object();
     for (const SyncTable& t : SyncTables::all()) // table names are constants
         tables[t.table] = conn.queryInt(std::string("SELECT COUNT(*) FROM ") + t.table);
     out["tables"] = tables;
     if (std::optional<SyncPoints> points = SyncPoints::loadSyncPoints()) {
-        Json p = Json::object();
+        JsonValue p = JsonValue::object();
         for (const char* name : SyncPoints::tableNames())
             p[name] = points->get(QString::fromLatin1(name));
         out["syncPoints"] = p;
@@ -146,10 +146,10 @@ int main(int argc, char** argv) {
     try {
         if (!Paths::homeOverride().isEmpty())
             QDir().mkpath(Paths::homeOverride());
-        Log::initalize();
+        Log::initialize();
         SharedPrefs::initialize();
         AppDatabase::instance().connection();
-        FwHttpClient::initialize();
+        HttpClient::initialize();
 
         if (command == QLatin1String("login") && args.size() == 2)
             return runLogin(args[0], args[1]);

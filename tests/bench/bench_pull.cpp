@@ -10,8 +10,8 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/records/KbCard.h"
 #include "core/db/records/RecordIo.h"
-#include "core/sync/DataPuller2.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/DataPuller.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/SyncPoints.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@
 #include <random>
 
 using namespace orbit;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 namespace {
 
@@ -67,20 +67,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> answers;
     std::vector<std::size_t> batchEnds;
     {
-        Json data = Json::array();
+        JsonValue data = JsonValue::array();
         qint64 size = 0;
         auto flush = [&](bool last, std::size_t end) {
-            Json entry{
+            JsonValue entry{
                 {"Table", "KbCard"},    {"SyncPoint", last ? 1600000000000 + total : 0},      {"Count", data.size()},
-                {"Done", last ? 1 : 0}, {"LastRecKey", Json{{"LastModified", 0}, {"Id", 0}}}, {"Data", data}};
-            Json doc{{"Total", total}, {"Done", last ? 1 : 0}, {"Tables", Json::array({entry})}};
-            answers.push_back(Json{{"rc", 0}, {"data", doc}}.dump());
+                {"Done", last ? 1 : 0}, {"LastRecKey", JsonValue{{"LastModified", 0}, {"Id", 0}}}, {"Data", data}};
+            JsonValue doc{{"Total", total}, {"Done", last ? 1 : 0}, {"Tables", JsonValue::array({entry})}};
+            answers.push_back(JsonValue{{"rc", 0}, {"data", doc}}.dump());
             batchEnds.push_back(end);
-            data = Json::array();
+            data = JsonValue::array();
             size = 0;
         };
         for (std::size_t i = 0; i < cards.size(); ++i) {
-            Json array = cards[i].toData();
+            JsonValue array = cards[i].toData();
             const qint64 n = compactLength(array) + 1;
             if (size + n >= kAnswerChars && !data.empty())
                 flush(false, i);
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
         return orbit::test::ScriptedServer::Reply{200, answers[std::min(k, answers.size() - 1)], false,
                                                   "application/octet-stream"};
     });
-    FwHttpClient::instance().setBaseUrl(server.url());
-    FwHttpClient::instance().setPinnedCertificate(server.certificatePem());
+    HttpClient::instance().setBaseUrl(server.url());
+    HttpClient::instance().setPinnedCertificate(server.certificatePem());
     SharedPrefs::instance().setUid(QStringLiteral("bench"));
     SharedPrefs::instance().setLoginToken(QStringLiteral("token"));
     AppDatabase::instance().connection();
@@ -115,16 +115,16 @@ int main(int argc, char** argv) {
     // itself fetches the next answer while it merges the current one.
     const auto transportStart = std::chrono::steady_clock::now();
     for (std::size_t k = 0; k < answers.size(); ++k)
-        if (!FwHttpClient::instance().post(QStringLiteral("/syncData/pullDataChange"), Json::object()).ok)
+        if (!HttpClient::instance().post(QStringLiteral("/syncData/pullDataChange"), JsonValue::object()).ok)
             return std::fprintf(stderr, "transport failed\n"), 1;
     const double transportSeconds = seconds(transportStart);
     served = 0;
 
     // The client: requests, decoding, records, merge (one transaction per answer).
     SyncPoints points;
-    DataPuller2 puller({}, points);
+    DataPuller puller({}, points);
     const auto clientStart = std::chrono::steady_clock::now();
-    const DataPuller2::Result result = puller.pullChanges();
+    const DataPuller::Result result = puller.pullChanges();
     const double clientSeconds = seconds(clientStart);
     const qint64 stored = AppDatabase::instance().connection().queryInt("SELECT COUNT(*) FROM KbCards");
     if (result.code != 0 || stored != total) {

@@ -1,4 +1,4 @@
-// Throughput of SyncDao::upsertNT inside one transaction, beside a raw SQLite loop doing the same
+// Throughput of SyncDao::upsertIfNewer inside one transaction, beside a raw SQLite loop doing the same
 // merge on the same schema, in one run. Usage: bench_upsert [records]
 #include "core/base/FakeClock.h"
 #include "core/db/Schema.h"
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     {
         Transaction transaction;
         for (const KbCard& card : cards)
-            dao.upsertNT(card);
+            dao.upsertIfNewer(card);
         transaction.commit();
     }
     const double dao_s = seconds(start);
@@ -130,9 +130,9 @@ int main(int argc, char** argv) {
     const double rawChecked_s = rawMerge(home.file("raw_checked.sqlite"), cards, true);
 
     std::printf("records                          %d\n", n);
-    std::printf("upsertNT in one transaction      %10.0f records/s  (%.3f s)\n", n / dao_s, dao_s);
+    std::printf("upsertIfNewer in one transaction      %10.0f records/s  (%.3f s)\n", n / dao_s, dao_s);
     std::printf("raw upsert loop                  %10.0f records/s  (%.3f s)\n", n / raw_s, raw_s);
     std::printf("raw loop with deletion check     %10.0f records/s  (%.3f s)\n", n / rawChecked_s, rawChecked_s);
-    std::printf("upsertNT / raw with check        %10.2f\n", rawChecked_s / dao_s);
+    std::printf("upsertIfNewer / raw with check        %10.2f\n", rawChecked_s / dao_s);
     return 0;
 }

@@ -19,7 +19,7 @@ TestHome::TestHome(bool initServices) {
     SettingsController::reset();
     SharedPrefs::reset();
     if (initServices) {
-        Log::initalize();
+        Log::initialize();
         SharedPrefs::initialize();
     }
 }
@@ -42,7 +42,7 @@ void TestHome::restart() {
     AppDatabase::reset();
     SettingsController::reset();
     SharedPrefs::reset();
-    Log::initalize();
+    Log::initialize();
     SharedPrefs::initialize();
 }
 

@@ -6,13 +6,13 @@
 #include "core/base/SharedPrefs.h"
 #include "core/i18n/SettingsController.h"
 #include "support/TestHome.h"
-#include "ui/common/FwIconButton.h"
-#include "ui/common/FwOverlayDialog.h"
+#include "ui/common/IconButton.h"
+#include "ui/common/OverlayDialog.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/platform/SystemColorScheme.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 
 #include <QAbstractButton>
@@ -151,7 +151,7 @@ inline void logIn(const QString& uid = QStringLiteral("u1@example.com"), const Q
     prefs.setUserName(QStringLiteral("tester"));
 }
 
-// The application as a person sees it: the root window, 1280 × 720, holding MyApp, over a private home
+// The application as a person sees it: the root window, 1280 × 720, holding AppShell, over a private home
 // and a scripted gateway.
 class AppFixture {
 public:
@@ -173,7 +173,7 @@ public:
         if (loggedIn)
             logIn();
         window = std::make_unique<RootWindow>();
-        app = new MyApp(window.get());
+        app = new AppShell(window.get());
         window->showRootView(app);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -181,7 +181,7 @@ public:
         QCoreApplication::processEvents();
     }
     ~AppFixture() {
-        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays())
+        for (OverlayDialog* overlay : OverlayDialog::openOverlays())
             overlay->close();
         window.reset();
         QCoreApplication::processEvents();
@@ -194,7 +194,7 @@ public:
     TestHome home;
     std::shared_ptr<FakeGateway> gateway;
     std::unique_ptr<RootWindow> window;
-    MyApp* app = nullptr;
+    AppShell* app = nullptr;
     QList<QUrl> openedUrls;
 };
 
@@ -262,7 +262,7 @@ inline void screenshot(QWidget* window, const QString& name) {
     QPixmap image = window->grab();
     {
         QPainter painter(&image);
-        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays()) {
+        for (OverlayDialog* overlay : OverlayDialog::openOverlays()) {
             overlay->setWindowOpacity(1.0);
             painter.drawPixmap(overlay->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), overlay->grab());
         }
@@ -309,7 +309,7 @@ inline void screenshotAllVariants(AppFixture& fixture, const QString& name, cons
         screenshot(fixture.window.get(), name + QLatin1Char('_') + variant.suffix);
         if (close)
             close();
-        for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays())
+        for (OverlayDialog* overlay : OverlayDialog::openOverlays())
             overlay->close();
         settle();
     }

@@ -5,7 +5,7 @@
 #include "core/base/Version.h"
 #include "ui/about/ContactEntry.h"
 #include "ui/about/TabAboutView.h"
-#include "ui/common/FwAlert.h"
+#include "ui/common/AlertDialog.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TermsDialog.h"
 #include "ui/shell/MainView.h"
@@ -78,7 +78,7 @@ void TestAbout::versionLineAndHiddenAboutDialog() {
     QVERIFY(about->hiddenAboutButton()->text().isEmpty());
     about->hiddenAboutButton()->click();
     settle();
-    auto* alert = qobject_cast<FwAlert*>(FwOverlayDialog::topmost());
+    auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
     QVERIFY(alert);
     QVERIFY(alert->messageLabel()->text().contains(QString::fromLatin1(version::kVersion)));
 }
@@ -98,7 +98,7 @@ void TestAbout::termsButtons() {
     AppFixture fixture(true, QStringLiteral("zh"));
     openAbout(fixture)->findChild<QPushButton*>(button)->click();
     settle();
-    auto* terms = qobject_cast<TermsDialog*>(FwOverlayDialog::topmost());
+    auto* terms = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
     QVERIFY(terms);
     QCOMPARE(terms->titleLabel()->text(), title);
 }

@@ -5,17 +5,17 @@
 
 #include "core/base/FakeClock.h"
 #include "ui/common/ContextMenu.h"
-#include "ui/common/FwAlert.h"
-#include "ui/common/FwBottomSheet.h"
-#include "ui/common/FwDialog.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwToast.h"
+#include "ui/common/AlertDialog.h"
+#include "ui/common/BottomSheet.h"
+#include "ui/common/TitledDialog.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/Toast.h"
 #include "ui/common/IconText.h"
 #include "ui/common/NumberWheel.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TermsDialog.h"
 #include "ui/common/TimeInputView.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Prompts.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -71,7 +71,7 @@ void TestCommonViews::dialogSizesFollowTheWindow() {
     QFETCH(int, size);
     QFETCH(QSize, expected);
     AppFixture fixture(false);
-    auto* dialog = new FwDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
+    auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
     dialog->present();
     settle();
     QCOMPARE(dialog->panel()->size(), expected);
@@ -84,9 +84,9 @@ void TestCommonViews::dialogSizesFollowTheWindow() {
 void TestCommonViews::dialogClosesOnlyByItsCloseButton() {
     AppFixture fixture(false);
     int closed = 0;
-    auto* dialog = new FwDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize::small,
+    auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize::small,
                                 QStringLiteral("Title"), nullptr, [&closed] { ++closed; });
-    QPointer<FwDialog> guard(dialog);
+    QPointer<TitledDialog> guard(dialog);
     dialog->present();
     settle();
     // A click on the scrim outside the panel leaves it open.
@@ -97,18 +97,18 @@ void TestCommonViews::dialogClosesOnlyByItsCloseButton() {
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!guard);
     QCOMPARE(closed, 1);
-    QCOMPARE(FwOverlayDialog::topmost(), nullptr);
+    QCOMPARE(OverlayDialog::topmost(), nullptr);
 }
 
 void TestCommonViews::maskReplacesAndSwallowsInput() {
     AppFixture fixture(false);
-    FwMaskView::dispose(); // nothing shown: no effect
-    QCOMPARE(FwMaskView::current(), nullptr);
-    QPointer<FwMaskView> first = FwMaskView::show(fixture.app, QStringLiteral("one"));
-    QPointer<FwMaskView> second = FwMaskView::show(fixture.app, QStringLiteral("two"));
-    QCOMPARE(FwMaskView::current(), second.data());
+    BusyMask::dispose(); // nothing shown: no effect
+    QCOMPARE(BusyMask::current(), nullptr);
+    QPointer<BusyMask> first = BusyMask::show(fixture.app, QStringLiteral("one"));
+    QPointer<BusyMask> second = BusyMask::show(fixture.app, QStringLiteral("two"));
+    QCOMPARE(BusyMask::current(), second.data());
     QTRY_VERIFY(!first);
-    QCOMPARE(fixture.window->findChildren<FwMaskView*>().size(), 1);
+    QCOMPARE(fixture.window->findChildren<BusyMask*>().size(), 1);
     QCOMPARE(second->message(), QStringLiteral("two"));
     QCOMPARE(second->geometry(), fixture.window->rect());
     // Clicks and keys stop at the mask.
@@ -119,20 +119,20 @@ void TestCommonViews::maskReplacesAndSwallowsInput() {
     QTest::keyClick(second, Qt::Key_Tab);
     QTest::keyClick(second, Qt::Key_Space);
     QCOMPARE(check->isChecked(), before);
-    FwMaskView::dispose();
+    BusyMask::dispose();
     QTRY_VERIFY(!second);
-    QCOMPARE(FwMaskView::current(), nullptr);
+    QCOMPARE(BusyMask::current(), nullptr);
 }
 
 void TestCommonViews::toastSitsAtSixtyPercentAndPassesInput() {
     AppFixture fixture(false);
-    QLabel* toast = FwToast::show(fixture.app, QStringLiteral("Hello"));
-    QLabel* second = FwToast::show(fixture.app, QStringLiteral("Again"));
+    QLabel* toast = Toast::show(fixture.app, QStringLiteral("Hello"));
+    QLabel* second = Toast::show(fixture.app, QStringLiteral("Again"));
     QVERIFY(toast && second);
     QCOMPARE(toast->y(), 432);
     QVERIFY(qAbs(toast->x() + toast->width() / 2 - 640) <= 1);
     QVERIFY(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QCOMPARE(fixture.window->findChildren<QLabel*>(QStringLiteral("fwToast")).size(), 2);
+    QCOMPARE(fixture.window->findChildren<QLabel*>(QStringLiteral("toast")).size(), 2);
 }
 
 void TestCommonViews::snackBarOnlyForShownViews() {
@@ -194,9 +194,9 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     const QDateTime now(QDate(2026, 3, 10), QTime(10, 7, 42));
     ScopedFakeClock clock(now.toMSecsSinceEpoch());
     QDateTime picked;
-    ui::Utils::pickDateTime(fixture.app, 0, [&picked](QDateTime value) { picked = value; });
+    ui::Prompts::pickDateTime(fixture.app, 0, [&picked](QDateTime value) { picked = value; });
     settle();
-    auto* datePicker = FwOverlayDialog::topmost();
+    auto* datePicker = OverlayDialog::topmost();
     QVERIFY(datePicker);
     auto* calendar = datePicker->findChild<QCalendarWidget*>();
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 10));
@@ -205,7 +205,7 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     calendar->setSelectedDate(QDate(2026, 3, 12));
     QTest::mouseClick(button(datePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
     settle();
-    auto* timePicker = FwOverlayDialog::topmost();
+    auto* timePicker = OverlayDialog::topmost();
     QVERIFY(timePicker && timePicker != datePicker);
     auto* hour = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerHour"));
     auto* minute = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerMinute"));
@@ -229,19 +229,19 @@ void TestCommonViews::pickersCallNothingWhenDismissedOrViewGone() {
     auto* view = new QWidget(fixture.app);
     view->show();
     int calls = 0;
-    ui::Utils::pickDateTime(view, QDateTime(QDate(2026, 5, 1), QTime(9, 15, 30)).toMSecsSinceEpoch(),
+    ui::Prompts::pickDateTime(view, QDateTime(QDate(2026, 5, 1), QTime(9, 15, 30)).toMSecsSinceEpoch(),
                             [&calls](QDateTime) { ++calls; });
     settle();
-    auto* datePicker = FwOverlayDialog::topmost();
+    auto* datePicker = OverlayDialog::topmost();
     QCOMPARE(datePicker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2026, 5, 1));
     if (ending == QLatin1String("cancelDate")) {
         QTest::mouseClick(button(datePicker, QStringLiteral("pickerCancel")), Qt::LeftButton);
         settle();
-        QCOMPARE(FwOverlayDialog::topmost(), nullptr);
+        QCOMPARE(OverlayDialog::topmost(), nullptr);
     } else {
         QTest::mouseClick(button(datePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
         settle();
-        auto* timePicker = FwOverlayDialog::topmost();
+        auto* timePicker = OverlayDialog::topmost();
         QVERIFY(timePicker);
         QCOMPARE(timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerMinute"))->value(), 15);
         if (ending == QLatin1String("viewGone"))
@@ -269,9 +269,9 @@ void TestCommonViews::termsDialogShowsIndicatorUntilTextArrives() {
     AppFixture fixture(false, QStringLiteral("zh"));
     fixture.gateway->script(QStringLiteral("getTerms"),
                             ok ? FakeGateway::ok(data.toStdString()) : FakeGateway::refused(-9));
-    ui::Utils::showTerms(fixture.app, false);
+    ui::Prompts::showTerms(fixture.app, false);
     settle(100);
-    auto* dialog = qobject_cast<TermsDialog*>(FwOverlayDialog::topmost());
+    auto* dialog = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("《隐私条款》"));
     QCOMPARE(dialog->panel()->size(), QSize(768, 648));
@@ -315,8 +315,8 @@ void TestCommonViews::contextMenuOpensByRightClickAndLongPress() {
 
 void TestCommonViews::bottomSheetSlidesUpWithGivenFractions() {
     AppFixture fixture(false);
-    auto* sheet = new FwBottomSheet(fixture.app, new QLabel(QStringLiteral("sheet")), 0.5, 0.6);
-    QPointer<FwBottomSheet> guard(sheet);
+    auto* sheet = new BottomSheet(fixture.app, new QLabel(QStringLiteral("sheet")), 0.5, 0.6);
+    QPointer<BottomSheet> guard(sheet);
     sheet->present();
     QTRY_COMPARE(sheet->panel()->geometry(), QRect(320, 288, 640, 432));
     // The scrim closes a sheet.
@@ -331,26 +331,26 @@ void TestCommonViews::screenshots() {
     fixture.gateway->setDefault(
         QStringLiteral("getTerms"),
         FakeGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
-    screenshotAllVariants(fixture, QStringLiteral("terms"), [&] { ui::Utils::showTerms(fixture.app, true); });
+    screenshotAllVariants(fixture, QStringLiteral("terms"), [&] { ui::Prompts::showTerms(fixture.app, true); });
     screenshotAllVariants(fixture, QStringLiteral("date_picker"),
-                          [&] { ui::Utils::pickDate(fixture.app, QDate(2026, 3, 10), {}); });
+                          [&] { ui::Prompts::pickDate(fixture.app, QDate(2026, 3, 10), {}); });
     screenshotAllVariants(fixture, QStringLiteral("time_picker"), [&] {
-        ui::Utils::pickDateTime(fixture.app, QDateTime(QDate(2026, 3, 10), QTime(9, 30)).toMSecsSinceEpoch(), {});
+        ui::Prompts::pickDateTime(fixture.app, QDateTime(QDate(2026, 3, 10), QTime(9, 30)).toMSecsSinceEpoch(), {});
         settle();
-        FwOverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerOk"))->click();
+        OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerOk"))->click();
     });
     screenshotAllVariants(
         fixture, QStringLiteral("mask_toast_snack"),
         [&] {
-            FwMaskView::show(fixture.app,
+            BusyMask::show(fixture.app,
                              QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
-            FwToast::show(fixture.app, QStringLiteral("Toast message"));
+            Toast::show(fixture.app, QStringLiteral("Toast message"));
             SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
         },
-        [] { FwMaskView::dispose(); });
+        [] { BusyMask::dispose(); });
     screenshotAllVariants(fixture, QStringLiteral("bottom_sheet"), [&] {
         auto* body = new TimeInputView(5400000);
-        (new FwBottomSheet(fixture.app, body, 0.6, 0.5))->present();
+        (new BottomSheet(fixture.app, body, 0.6, 0.5))->present();
     });
 }
 

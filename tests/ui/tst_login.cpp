@@ -5,8 +5,8 @@
 
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/account/EmailLoginForm.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
 #include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
 
@@ -26,17 +26,17 @@ EmailLoginDialog* openDialog(AppFixture& fixture) {
     fixture.app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
     fixture.screen<WelcomeView>()->mailButton()->click();
     QCoreApplication::processEvents();
-    return qobject_cast<EmailLoginDialog*>(FwOverlayDialog::topmost());
+    return qobject_cast<EmailLoginDialog*>(OverlayDialog::topmost());
 }
 
-void type(FwTextField* field, const QString& text) {
+void type(TextField* field, const QString& text) {
     field->edit()->clear();
     QTest::keyClicks(field->edit(), text);
 }
 
 QStringList toasts(QWidget* window) {
     QStringList texts;
-    for (QLabel* toast : window->findChildren<QLabel*>(QStringLiteral("fwToast")))
+    for (QLabel* toast : window->findChildren<QLabel*>(QStringLiteral("toast")))
         texts << toast->text();
     return texts;
 }
@@ -131,7 +131,7 @@ void TestLogin::validationMessages() {
     QCOMPARE(form->codeField()->error(), codeError);
     // Nothing was sent and the dialog stays.
     QCOMPARE(fixture.gateway->calls().filter(QRegularExpression("^(login|signup|resetPassword)")).size(), 0);
-    QCOMPARE(FwOverlayDialog::topmost(), dialog);
+    QCOMPARE(OverlayDialog::topmost(), dialog);
 }
 
 void TestLogin::fieldsDropWhatTheyDoNotAccept() {
@@ -191,7 +191,7 @@ void TestLogin::requestCodeChecksOnlyEmailAndPassword() {
                  QStringList{QStringLiteral("getAuthCode me@x.io,zh-Hans-CN")});
     QVERIFY(!form->sendCodeButton()->isEnabled());
     QTRY_VERIFY(toasts(fixture.window.get()).isEmpty() == false ||
-                !FwOverlayDialog::topmost()->findChildren<QLabel*>(QStringLiteral("fwToast")).isEmpty());
+                !OverlayDialog::topmost()->findChildren<QLabel*>(QStringLiteral("toast")).isEmpty());
 }
 
 void TestLogin::countdownRunsFiveMinutes() {
@@ -234,8 +234,8 @@ void TestLogin::loginStoresSynchronisesAndOpensMainView() {
     type(dialog->form()->passwordField(), QStringLiteral("654321"));
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
     // The mask tells the user what is happening.
-    QVERIFY(FwMaskView::current());
-    QCOMPARE(FwMaskView::current()->message(), QStringLiteral("Synchronizing data with server..."));
+    QVERIFY(BusyMask::current());
+    QCOMPARE(BusyMask::current()->message(), QStringLiteral("Synchronizing data with server..."));
     QTRY_VERIFY(!guard);
     QCOMPARE(fixture.gateway->calls().first(), QStringLiteral("login me@x.io,654321"));
     QVERIFY(fixture.gateway->count(QStringLiteral("syncData")) >= 1);
@@ -243,7 +243,7 @@ void TestLogin::loginStoresSynchronisesAndOpensMainView() {
     QCOMPARE(SharedPrefs::instance().getLoginToken(), QStringLiteral("tok-9"));
     QCOMPARE(SharedPrefs::instance().getSyncPoint(), 0);
     QCOMPARE(fixture.app->routes(), (QStringList{"/WelcomeView", "/MainView"}));
-    QTRY_COMPARE(FwMaskView::current(), nullptr);
+    QTRY_COMPARE(BusyMask::current(), nullptr);
 }
 
 void TestLogin::failuresKeepTheDialogOpen_data() {
@@ -276,11 +276,11 @@ void TestLogin::failuresKeepTheDialogOpen() {
     type(dialog->form()->passwordField(), QStringLiteral("123456"));
     type(dialog->form()->codeField(), QStringLiteral("1234"));
     dialog->submitButton()->click();
-    QTRY_VERIFY(!dialog->findChildren<QLabel*>(QStringLiteral("fwToast")).isEmpty());
-    QCOMPARE(dialog->findChildren<QLabel*>(QStringLiteral("fwToast")).first()->text(),
+    QTRY_VERIFY(!dialog->findChildren<QLabel*>(QStringLiteral("toast")).isEmpty());
+    QCOMPARE(dialog->findChildren<QLabel*>(QStringLiteral("toast")).first()->text(),
              toast.isEmpty() ? ServerGateway::errorString(rc) : toast);
-    QCOMPARE(FwOverlayDialog::topmost(), dialog);
-    QCOMPARE(FwMaskView::current(), nullptr);
+    QCOMPARE(OverlayDialog::topmost(), dialog);
+    QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), 0);
     QVERIFY(SharedPrefs::instance().getLoginToken().isEmpty());
     QCOMPARE(fixture.app->currentRoute(), QStringLiteral("/WelcomeView"));
@@ -311,8 +311,8 @@ void TestLogin::signupAndResetSendTheCode() {
     type(dialog->form()->passwordField(), QStringLiteral("112233"));
     type(dialog->form()->codeField(), QStringLiteral("4321"));
     dialog->submitButton()->click();
-    QVERIFY(FwMaskView::current());
-    QCOMPARE(FwMaskView::current()->message(), QString());
+    QVERIFY(BusyMask::current());
+    QCOMPARE(BusyMask::current()->message(), QString());
     QTRY_VERIFY(!guard);
     QVERIFY(fixture.gateway->calls().contains(expectedCall));
     QCOMPARE(SharedPrefs::instance().getLoginToken(), QStringLiteral("tok-s"));
@@ -324,9 +324,9 @@ void TestLogin::signupAndResetSendTheCode() {
 void TestLogin::closingRemovesTheMask() {
     AppFixture fixture(false);
     EmailLoginDialog* dialog = openDialog(fixture);
-    FwMaskView::show(dialog->panel(), QStringLiteral("busy"));
+    BusyMask::show(dialog->panel(), QStringLiteral("busy"));
     dialog->reject();
-    QTRY_COMPARE(FwMaskView::current(), nullptr);
+    QTRY_COMPARE(BusyMask::current(), nullptr);
     QCOMPARE(fixture.app->currentRoute(), QStringLiteral("/WelcomeView"));
 }
 
@@ -358,7 +358,7 @@ void TestLogin::screenshots() {
     });
     screenshotAllVariants(fixture, QStringLiteral("login_busy"), [&] {
         EmailLoginDialog* dialog = openDialog(fixture);
-        FwMaskView::show(dialog->panel(),
+        BusyMask::show(dialog->panel(),
                          QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
     });
 }

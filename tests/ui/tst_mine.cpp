@@ -3,8 +3,8 @@
 #include "UiTestSupport.h"
 
 #include "ui/account/TabMineView.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
 #include "ui/common/SnackBar.h"
 #include "ui/shell/MainView.h"
 
@@ -153,12 +153,12 @@ void TestMine::changePassword() {
                                                               : FakeGateway::refused(4));
     typeOverPlaceholder(mine, QStringLiteral(" 654321"));
     mine->confirmButton()->click();
-    QVERIFY(FwMaskView::current());
+    QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
     QCOMPARE(SnackBar::current()->text(), snack.isEmpty() ? ServerGateway::errorString(4) : snack);
     QCOMPARE(fixture.gateway->calls().filter(QStringLiteral("changeUserInfo")),
              QStringList{QStringLiteral("changeUserInfo u1@example.com,token-1,tester,654321")});
-    QCOMPARE(FwMaskView::current(), nullptr);
+    QCOMPARE(BusyMask::current(), nullptr);
     if (outcome == QLatin1String("ok")) {
         QCOMPARE(SharedPrefs::instance().getLoginToken(), QStringLiteral("token-2"));
         QTRY_COMPARE(mine->passwordField()->text(), TabMineView::placeholder());
@@ -191,8 +191,8 @@ void TestMine::refreshAccount() {
     typeOverPlaceholder(mine, QStringLiteral("111"));
     mine->refreshButton()->click();
     QCOMPARE(mine->passwordField()->text(), TabMineView::placeholder());
-    QVERIFY(FwMaskView::current());
-    QTRY_COMPARE(FwMaskView::current(), nullptr);
+    QVERIFY(BusyMask::current());
+    QTRY_COMPARE(BusyMask::current(), nullptr);
     if (outcome == QLatin1String("ok")) {
         QCOMPARE(mine->primaryUidField()->text(), QStringLiteral("p@x.io"));
         QCOMPARE(SharedPrefs::instance().getSyncPoint(), 0);

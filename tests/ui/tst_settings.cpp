@@ -6,9 +6,9 @@
 #include "core/base/Version.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/PlanTaskDao.h"
-#include "ui/common/FwAlert.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/AlertDialog.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
 #include "ui/common/SnackBar.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/welcome/WelcomeView.h"
@@ -93,11 +93,11 @@ void TestSettings::fullSyncResetsWatermarkAndShowsProgress() {
     fixture.gateway->setSyncProgress({0.25, 0.5}, {0.75});
     const int before = fixture.gateway->count(QStringLiteral("syncData"));
     settings->fullSyncButton()->click();
-    QVERIFY(FwMaskView::current());
+    QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
     QCOMPARE(SnackBar::current()->text(), ServerGateway::errorString(result));
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), before + 1);
-    QCOMPARE(FwMaskView::current(), nullptr);
+    QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
     // Pull progress showed; the push value shows at this redraw: 0.75 keeps the bar up.
     QVERIFY(settings->progressBar()->isVisible());
@@ -134,15 +134,15 @@ void TestSettings::checkNewVersion() {
     if (!ok) {
         QTRY_VERIFY(SnackBar::current());
         QCOMPARE(SnackBar::current()->text(), QStringLiteral("Please try later."));
-        QCOMPARE(FwOverlayDialog::topmost(), nullptr);
+        QCOMPARE(OverlayDialog::topmost(), nullptr);
         return;
     }
-    QTRY_VERIFY(qobject_cast<FwAlert*>(FwOverlayDialog::topmost()));
-    auto* alert = qobject_cast<FwAlert*>(FwOverlayDialog::topmost());
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
+    auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
     QVERIFY(alert->messageLabel()->text().startsWith(message));
-    QCOMPARE(alert->findChild<QLabel*>(QStringLiteral("fwAlertTitle"))->text(), QStringLiteral("Check new version"));
+    QCOMPARE(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Check new version"));
     // Without buttons, a click outside closes it.
-    QPointer<FwAlert> guard(alert);
+    QPointer<AlertDialog> guard(alert);
     QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(!guard);
 }
@@ -156,10 +156,10 @@ void TestSettings::maintenanceWritesNineLogLines() {
     }
     SettingsView* settings = openSettings(fixture);
     settings->maintenanceButton()->click();
-    QVERIFY(FwMaskView::current());
+    QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
     QCOMPARE(SnackBar::current()->text(), QStringLiteral("The data maintenance is done."));
-    QCOMPARE(FwMaskView::current(), nullptr);
+    QCOMPARE(BusyMask::current(), nullptr);
     const QStringList expected{
         "planDao.purgeChildless()",         "planTaskDao.purgeOrphans()",    "kbListDao.purgeOrphans()",
         "kbCardDao.purgeOrphans()",         "kbChecklistDao.purgeOrphans()", "kbChecklistDao.purgeChildless()",
@@ -181,7 +181,7 @@ void TestSettings::deleteAccountNeedsPrimaryAccount() {
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
     settle();
-    auto* alert = qobject_cast<FwAlert*>(FwOverlayDialog::topmost());
+    auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
     QVERIFY(alert);
     QStringList texts;
     for (QLabel* label : alert->findChildren<QLabel*>())
@@ -194,9 +194,9 @@ void TestSettings::deleteAccountNeedsPrimaryAccount() {
     QCOMPARE(SnackBar::current()->text(),
              QStringLiteral("You need to unbind this account from your primary account first."));
     QCOMPARE(fixture.gateway->count(QStringLiteral("unregister")), 0);
-    QCOMPARE(FwOverlayDialog::topmost(), alert);
+    QCOMPARE(OverlayDialog::topmost(), alert);
     alert->findChild<QPushButton*>(QStringLiteral("deleteCancel"))->click();
-    QTRY_COMPARE(FwOverlayDialog::topmost(), nullptr);
+    QTRY_COMPARE(OverlayDialog::topmost(), nullptr);
     QCOMPARE(fixture.app->currentRoute(), QStringLiteral("/SettingsView"));
 }
 
@@ -216,11 +216,11 @@ void TestSettings::deleteAccountReturnsToWelcomeWhateverTheServerSays() {
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
     settle();
-    FwOverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("deleteConfirm"))->click();
+    OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("deleteConfirm"))->click();
     QTRY_COMPARE(fixture.app->routes(), QStringList{"/WelcomeView"});
     QCOMPARE(fixture.gateway->calls().filter(QStringLiteral("unregister")),
              QStringList{QStringLiteral("unregister u1@example.com,token-1")});
-    QTRY_COMPARE(FwOverlayDialog::topmost(), nullptr);
+    QTRY_COMPARE(OverlayDialog::topmost(), nullptr);
     const SharedPrefs& prefs = SharedPrefs::instance();
     QVERIFY(!prefs.isTermsAgreed());
     QCOMPARE(prefs.getSyncPoint(), 0);

@@ -81,7 +81,7 @@ void TestShell::railHasSixIconDestinationsAndTwoActions() {
     const QStringList texts{"Calendar", "Cards", "Kanban", "Plan", "Mine", "About"};
     QCOMPARE(main->rail()->count(), 6);
     for (int i = 0; i < 6; ++i) {
-        FwIconButton* button = main->rail()->destination(i);
+        IconButton* button = main->rail()->destination(i);
         QCOMPARE(button->toolTip(), texts[i]);
         QCOMPARE(button->accessibleName(), texts[i]);
         QVERIFY2(button->text().isEmpty(), "the ligature name must never be the button text");

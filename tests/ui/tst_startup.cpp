@@ -1,5 +1,5 @@
 #include "core/base/Log.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 #include "ui/shell/Startup.h"
 #include "support/TestHome.h"
@@ -21,7 +21,7 @@ private Q_SLOTS:
         test::TestHome home(false);
         RootWindow window;
         QVERIFY(startInterface(window));
-        QVERIFY(qobject_cast<MyApp*>(window.centralWidget()));
+        QVERIFY(qobject_cast<AppShell*>(window.centralWidget()));
         QCOMPARE(window.minimumSize(), QSize(1280, 720));
         QCOMPARE(window.size(), QSize(1280, 720));
         QVERIFY(QFile::exists(home.file("orbit_database_2.sqlite")));
@@ -38,7 +38,7 @@ private Q_SLOTS:
         }
         RootWindow window;
         QVERIFY(!startInterface(window));
-        QVERIFY(!qobject_cast<MyApp*>(window.centralWidget()));
+        QVERIFY(!qobject_cast<AppShell*>(window.centralWidget()));
         auto* detail = window.findChild<QLabel*>(QStringLiteral("startupErrorDetail"));
         QVERIFY(detail);
         QVERIFY(detail->text().contains(path));

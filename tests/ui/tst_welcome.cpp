@@ -43,7 +43,7 @@ void TestWelcome::mailButtonNeedsTheAgreement() {
     QVERIFY(!welcome->isBouncing());
     QTest::mouseClick(welcome->mailButton(), Qt::LeftButton);
     settle();
-    auto* dialog = qobject_cast<EmailLoginDialog*>(FwOverlayDialog::topmost());
+    auto* dialog = qobject_cast<EmailLoginDialog*>(OverlayDialog::topmost());
     QCOMPARE(dialog != nullptr, agreed);
     QCOMPARE(welcome->isBouncing(), !agreed);
     if (!agreed) {
@@ -112,7 +112,7 @@ void TestWelcome::termsButtonsAndHelpLink() {
     auto* welcome = fixture.screen<WelcomeView>();
     welcome->findChild<QPushButton*>(QStringLiteral("serviceTermsButton"))->click();
     settle();
-    auto* terms = qobject_cast<TermsDialog*>(FwOverlayDialog::topmost());
+    auto* terms = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
     QVERIFY(terms);
     QCOMPARE(terms->titleLabel()->text(), QStringLiteral("Service Agreement"));
     QTRY_VERIFY(fixture.gateway->calls().contains(QStringLiteral("getTerms service,")));

@@ -5,7 +5,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/i18n/SettingsController.h"
 #include "core/reminder/AlarmManager.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -15,12 +15,12 @@
 
 namespace orbit {
 
-void gloablInit() {
-    Log::initalize();
+void globalInit() {
+    Log::initialize();
     SharedPrefs::initialize();
     AppDatabase::instance();
     SettingsController::initialize();
-    FwHttpClient::initialize();
+    HttpClient::initialize();
     AlarmManager::instance().initialize();
 }
 

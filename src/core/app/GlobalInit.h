@@ -8,7 +8,7 @@ namespace orbit {
 
 // Brings the services up strictly in order: log, preferences, database object, settings, HTTP
 // client, reminder scheduler. Throws what a step throws; the later steps are then skipped.
-void gloablInit();
+void globalInit();
 
 // The start-up error line: Log.e("main", "error = <type: message>, stack = <backtrace>").
 void logUncaught(const std::exception_ptr& error);

@@ -38,9 +38,9 @@ std::string doubleText(double d) {
     return std::string(buf, result.ptr);
 }
 
-template <class Out> void writeCompact(const Json& v, Out& out) {
+template <class Out> void writeCompact(const JsonValue& v, Out& out) {
     switch (v.type()) {
-    case Json::value_t::object: {
+    case JsonValue::value_t::object: {
         out.push('{');
         bool first = true;
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -56,10 +56,10 @@ template <class Out> void writeCompact(const Json& v, Out& out) {
         out.push('}');
         break;
     }
-    case Json::value_t::array: {
+    case JsonValue::value_t::array: {
         out.push('[');
         bool first = true;
-        for (const Json& e : v) {
+        for (const JsonValue& e : v) {
             if (!first)
                 out.push(',');
             first = false;
@@ -68,18 +68,18 @@ template <class Out> void writeCompact(const Json& v, Out& out) {
         out.push(']');
         break;
     }
-    case Json::value_t::string:
+    case JsonValue::value_t::string:
         out.push('"');
         out.push(v.get_ref<const std::string&>());
         out.push('"');
         break;
-    case Json::value_t::number_integer:
+    case JsonValue::value_t::number_integer:
         out.push(std::to_string(v.get<std::int64_t>()));
         break;
-    case Json::value_t::number_unsigned:
+    case JsonValue::value_t::number_unsigned:
         out.push(std::to_string(v.get<std::uint64_t>()));
         break;
-    case Json::value_t::number_float:
+    case JsonValue::value_t::number_float:
         out.push(doubleText(v.get<double>()));
         break;
     default: // booleans, null, binary: nothing
@@ -87,9 +87,9 @@ template <class Out> void writeCompact(const Json& v, Out& out) {
     }
 }
 
-template <class Out> void writePlain(const Json& v, Out& out) {
+template <class Out> void writePlain(const JsonValue& v, Out& out) {
     switch (v.type()) {
-    case Json::value_t::object: {
+    case JsonValue::value_t::object: {
         out.push('{');
         bool first = true;
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -103,10 +103,10 @@ template <class Out> void writePlain(const Json& v, Out& out) {
         out.push('}');
         break;
     }
-    case Json::value_t::array: {
+    case JsonValue::value_t::array: {
         out.push('[');
         bool first = true;
-        for (const Json& e : v) {
+        for (const JsonValue& e : v) {
             if (!first)
                 out.push(", ");
             first = false;
@@ -115,13 +115,13 @@ template <class Out> void writePlain(const Json& v, Out& out) {
         out.push(']');
         break;
     }
-    case Json::value_t::string:
+    case JsonValue::value_t::string:
         out.push(v.get_ref<const std::string&>());
         break;
-    case Json::value_t::boolean:
+    case JsonValue::value_t::boolean:
         out.push(v.get<bool>() ? "true" : "false");
         break;
-    case Json::value_t::null:
+    case JsonValue::value_t::null:
         out.push("null");
         break;
     default:
@@ -146,25 +146,25 @@ struct LengthOut {
 
 } // namespace
 
-QString compactText(const Json& value) {
+QString compactText(const JsonValue& value) {
     TextOut out;
     writeCompact(value, out);
     return QString::fromStdString(out.text);
 }
 
-qint64 compactLength(const Json& value) {
+qint64 compactLength(const JsonValue& value) {
     LengthOut out;
     writeCompact(value, out);
     return out.length;
 }
 
-QString plainText(const Json& value) {
+QString plainText(const JsonValue& value) {
     TextOut out;
     writePlain(value, out);
     return QString::fromStdString(out.text);
 }
 
-qint64 plainLength(const Json& value) {
+qint64 plainLength(const JsonValue& value) {
     LengthOut out;
     writePlain(value, out);
     return out.length;

@@ -37,7 +37,7 @@ void writeLine(bool error, const QString& tag, const QString& message) {
 }
 } // namespace
 
-void Log::initalize() {
+void Log::initialize() {
     try {
         const QString path = Paths::logFile();
         std::lock_guard lock(logMutex);

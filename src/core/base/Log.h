@@ -9,7 +9,7 @@ namespace orbit {
 // written with one write() call under a lock, so lines of the sync worker and the UI never interleave.
 class Log {
 public:
-    static void initalize();
+    static void initialize();
     static void i(const QString& tag, const QString& message);
     static void e(const QString& tag, const QString& message);
 
@@ -17,7 +17,7 @@ public:
     static QString formatLine(qint64 epochMicros, bool error, const QString& tag, const QString& message);
     // Replaces the values of secrets (pwd and token parameters, login tokens in JSON) with "***".
     static QString maskSecrets(const QString& text);
-    // Closes the file; later lines are dropped until the next initalize(). For tests.
+    // Closes the file; later lines are dropped until the next initialize(). For tests.
     static void close();
     static bool isOpen();
 

@@ -159,7 +159,7 @@ bool SharedPrefs::setLastUsedAlarmId(qint64 id) { return setInt(QStringLiteral("
 bool SharedPrefs::setLastAutoScheduleAlarmTime(qint64 ms) {
     return setInt(QStringLiteral("lastAutoScheduleAlarmTime"), ms);
 }
-bool SharedPrefs::setSyncPoint() { return setInt(QStringLiteral("syncPoint"), 0); }
+bool SharedPrefs::resetWatermark() { return setInt(QStringLiteral("syncPoint"), 0); }
 
 qint64 SharedPrefs::incrementInt(const QString& key) {
     std::lock_guard lock(mutex_);

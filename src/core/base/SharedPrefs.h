@@ -52,7 +52,7 @@ public:
     bool setLastUsedAlarmId(qint64 id);
     bool setLastAutoScheduleAlarmTime(qint64 ms);
     // Stores 0 under "syncPoint"; the legacy watermark is only ever reset.
-    bool setSyncPoint();
+    bool resetWatermark();
 
     // Atomically reads the counter under `key` (absent = 0), adds one and stores it. The alarm ids of
     // the reminder scheduler come from here, so two arming operations never receive the same id.

@@ -1,13 +1,13 @@
 #include "core/calendar/CalendarEvent.h"
 
-#include "core/i18n/FwFormat.h"
+#include "core/i18n/LocaleFormat.h"
 
 namespace orbit {
 
 QString CalendarEvent::remindTimeString() const {
     if (remindTime == 0)
         return QStringLiteral("--:--");
-    return FwFormat::formatDate(remindTime, QString::fromLatin1(FwFormat::kJm));
+    return LocaleFormat::formatDate(remindTime, QString::fromLatin1(LocaleFormat::kJm));
 }
 
 QString CalendarEvent::toString() const {

@@ -96,7 +96,7 @@ std::vector<CalendarEvent> CalendarEventQuery::getEvents(qint64 from, qint64 to)
     return events;
 }
 
-LiveQueryPtr<std::vector<CalendarEvent>> CalendarEventQuery::streamGetEvents(qint64 from, qint64 to) {
+LiveQueryPtr<std::vector<CalendarEvent>> CalendarEventQuery::watchEvents(qint64 from, qint64 to) {
     return makeLiveQuery<std::vector<CalendarEvent>>(tables(), [from, to] { return getEvents(from, to); });
 }
 
@@ -149,7 +149,7 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
     return page;
 }
 
-LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::streamGetPageEvents(std::vector<Day> days) {
+LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
     return makeLiveQuery<std::vector<std::vector<CalendarEvent>>>(
         tables(), [days = std::move(days)] { return getPageEvents(days); });
 }

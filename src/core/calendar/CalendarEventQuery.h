@@ -16,7 +16,7 @@ public:
     static QStringList tables();
 
     // Events with times in [from, to] (ms, both inclusive), pending first, each group in time order.
-    static LiveQueryPtr<std::vector<CalendarEvent>> streamGetEvents(qint64 from, qint64 to);
+    static LiveQueryPtr<std::vector<CalendarEvent>> watchEvents(qint64 from, qint64 to);
     static std::vector<CalendarEvent> getEvents(qint64 from, qint64 to);
     static std::string eventsSql(qint64 from, qint64 to);
 
@@ -24,7 +24,7 @@ public:
     // days[i].end()) yields, so a page re-runs one statement per change instead of one per day.
     // The days must be consecutive. A done card may appear twice: on its reminder day and on the
     // day it was last changed.
-    static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> streamGetPageEvents(std::vector<Day> days);
+    static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> watchPageEvents(std::vector<Day> days);
     static std::vector<std::vector<CalendarEvent>> getPageEvents(const std::vector<Day>& days);
     static std::string pageSql(qint64 from, qint64 to);
 };

@@ -19,7 +19,7 @@ void CalendarModel::dispose() {
 
 CalendarModel::CalendarModel() : selectedMonth_(Month::current()) {
     pageRowCount_ = computeRowCount(selectedMonth_);
-    _fillPageDays();
+    fillPageDays();
 }
 
 int CalendarModel::computeRowCount(const Month& month) {
@@ -31,11 +31,11 @@ void CalendarModel::setSelectedMonth(const Month& month) {
         return;
     pageRowCount_ = computeRowCount(month);
     selectedMonth_ = month;
-    _fillPageDays();
+    fillPageDays();
     Q_EMIT changed();
 }
 
-void CalendarModel::_fillPageDays() {
+void CalendarModel::fillPageDays() {
     // Calendar-day arithmetic (QDate), never fixed 24 h steps, so daylight-saving changes and
     // month or year ends cannot skip or repeat a day.
     const Day first{selectedMonth_.year, selectedMonth_.month, 1};

@@ -31,7 +31,7 @@ Q_SIGNALS:
 
 private:
     CalendarModel();
-    void _fillPageDays();
+    void fillPageDays();
 
     Month selectedMonth_;
     int pageRowCount_ = 0;

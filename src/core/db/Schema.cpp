@@ -181,7 +181,7 @@ const std::vector<MigrationHelper::TableFtsAndIndices>& MigrationHelper::ftsAndI
     return list;
 }
 
-void MigratorExt::customStatement2(Connection& migrator, const std::string& sql) {
+void MigratorExt::runLoggedStatement(Connection& migrator, const std::string& sql) {
     Log::i(kMigratorTag, QStringLiteral("customStatement2() - ") + QString::fromStdString(sql) + QStringLiteral(" <= null"));
     try {
         migrator.exec(sql);
@@ -203,7 +203,7 @@ void MigrationHelper::createFtsAndIndices(Connection& migrator) {
     try {
         for (const TableFtsAndIndices& table : ftsAndIndices()) {
             if (!table.fts.empty())
-                MigratorExt::customStatement2(migrator, table.fts);
+                MigratorExt::runLoggedStatement(migrator, table.fts);
             for (const std::string& sql : table.indices)
                 MigratorExt::createIndex2(migrator, sql);
         }

@@ -18,7 +18,7 @@ public:
 // Runs one statement of the full-text/index phase: logged first; a failure is logged and skipped.
 class MigratorExt {
 public:
-    static void customStatement2(Connection& migrator, const std::string& sql);
+    static void runLoggedStatement(Connection& migrator, const std::string& sql);
     static void createIndex2(Connection& migrator, const std::string& sql);
 };
 

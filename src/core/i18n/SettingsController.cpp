@@ -2,7 +2,7 @@
 
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
-#include "core/i18n/FwFormat.h"
+#include "core/i18n/LocaleFormat.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -110,7 +110,7 @@ QString SettingsController::getServerLanguageId() const {
 
 void SettingsController::applyLocale() {
     const AppLocale locale = locale_.load();
-    FwFormat::setDefaultLocale(localeName(locale));
+    LocaleFormat::setDefaultLocale(localeName(locale));
     QLocale::setDefault(qLocale(locale));
 
     if (!QCoreApplication::instance())

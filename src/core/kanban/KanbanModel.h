@@ -19,7 +19,7 @@ namespace orbit {
 class KanbanModel : public QObject {
     Q_OBJECT
 public:
-    // Sections of the Kanban tab, the values KbKanbanDao::streamGetAllPerType takes.
+    // Sections of the Kanban tab, the values KbKanbanDao::watchPerType takes.
     static constexpr int kActive = 1;
     static constexpr int kArchived = 2;
     static constexpr int kTemplates = 3;

@@ -20,7 +20,7 @@ void MyCardsModel::dispose() {
     deleteLater();
 }
 
-void MyCardsModel::setStatusFilter(MyCardsStatusFiler filter) {
+void MyCardsModel::setStatusFilter(MyCardsStatusFilter filter) {
     if (filter == statusFilter_)
         return;
     statusFilter_ = filter;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kanban/MyCardsStatusFiler.h"
+#include "core/kanban/MyCardsStatusFilter.h"
 
 #include <QObject>
 
@@ -16,9 +16,9 @@ public:
     // once control returns to the event loop.
     void dispose();
 
-    MyCardsStatusFiler statusFilter() const { return statusFilter_; }
+    MyCardsStatusFilter statusFilter() const { return statusFilter_; }
     // Stores a different filter and notifies the observers; the current filter changes nothing.
-    void setStatusFilter(MyCardsStatusFiler filter);
+    void setStatusFilter(MyCardsStatusFilter filter);
 
 Q_SIGNALS:
     void statusFilterChanged();
@@ -26,7 +26,7 @@ Q_SIGNALS:
 private:
     MyCardsModel() = default;
 
-    MyCardsStatusFiler statusFilter_ = MyCardsStatusFiler::working;
+    MyCardsStatusFilter statusFilter_ = MyCardsStatusFilter::working;
 };
 
 } // namespace orbit

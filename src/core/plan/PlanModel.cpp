@@ -76,7 +76,7 @@ void PlanModel::selectLastIndex() {
 const PlanCategory& PlanModel::categoryAll() {
     // Built in the language active at first use and kept for the run.
     static const PlanCategory all =
-        PlanCategory::make2(0xFF9E9E9E, 0, QCoreApplication::translate("PlanModel", "All categories"));
+        PlanCategory::makeFromArgb(0xFF9E9E9E, 0, QCoreApplication::translate("PlanModel", "All categories"));
     return all;
 }
 
@@ -103,7 +103,7 @@ qint64 PlanModel::genNewId() {
     }
 }
 
-std::vector<PlanTask> PlanModel::_genEbbinghuasTasks(bool classic, qint64 planId, const QDateTime& startTime) {
+std::vector<PlanTask> PlanModel::generateEbbinghausTasks(bool classic, qint64 planId, const QDateTime& startTime) {
     std::vector<PlanTask> tasks;
     qint64 due = startTime.toMSecsSinceEpoch();
     const auto add = [&](qint64 increment) {
@@ -147,11 +147,11 @@ qint64 PlanModel::createCustomPlan(const QDateTime& startTime, const QString& ti
     return insertPlanWithTasks(plan, {PlanTask::make({.dateTime = start, .id = taskId, .planId = planId})});
 }
 
-qint64 PlanModel::createEbbinghuasPlan(bool classic, const QDateTime& startTime, const QString& title) {
+qint64 PlanModel::createEbbinghausPlan(bool classic, const QDateTime& startTime, const QString& title) {
     selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_);
     const qint64 planId = genNewId();
     Plan plan = Plan::make({.id = planId, .nextEventDateTime = startTime.toMSecsSinceEpoch(), .title = title});
-    return insertPlanWithTasks(plan, _genEbbinghuasTasks(classic, planId, startTime));
+    return insertPlanWithTasks(plan, generateEbbinghausTasks(classic, planId, startTime));
 }
 
 qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start) {

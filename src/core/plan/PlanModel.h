@@ -46,7 +46,7 @@ public:
     // Each creation and deletion runs in one transaction with the reminders of its tasks.
     // They return the row id of the new plan.
     qint64 createCustomPlan(const QDateTime& startTime, const QString& title);
-    qint64 createEbbinghuasPlan(bool classic, const QDateTime& startTime, const QString& title);
+    qint64 createEbbinghausPlan(bool classic, const QDateTime& startTime, const QString& title);
     // A copy of `oldPlan` whose tasks keep their spacing with the first one moved to `start`; all
     // tasks are pending again. Returns 0 and creates nothing when the old plan has no task.
     qint64 createPlanBasedOn(const Plan& oldPlan, const QDateTime& start);
@@ -54,7 +54,7 @@ public:
     // leaving a deletion record for each. Returns the number of plan rows deleted; 0 on a bad index.
     int deletePlanAt(std::vector<Plan>& planList, qint64 index);
 
-    static std::vector<PlanTask> _genEbbinghuasTasks(bool classic, qint64 planId, const QDateTime& startTime);
+    static std::vector<PlanTask> generateEbbinghausTasks(bool classic, qint64 planId, const QDateTime& startTime);
 
 Q_SIGNALS:
     void changed();

@@ -4,7 +4,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/DBusNotifier.h"
-#include "core/reminder/FwCron.h"
+#include "core/reminder/ReminderCron.h"
 
 namespace orbit {
 
@@ -14,7 +14,7 @@ DesktopScheduler::~DesktopScheduler() = default;
 
 void DesktopScheduler::initialize() {
     notifier_->initialize();
-    FwCron::instance();
+    ReminderCron::instance();
 }
 
 qint64 DesktopScheduler::nextAlarmId() {

@@ -9,14 +9,14 @@
 
 namespace orbit {
 
-// The desktop implementation behind AlarmManager: pending reminders live in TodoEntries and FwCron
+// The desktop implementation behind AlarmManager: pending reminders live in TodoEntries and ReminderCron
 // turns due ones into notifications through the Notifier.
 class DesktopScheduler {
 public:
     DesktopScheduler();
     ~DesktopScheduler();
 
-    // Prepares the notification service as "Orbit" and starts FwCron's jobs.
+    // Prepares the notification service as "Orbit" and starts ReminderCron's jobs.
     void initialize();
     // Stores one pending entry for `time` (also when it lies in the past) and returns its alarm id.
     qint64 scheduleAlarm(qint64 entryId, int entryType, const QDateTime& time);

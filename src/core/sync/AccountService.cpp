@@ -3,7 +3,7 @@
 #include "core/base/Config.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
 
@@ -26,7 +26,7 @@ QThreadPool& accountPool() {
 // Request → store the account → (watermark) → synchronise.
 AccountService::Outcome accountRequest(const QString& path, bool resetWatermark) {
     AccountService::Outcome outcome;
-    const HttpResult answer = FwHttpClient::instance().get(path);
+    const HttpResult answer = HttpClient::instance().get(path);
     outcome.rc = answer.rc;
     if (!answer.ok)
         return outcome;
@@ -36,7 +36,7 @@ AccountService::Outcome accountRequest(const QString& path, bool resetWatermark)
     if (!stored.ok)
         return outcome;
     if (resetWatermark)
-        SharedPrefs::instance().setSyncPoint();
+        SharedPrefs::instance().resetWatermark();
     outcome.syncResult = SyncHelper::instance().syncDataBlocking();
     return outcome;
 }
@@ -79,7 +79,7 @@ AccountService::Outcome AccountService::refreshAccount() {
 }
 
 int AccountService::requestAuthCode(const QString& email, const QString& serverLanguageId) {
-    return FwHttpClient::instance()
+    return HttpClient::instance()
         .get(HttpDefs::urlGetAuthCode(HttpDefs::encode(email), HttpDefs::encode(serverLanguageId)))
         .rc;
 }

@@ -15,10 +15,10 @@ qint64 DeletionTableAdapter::countChanged(qint64 from) {
 }
 
 int DeletionTableAdapter::pushChanged(qint64 from, const Sink& sink) {
-    const std::vector<Deletion> deletions = AppDatabase::instance().deletionDao().getChanged2(from);
+    const std::vector<Deletion> deletions = AppDatabase::instance().deletionDao().getChangedPage(from);
     for (std::size_t i = 0; i < deletions.size(); ++i) {
         const Deletion& d = deletions[i];
-        if (const int rc = sink(Json::array({d.type, d.id.toStdString(), d.deletionDate}), i + 1 == deletions.size());
+        if (const int rc = sink(JsonValue::array({d.type, d.id.toStdString(), d.deletionDate}), i + 1 == deletions.size());
             rc != 0)
             return rc;
     }
@@ -29,12 +29,12 @@ namespace {
 
 const QString kPullTag = QStringLiteral("DataPuller2");
 
-QString rejection(const Json& array) {
+QString rejection(const JsonValue& array) {
     return QStringLiteral("Deletion - failed on => ") + plainText(array);
 }
 
-Json keyOf(const Deletion& deletion) {
-    Json key = Json::object();
+JsonValue keyOf(const Deletion& deletion) {
+    JsonValue key = JsonValue::object();
     key["DeletionDate"] = deletion.deletionDate;
     return key;
 }
@@ -58,12 +58,12 @@ public:
 
 } // namespace
 
-std::unique_ptr<SyncTableAdapter::PulledPage> DeletionTableAdapter::decodePulled(const Json& data,
-                                                                                 std::optional<Json>& lastKey) {
+std::unique_ptr<SyncTableAdapter::PulledPage> DeletionTableAdapter::decodePulled(const JsonValue& data,
+                                                                                 std::optional<JsonValue>& lastKey) {
     auto page = std::make_unique<DeletionPage>();
     page->items.reserve(data.size());
     std::optional<std::size_t> last;
-    for (const Json& array : data) {
+    for (const JsonValue& array : data) {
         if (!array.is_array())
             continue;
         if (std::optional<Deletion> deletion = Deletion::fromData(array)) {

@@ -11,7 +11,7 @@ public:
     QString name() const override { return QStringLiteral("Deletion"); }
     qint64 countChanged(qint64 from) override;
     int pushChanged(qint64 from, const Sink& sink) override;
-    std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override;
+    std::unique_ptr<PulledPage> decodePulled(const JsonValue& data, std::optional<JsonValue>& lastKey) override;
 };
 
 } // namespace orbit

@@ -19,11 +19,11 @@ PullPostData PullPostData::fromJsonString() {
     }
     text += "]}";
     PullPostData data;
-    data.document_ = *JSON::parse(std::string_view(text));
+    data.document_ = *JsonObject::parse(std::string_view(text));
     return data;
 }
 
-PullPostData PullPostData::fromJson(Json object) {
+PullPostData PullPostData::fromJson(JsonValue object) {
     if (!object.is_object())
         throw std::invalid_argument(std::string("a pull document must be an object, not ") + object.type_name());
     PullPostData data;
@@ -31,20 +31,20 @@ PullPostData PullPostData::fromJson(Json object) {
     return data;
 }
 
-Json* PullPostData::getTables() {
-    Json& doc = document_.raw();
+JsonValue* PullPostData::getTables() {
+    JsonValue& doc = document_.raw();
     auto it = doc.find("Tables");
     if (it == doc.end() || !it->is_array())
         return nullptr;
     return &*it;
 }
 
-Json* PullPostData::getTable(const QString& name) {
-    Json* tables = getTables();
+JsonValue* PullPostData::getTable(const QString& name) {
+    JsonValue* tables = getTables();
     if (!tables)
         return nullptr;
     const std::string key = name.toStdString();
-    for (Json& entry : *tables)
+    for (JsonValue& entry : *tables)
         if (entry.is_object()) {
             auto it = entry.find("Table");
             if (it != entry.end() && it->is_string() && it->get_ref<const std::string&>() == key)
@@ -54,7 +54,7 @@ Json* PullPostData::getTable(const QString& name) {
 }
 
 void PullPostData::setSyncPoint(const QString& name, qint64 value) {
-    if (Json* entry = getTable(name))
+    if (JsonValue* entry = getTable(name))
         (*entry)["SyncPoint"] = value;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/JSON.h"
+#include "core/base/JsonObject.h"
 
 #include <QString>
 
@@ -16,19 +16,19 @@ public:
     // The initial request: Total 0, Done 0 and all eleven tables at point 0 with zero keys.
     static PullPostData fromJsonString();
     // Wraps an answer object.
-    static PullPostData fromJson(Json object);
+    static PullPostData fromJson(JsonValue object);
 
     // The Tables array, or nullptr when absent.
-    Json* getTables();
-    Json* getTable(const QString& name);
+    JsonValue* getTables();
+    JsonValue* getTable(const QString& name);
     void setSyncPoint(const QString& name, qint64 value);
     void setTableSyncPoints(const SyncPoints& points);
 
-    JSON& document() { return document_; }
-    const Json& getAny() const { return document_.getAny(); }
+    JsonObject& document() { return document_; }
+    const JsonValue& getAny() const { return document_.getAny(); }
 
 private:
-    JSON document_;
+    JsonObject document_;
 };
 
 } // namespace orbit

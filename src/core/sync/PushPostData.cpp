@@ -7,7 +7,7 @@
 namespace orbit {
 
 namespace {
-bool isNamed(const Json& entry, const std::string& name) {
+bool isNamed(const JsonValue& entry, const std::string& name) {
     if (!entry.is_object())
         return false;
     auto it = entry.find("Table");
@@ -17,17 +17,17 @@ bool isNamed(const Json& entry, const std::string& name) {
 
 PushPostData::PushPostData() {
     for (const char* table : SyncPoints::tableNames()) {
-        Json entry = Json::object();
+        JsonValue entry = JsonValue::object();
         entry["Table"] = table;
         entry["SyncPoint"] = 0;
         entry["Done"] = 0;
-        entry["Data"] = Json::array();
+        entry["Data"] = JsonValue::array();
         document_.add(std::move(entry));
     }
     computeBytes();
 }
 
-PushPostData PushPostData::fromArray(Json list) {
+PushPostData PushPostData::fromArray(JsonValue list) {
     if (!list.is_array())
         throw std::invalid_argument(std::string("a push document must be an array, not ") + list.type_name());
     PushPostData data;
@@ -36,26 +36,26 @@ PushPostData PushPostData::fromArray(Json list) {
     return data;
 }
 
-Json* PushPostData::getTable(const QString& name) {
+JsonValue* PushPostData::getTable(const QString& name) {
     const std::string key = name.toStdString();
-    for (Json& entry : document_.raw())
+    for (JsonValue& entry : document_.raw())
         if (isNamed(entry, key))
             return &entry;
     return nullptr;
 }
 
-Json* PushPostData::getData(const QString& name) {
-    Json* entry = getTable(name);
+JsonValue* PushPostData::getData(const QString& name) {
+    JsonValue* entry = getTable(name);
     if (!entry)
         return nullptr;
-    Json& data = (*entry)["Data"];
+    JsonValue& data = (*entry)["Data"];
     if (!data.is_array())
-        data = Json::array();
+        data = JsonValue::array();
     return &data;
 }
 
 void PushPostData::setSyncPoint(const QString& name, qint64 value) {
-    if (Json* entry = getTable(name))
+    if (JsonValue* entry = getTable(name))
         (*entry)["SyncPoint"] = value;
 }
 
@@ -65,13 +65,13 @@ void PushPostData::setTableSyncPoints(const SyncPoints& points) {
 }
 
 void PushPostData::setDone(const QString& name) {
-    if (Json* entry = getTable(name))
+    if (JsonValue* entry = getTable(name))
         (*entry)["Done"] = 1;
 }
 
 bool PushPostData::isDone(const QString& name) const {
     const std::string key = name.toStdString();
-    for (const Json& entry : document_.raw())
+    for (const JsonValue& entry : document_.raw())
         if (isNamed(entry, key)) {
             auto it = entry.find("Done");
             return it != entry.end() && it->is_number_integer() && it->get<qint64>() == 1;
@@ -80,14 +80,14 @@ bool PushPostData::isDone(const QString& name) const {
 }
 
 void PushPostData::setAllDone() {
-    for (Json& entry : document_.raw())
+    for (JsonValue& entry : document_.raw())
         if (entry.is_object())
             entry["Done"] = 1;
 }
 
 bool PushPostData::removeTable(const QString& name) {
     const std::string key = name.toStdString();
-    Json& entries = document_.raw();
+    JsonValue& entries = document_.raw();
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (isNamed(entries[i], key)) {
             document_.removeElementAt(static_cast<long long>(i));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/JSONArray.h"
+#include "core/base/JsonArray.h"
 
 #include <QString>
 
@@ -16,12 +16,12 @@ public:
     // All eleven entries with SyncPoint 0, Done 0 and an empty Data.
     PushPostData();
     // Wraps an answer array as it stands.
-    static PushPostData fromArray(Json list);
+    static PushPostData fromArray(JsonValue list);
 
     // The entry whose Table is `name`, or nullptr.
-    Json* getTable(const QString& name);
+    JsonValue* getTable(const QString& name);
     // That entry's Data (created when missing), or nullptr.
-    Json* getData(const QString& name);
+    JsonValue* getData(const QString& name);
     void setSyncPoint(const QString& name, qint64 value);
     void setTableSyncPoints(const SyncPoints& points);
     void setDone(const QString& name);
@@ -36,11 +36,11 @@ public:
     qint64 bytes() const { return bytes_; }
     void addBytes(qint64 n) { bytes_ += n; }
 
-    JSONArray& document() { return document_; }
-    const Json& getAny() const { return document_.getAny(); }
+    JsonArray& document() { return document_; }
+    const JsonValue& getAny() const { return document_.getAny(); }
 
 private:
-    JSONArray document_;
+    JsonArray document_;
     qint64 bytes_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/JSON.h"
+#include "core/base/JsonObject.h"
 #include "core/base/Log.h"
 #include "core/db/dao/SyncDao.h"
 #include "core/sync/SyncTableAdapter.h"
@@ -26,11 +26,11 @@ public:
         std::optional<R> after;
         bool more = true;
         while (more) {
-            std::vector<R> batch = dao.getChanged2(batchSize_, after ? &*after : nullptr, from);
+            std::vector<R> batch = dao.getChangedPage(batchSize_, after ? &*after : nullptr, from);
             if (int(batch.size()) == batchSize_) {
                 after = batch.back();
                 // One-record look-ahead: is there a page after this one?
-                more = !dao.getChanged2(1, &*after, from).empty();
+                more = !dao.getChangedPage(1, &*after, from).empty();
             } else {
                 more = false;
             }
@@ -43,11 +43,11 @@ public:
         return 0;
     }
 
-    std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) override {
+    std::unique_ptr<PulledPage> decodePulled(const JsonValue& data, std::optional<JsonValue>& lastKey) override {
         auto page = std::make_unique<Page>(dao_); // the database is only touched when the page is applied
         page->items.reserve(data.size());
         std::optional<std::size_t> last;
-        for (const Json& array : data) {
+        for (const JsonValue& array : data) {
             if (!array.is_array())
                 continue;
             if (std::optional<R> record = R::fromData(array)) {
@@ -72,9 +72,9 @@ private:
             for (const auto& item : items) {
                 if (const R* record = std::get_if<R>(&item)) {
                     if (deletionsRecorded)
-                        dao.upsertNT(*record);
+                        dao.upsertIfNewer(*record);
                     else
-                        dao.upsertNTWithoutDeletions(*record);
+                        dao.upsertIfNewerWithoutDeletions(*record);
                     if (onApplied)
                         onApplied();
                 } else {
@@ -89,12 +89,12 @@ private:
         DaoAccessor dao_;
     };
 
-    QString rejection(const Json& array) const {
+    QString rejection(const JsonValue& array) const {
         return name() + QStringLiteral(" - failed on => ") + plainText(array);
     }
 
-    static Json keyOf(const R& record) {
-        Json key = Json::object();
+    static JsonValue keyOf(const R& record) {
+        JsonValue key = JsonValue::object();
         key["LastModified"] = record.lastModified;
         key["Id"] = record.id;
         return key;

@@ -4,8 +4,8 @@
 #include "core/base/Log.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/DeletionDao.h"
-#include "core/sync/DataPuller2.h"
-#include "core/sync/DataPusher2.h"
+#include "core/sync/DataPuller.h"
+#include "core/sync/DataPusher.h"
 #include "core/sync/SyncPoints.h"
 
 #include <QCoreApplication>
@@ -122,16 +122,16 @@ int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPu
             Log::e(kTag, QStringLiteral("Failed to load sync points."));
             result = -999;
         } else {
-            DataPuller2 puller(onPullProgress, *syncPoints);
-            const DataPuller2::Result pulled = puller.pullChanges();
+            DataPuller puller(onPullProgress, *syncPoints);
+            const DataPuller::Result pulled = puller.pullChanges();
             Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
             result = pulled.code;
             if (pulled.code == 0) {
                 // Only the deletions that exist before the push reads them are forgotten afterwards; one
                 // recorded while the push runs (the UI deletes as it likes) must survive to the next run.
                 const qint64 deletionsRead = DeletionDao::lastRowId();
-                DataPusher2 pusher(onPushProgress, *fromPoints, *syncPoints);
-                const DataPusher2::Result pushed = pusher.pushChanges();
+                DataPusher pusher(onPushProgress, *fromPoints, *syncPoints);
+                const DataPusher::Result pushed = pusher.pushChanges();
                 Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
                 result = pushed.code;
                 if (pushed.code == 0) {

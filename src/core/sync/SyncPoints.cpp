@@ -19,7 +19,7 @@ SyncPoints::SyncPoints() = default;
 
 SyncPoints SyncPoints::fromText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    const Json doc = Json::parse(utf8.constData(), utf8.constData() + utf8.size());
+    const JsonValue doc = JsonValue::parse(utf8.constData(), utf8.constData() + utf8.size());
     if (!doc.is_object())
         throw std::invalid_argument(std::string("sync points are not an object but ") + doc.type_name());
     SyncPoints points;
@@ -64,7 +64,7 @@ void SyncPoints::store() const {
 }
 
 QString SyncPoints::toString() const {
-    Json doc = Json::object();
+    JsonValue doc = JsonValue::object();
     for (std::size_t i = 0; i < tableNames().size(); ++i)
         doc[tableNames()[i]] = points_[i];
     return QString::fromStdString(doc.dump());

@@ -17,7 +17,7 @@ namespace orbit {
 class SyncTableAdapter {
 public:
     // Receives one wire array; `last` marks the table's final record. A non-zero result stops the table.
-    using Sink = std::function<int(Json array, bool last)>;
+    using Sink = std::function<int(JsonValue array, bool last)>;
 
     virtual ~SyncTableAdapter() = default;
     virtual QString name() const = 0;
@@ -37,7 +37,7 @@ public:
     };
     // Builds the records of an answer's `Data` (elements that are not arrays are skipped). The key of
     // the last usable record goes to `lastKey`, which stays untouched when there is none.
-    virtual std::unique_ptr<PulledPage> decodePulled(const Json& data, std::optional<Json>& lastKey) = 0;
+    virtual std::unique_ptr<PulledPage> decodePulled(const JsonValue& data, std::optional<JsonValue>& lastKey) = 0;
 
     // The eleven tables in document order: "Deletion", then the ten record tables.
     static const std::vector<std::unique_ptr<SyncTableAdapter>>& all();

@@ -3,13 +3,13 @@
 #include "core/base/Version.h"
 #include "core/i18n/SettingsController.h"
 #include "ui/about/ContactEntry.h"
-#include "ui/common/FwAlert.h"
-#include "ui/common/FwMaskView.h"
+#include "ui/common/AlertDialog.h"
+#include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Prompts.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/TabHeader.h"
 
 #include <QFrame>
@@ -67,7 +67,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
         auto* entry = new ContactEntry(caption, value, this);
         connect(entry, &ContactEntry::activated, this, [this](const QString& copied) {
             DesktopServices::copyToClipboard(copied);
-            ui::Utils::showSnackBar(this, tr("Copied to clipboard"));
+            ui::Prompts::showSnackBar(this, tr("Copied to clipboard"));
         });
         contacts->addWidget(entry, 1);
     }
@@ -89,8 +89,8 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
         terms->addWidget(button);
     }
     terms->addStretch(1);
-    connect(service, &QPushButton::clicked, this, [this] { ui::Utils::showTerms(this, true); });
-    connect(privacy, &QPushButton::clicked, this, [this] { ui::Utils::showTerms(this, false); });
+    connect(service, &QPushButton::clicked, this, [this] { ui::Prompts::showTerms(this, true); });
+    connect(privacy, &QPushButton::clicked, this, [this] { ui::Prompts::showTerms(this, false); });
     layout->addLayout(terms);
     layout->addStretch(1);
 
@@ -103,7 +103,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
 }
 
 TabAboutView::~TabAboutView() {
-    FwMaskView::dispose();
+    BusyMask::dispose();
 }
 
 QString TabAboutView::versionText() {
@@ -113,7 +113,7 @@ QString TabAboutView::versionText() {
 
 void TabAboutView::showAboutDialog() {
     auto* alert =
-        new FwAlert(this, MyApp::title(),
+        new AlertDialog(this, AppShell::title(),
                     versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
     alert->setObjectName(QStringLiteral("aboutDialog"));
     alert->addAction(tr("Close"), {}, true, QStringLiteral("aboutClose"));

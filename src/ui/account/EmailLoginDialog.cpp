@@ -1,7 +1,7 @@
 #include "ui/account/EmailLoginDialog.h"
 
 #include "ui/account/EmailLoginForm.h"
-#include "ui/common/FwMaskView.h"
+#include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
 
 #include <QCoreApplication>
@@ -29,13 +29,13 @@ QWidget* makeFooter() {
 } // namespace
 
 EmailLoginDialog::EmailLoginDialog(QWidget* context, std::function<void(ResultType)> onResult)
-    : FwDialog(context, new EmailLoginForm, DialogSize::small, tr("Login with email"), makeFooter(), {}, true),
+    : TitledDialog(context, new EmailLoginForm, DialogSize::small, tr("Login with email"), makeFooter(), {}, true),
       onResult_(std::move(onResult)) {
     setObjectName(QStringLiteral("emailLoginDialog"));
     form_ = static_cast<EmailLoginForm*>(content());
     submit_ = findChild<QPushButton*>(QStringLiteral("submitButton"));
     connect(this, &QDialog::finished, this, [this] {
-        FwMaskView::dispose();
+        BusyMask::dispose();
         report(ResultType::cancelled);
     });
     connect(submit_, &QPushButton::clicked, this, [this] {
@@ -43,7 +43,7 @@ EmailLoginDialog::EmailLoginDialog(QWidget* context, std::function<void(ResultTy
         form_->submit([self](bool ok) {
             if (!ok || !self)
                 return;
-            self->report(ResultType::logined);
+            self->report(ResultType::loggedIn);
             self->accept();
         });
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/FwDialog.h"
+#include "ui/common/TitledDialog.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class EmailLoginForm;
 
 // The login dialog of the welcome screen: the e-mail form and a "Submit" button. Reports logged-in when a
 // submit succeeded, cancelled when closed; closing it in any way removes the busy mask.
-class EmailLoginDialog : public FwDialog {
+class EmailLoginDialog : public TitledDialog {
     Q_OBJECT
 public:
     EmailLoginDialog(QWidget* context, std::function<void(ResultType)> onResult);

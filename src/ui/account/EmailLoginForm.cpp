@@ -4,9 +4,9 @@
 #include "core/base/SharedPrefs.h"
 #include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
-#include "ui/common/FwToast.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
+#include "ui/common/Toast.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 
@@ -37,13 +37,13 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, Theme::kSpace2, 0);
     layout->setSpacing(Theme::kSpace3);
 
-    email_ = new FwTextField(tr("Email"), tr("Please enter your email address"), this);
+    email_ = new TextField(tr("Email"), tr("Please enter your email address"), this);
     email_->setObjectName(QStringLiteral("emailField"));
     email_->edit()->setMaxLength(kEmailMaxLength);
     email_->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     layout->addWidget(email_);
 
-    password_ = new FwTextField(tr("Password"), tr("Please enter 6 digits"), this);
+    password_ = new TextField(tr("Password"), tr("Please enter 6 digits"), this);
     password_->setObjectName(QStringLiteral("passwordField"));
     password_->setDigitsOnly(kPasswordLength);
     password_->edit()->setEchoMode(QLineEdit::Password);
@@ -54,7 +54,7 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     auto* codeLayout = new QVBoxLayout(codeRow_);
     codeLayout->setContentsMargins(0, 0, 0, 0);
     codeLayout->setSpacing(Theme::kSpace1);
-    code_ = new FwTextField(tr("Email Verification Code"),
+    code_ = new TextField(tr("Email Verification Code"),
                             tr("Please fill in the 4 digit verification codes received in your e-mail"), codeRow_);
     code_->setObjectName(QStringLiteral("codeField"));
     code_->setDigitsOnly(kCodeLength);
@@ -114,7 +114,7 @@ void EmailLoginForm::updateMode() {
 
 bool EmailLoginForm::validate() {
     bool valid = true;
-    const auto check = [&valid](FwTextField* field, const QString& message) {
+    const auto check = [&valid](TextField* field, const QString& message) {
         field->setError(message);
         if (!message.isEmpty())
             valid = false;
@@ -154,7 +154,7 @@ void EmailLoginForm::run(Operation operation, std::function<void(bool)> done) {
     const QString email = email_->text().trimmed();
     const QString password = password_->text();
     const QString code = code_->text();
-    FwMaskView::show(this, operation == Operation::login ? tr("Synchronizing data with server...") : QString());
+    BusyMask::show(this, operation == Operation::login ? tr("Synchronizing data with server...") : QString());
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
         this,
@@ -171,21 +171,21 @@ void EmailLoginForm::run(Operation operation, std::function<void(bool)> done) {
         },
         [this, gateway, operation, done](ServerReply reply) {
             if (!reply.ok) {
-                FwMaskView::dispose();
-                FwToast::show(this, ServerGateway::errorString(reply.rc));
+                BusyMask::dispose();
+                Toast::show(this, ServerGateway::errorString(reply.rc));
                 done(false);
                 return;
             }
             if (!Config::handleAccountData(reply.data).ok) {
-                FwMaskView::dispose();
-                FwToast::show(this, operation == Operation::reset ? tr("Failed to reset password. Please try later.")
+                BusyMask::dispose();
+                Toast::show(this, operation == Operation::reset ? tr("Failed to reset password. Please try later.")
                                                                   : tr("Login is not successful. Please try later."));
                 done(false);
                 return;
             }
             // A fresh login pulls everything again; sign-up and reset keep the watermark.
             if (operation == Operation::login)
-                SharedPrefs::instance().setSyncPoint();
+                SharedPrefs::instance().resetWatermark();
             BackgroundTask::run<int>(
                 this, [gateway] { return gateway->syncData({}, {}); }, [done](int) { done(true); });
         });
@@ -203,7 +203,7 @@ void EmailLoginForm::requestCode() {
         this, [gateway, email, languageId] { return gateway->getAuthCode(email, languageId); },
         [this](ServerReply reply) {
             if (!reply.ok)
-                FwToast::show(this, ServerGateway::errorString(reply.rc));
+                Toast::show(this, ServerGateway::errorString(reply.rc));
         });
 }
 

@@ -10,7 +10,7 @@ class QTimer;
 
 namespace orbit {
 
-class FwTextField;
+class TextField;
 
 // The e-mail login form with its three modes: login, sign-up (with a code sent by e-mail) and password
 // reset (with such a code). Each operation validates first, runs its request off the UI thread behind the
@@ -36,9 +36,9 @@ public:
     void advanceCountdown();
     int remainingSeconds() const { return remaining_; }
 
-    FwTextField* emailField() const { return email_; }
-    FwTextField* passwordField() const { return password_; }
-    FwTextField* codeField() const { return code_; }
+    TextField* emailField() const { return email_; }
+    TextField* passwordField() const { return password_; }
+    TextField* codeField() const { return code_; }
     QPushButton* sendCodeButton() const { return sendCode_; }
     QCheckBox* signupCheck() const { return signup_; }
     QCheckBox* resetCheck() const { return reset_; }
@@ -52,10 +52,10 @@ private:
     void startCountdown();
     QString defaultSendCodeText() const;
 
-    FwTextField* email_ = nullptr;
-    FwTextField* password_ = nullptr;
+    TextField* email_ = nullptr;
+    TextField* password_ = nullptr;
     QWidget* codeRow_ = nullptr;
-    FwTextField* code_ = nullptr;
+    TextField* code_ = nullptr;
     QPushButton* sendCode_ = nullptr;
     QCheckBox* signup_ = nullptr;
     QCheckBox* reset_ = nullptr;

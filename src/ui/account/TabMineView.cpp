@@ -3,15 +3,15 @@
 #include "core/base/Config.h"
 #include "core/base/SharedPrefs.h"
 #include "ui/common/BackgroundTask.h"
-#include "ui/common/FwIconButton.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/IconButton.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Prompts.h"
 #include "ui/platform/DesktopServices.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/TabHeader.h"
 
 #include <QHBoxLayout>
@@ -49,11 +49,11 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     outer->setSpacing(Theme::kSpace4);
 
     auto* header = new TabHeader(tr("Mine"), this);
-    refresh_ = new FwIconButton(QStringLiteral("refresh"), tr("Refresh account"));
+    refresh_ = new IconButton(QStringLiteral("refresh"), tr("Refresh account"));
     refresh_->setObjectName(QStringLiteral("refreshAccountButton"));
     header->addTrailing(refresh_);
     if (Config::isLoggedIn()) {
-        logout_ = new FwIconButton(QStringLiteral("logout"), tr("Log out"));
+        logout_ = new IconButton(QStringLiteral("logout"), tr("Log out"));
         logout_->setObjectName(QStringLiteral("logoutButton"));
         header->addTrailing(logout_);
         connect(logout_, &QToolButton::clicked, this, &TabMineView::logOut);
@@ -88,11 +88,11 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     bannerLayout->addWidget(bannerText, 1);
     layout->addWidget(banner);
 
-    uid_ = new FwTextField(tr("Login ID"), QString(), column);
+    uid_ = new TextField(tr("Login ID"), QString(), column);
     uid_->setObjectName(QStringLiteral("uidField"));
     uid_->setReadOnlyField(true);
     layout->addWidget(idRow(uid_, QStringLiteral("copyUidButton")));
-    primaryUid_ = new FwTextField(tr("Primary login ID"), QString(), column);
+    primaryUid_ = new TextField(tr("Primary login ID"), QString(), column);
     primaryUid_->setObjectName(QStringLiteral("primaryUidField"));
     primaryUid_->setReadOnlyField(true);
     layout->addWidget(idRow(primaryUid_, QStringLiteral("copyPrimaryUidButton")));
@@ -101,7 +101,7 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     auto* passwordLayout = new QHBoxLayout(passwordRow);
     passwordLayout->setContentsMargins(0, 0, 0, 0);
     passwordLayout->setSpacing(Theme::kSpace2);
-    password_ = new FwTextField(tr("Password"), tr("Please enter 6 digits"), passwordRow);
+    password_ = new TextField(tr("Password"), tr("Please enter 6 digits"), passwordRow);
     password_->setObjectName(QStringLiteral("minePasswordField"));
     password_->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     passwordLayout->addWidget(password_, 1);
@@ -135,10 +135,10 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
 }
 
 TabMineView::~TabMineView() {
-    FwMaskView::dispose();
+    BusyMask::dispose();
 }
 
-QWidget* TabMineView::idRow(FwTextField* field, const QString& objectName) {
+QWidget* TabMineView::idRow(TextField* field, const QString& objectName) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +152,7 @@ QWidget* TabMineView::idRow(FwTextField* field, const QString& objectName) {
     layout->addWidget(copy, 0, Qt::AlignBottom);
     connect(copy, &QPushButton::clicked, this, [this, field] {
         DesktopServices::copyToClipboard(field->text());
-        ui::Utils::showSnackBar(this, tr("Copied to clipboard"));
+        ui::Prompts::showSnackBar(this, tr("Copied to clipboard"));
     });
     return row;
 }
@@ -199,7 +199,7 @@ void TabMineView::changePassword() {
     const QString uid = prefs.getUid();
     const QString token = prefs.getLoginToken();
     const QString userName = prefs.getUserName();
-    FwMaskView::show(this);
+    BusyMask::show(this);
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
         this,
@@ -208,9 +208,9 @@ void TabMineView::changePassword() {
         },
         [this](ServerReply reply) {
             if (!reply.ok) {
-                ui::Utils::showSnackBar(this, ServerGateway::errorString(reply.rc));
+                ui::Prompts::showSnackBar(this, ServerGateway::errorString(reply.rc));
             } else if (Config::handleAccountData(reply.data).ok) {
-                ui::Utils::showSnackBar(this, tr("New password is set successfully"));
+                ui::Prompts::showSnackBar(this, tr("New password is set successfully"));
                 QPointer<TabMineView> self(this);
                 QTimer::singleShot(kResetDelayMs, this, [self] {
                     if (!self || !self->isVisible())
@@ -222,9 +222,9 @@ void TabMineView::changePassword() {
                     });
                 });
             } else {
-                ui::Utils::showSnackBar(this, tr("New password is not set successfully. Please try later."));
+                ui::Prompts::showSnackBar(this, tr("New password is not set successfully. Please try later."));
             }
-            FwMaskView::dispose();
+            BusyMask::dispose();
         });
 }
 
@@ -233,30 +233,30 @@ void TabMineView::refreshAccount() {
     const SharedPrefs& prefs = SharedPrefs::instance();
     const QString uid = prefs.getUid();
     const QString token = prefs.getLoginToken();
-    FwMaskView::show(this);
+    BusyMask::show(this);
     auto gateway = ServerGateway::instance();
     BackgroundTask::run<ServerReply>(
         this, [gateway, uid, token] { return gateway->getUserInfo(uid, token); },
         [this, gateway](ServerReply reply) {
             if (!reply.ok) {
-                ui::Utils::showSnackBar(this, ServerGateway::errorString(reply.rc));
+                ui::Prompts::showSnackBar(this, ServerGateway::errorString(reply.rc));
             } else if (Config::handleAccountData(reply.data).ok) {
                 redraw();
-                FwMaskView::dispose();
-                SharedPrefs::instance().setSyncPoint();
+                BusyMask::dispose();
+                SharedPrefs::instance().resetWatermark();
                 BackgroundTask::run<int>(
                     this, [gateway] { return gateway->syncData({}, {}); }, [](int) {});
                 return;
             } else {
-                ui::Utils::showSnackBar(this, tr("Please try later."));
+                ui::Prompts::showSnackBar(this, tr("Please try later."));
             }
-            FwMaskView::dispose();
+            BusyMask::dispose();
         });
 }
 
 void TabMineView::logOut() {
     Config::logout();
-    if (MyApp* app = MyApp::of(this))
+    if (AppShell* app = AppShell::of(this))
         app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
 }
 

@@ -6,8 +6,8 @@ class QPushButton;
 
 namespace orbit {
 
-class FwIconButton;
-class FwTextField;
+class IconButton;
+class TextField;
 
 // The "Mine" destination: the account's ids with copy buttons, the password change row, refreshing the
 // account from the server, and logging out.
@@ -19,13 +19,13 @@ public:
 
     static QString placeholder() { return QStringLiteral("* * * * * *"); }
 
-    FwTextField* uidField() const { return uid_; }
-    FwTextField* primaryUidField() const { return primaryUid_; }
-    FwTextField* passwordField() const { return password_; }
+    TextField* uidField() const { return uid_; }
+    TextField* primaryUidField() const { return primaryUid_; }
+    TextField* passwordField() const { return password_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* abandonButton() const { return abandon_; }
-    FwIconButton* refreshButton() const { return refresh_; }
-    FwIconButton* logoutButton() const { return logout_; }
+    IconButton* refreshButton() const { return refresh_; }
+    IconButton* logoutButton() const { return logout_; }
 
     bool validatePassword();
     void changePassword();
@@ -34,15 +34,15 @@ public:
     void logOut();
 
 private:
-    QWidget* idRow(FwTextField* field, const QString& objectName);
+    QWidget* idRow(TextField* field, const QString& objectName);
     void redraw();
     void resetPassword();
 
-    FwIconButton* refresh_ = nullptr;
-    FwIconButton* logout_ = nullptr;
-    FwTextField* uid_ = nullptr;
-    FwTextField* primaryUid_ = nullptr;
-    FwTextField* password_ = nullptr;
+    IconButton* refresh_ = nullptr;
+    IconButton* logout_ = nullptr;
+    TextField* uid_ = nullptr;
+    TextField* primaryUid_ = nullptr;
+    TextField* password_ = nullptr;
     QPushButton* confirm_ = nullptr;
     QPushButton* abandon_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "ui/common/HttpServerGateway.h"
 
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
 
@@ -8,7 +8,7 @@ namespace orbit {
 
 namespace {
 ServerReply get(const QString& path) {
-    HttpResult result = FwHttpClient::instance().get(path);
+    HttpResult result = HttpClient::instance().get(path);
     return ServerReply{std::move(result.data), result.ok, result.rc};
 }
 QString enc(const QString& value) {

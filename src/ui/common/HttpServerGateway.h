@@ -4,7 +4,7 @@
 
 namespace orbit {
 
-// The gateway that talks to the service through FwHttpClient, HttpDefs and SyncHelper.
+// The gateway that talks to the service through HttpClient, HttpDefs and SyncHelper.
 class HttpServerGateway : public ServerGateway {
 public:
     ServerReply login(const QString& email, const QString& password) override;

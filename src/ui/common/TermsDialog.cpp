@@ -24,7 +24,7 @@ QWidget* makeBody() {
 } // namespace
 
 TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
-    : FwDialog(context, makeBody(), DialogSize::medium,
+    : TitledDialog(context, makeBody(), DialogSize::medium,
                serviceAgreement ? tr("Service Agreement") : tr("Privacy Policy"), nullptr, {}, false) {
     setObjectName(QStringLiteral("termsDialog"));
     auto* layout = static_cast<QVBoxLayout*>(content()->layout());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/FwDialog.h"
+#include "ui/common/TitledDialog.h"
 
 class QTextBrowser;
 
@@ -10,7 +10,7 @@ class ProgressRing;
 
 // The service agreement or the privacy policy in a medium dialog. The text is fetched off the UI thread;
 // until it arrives (or for good, when the request fails) the body shows a progress indicator.
-class TermsDialog : public FwDialog {
+class TermsDialog : public TitledDialog {
     Q_OBJECT
 public:
     TermsDialog(QWidget* context, bool serviceAgreement);

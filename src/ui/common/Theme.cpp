@@ -415,11 +415,11 @@ QWidget[surface="page"] { background: %4; }
 
     // Overlays: dialog panels, alerts, sheets; toasts, the mask's message and the snack bar.
     css += QStringLiteral(R"(
-QFrame#fwOverlayPanel { background: %1; border-radius: %2px; }
-QFrame#fwOverlayPanel[alert="true"] { border-radius: 28px; }
-QFrame#fwOverlayPanel[sheet="true"] { border-radius: 0; border-top-left-radius: %3px; border-top-right-radius: %3px; }
-QFrame#fwSheetHandle { background: %4; border-radius: 2px; }
-QLabel#fwToast, QLabel#fwMaskMessage { background: %5; color: #FFFFFF; border-radius: 8px; padding: 10px 16px;
+QFrame#overlayPanel { background: %1; border-radius: %2px; }
+QFrame#overlayPanel[alert="true"] { border-radius: 28px; }
+QFrame#overlayPanel[sheet="true"] { border-radius: 0; border-top-left-radius: %3px; border-top-right-radius: %3px; }
+QFrame#sheetHandle { background: %4; border-radius: 2px; }
+QLabel#toast, QLabel#busyMaskMessage { background: %5; color: #FFFFFF; border-radius: 8px; padding: 10px 16px;
     font-size: 14px; }
 QFrame#snackBar { background: %6; border-radius: 0; }
 QFrame#snackBar QLabel { color: %7; font-size: 14px; }

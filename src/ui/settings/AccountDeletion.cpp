@@ -4,13 +4,13 @@
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "ui/common/BackgroundTask.h"
-#include "ui/common/FwAlert.h"
-#include "ui/common/FwMaskView.h"
+#include "ui/common/AlertDialog.h"
+#include "ui/common/BusyMask.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Utils.h"
-#include "ui/shell/MyApp.h"
+#include "ui/common/Prompts.h"
+#include "ui/shell/AppShell.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -42,8 +42,8 @@ QWidget* warningLine(const QString& message, QWidget* parent) {
 }
 } // namespace
 
-FwAlert* AccountDeletion::open(QWidget* settingsView) {
-    auto* alert = new FwAlert(settingsView, text(QT_TRANSLATE_NOOP("SettingsView", "Delete account permanently")));
+AlertDialog* AccountDeletion::open(QWidget* settingsView) {
+    auto* alert = new AlertDialog(settingsView, text(QT_TRANSLATE_NOOP("SettingsView", "Delete account permanently")));
     alert->setObjectName(QStringLiteral("deleteAccountAlert"));
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
@@ -68,18 +68,18 @@ FwAlert* AccountDeletion::open(QWidget* settingsView) {
     return alert;
 }
 
-void AccountDeletion::confirm(QWidget* settingsView, FwAlert* alert) {
+void AccountDeletion::confirm(QWidget* settingsView, AlertDialog* alert) {
     const SharedPrefs& prefs = SharedPrefs::instance();
     const QString uid = prefs.getUid();
     const QString token = prefs.getLoginToken();
     if (uid != prefs.getPrimaryUid()) {
-        ui::Utils::showSnackBar(
+        ui::Prompts::showSnackBar(
             settingsView, text(QT_TRANSLATE_NOOP("SettingsView",
                                                  "You need to unbind this account from your primary account first.")));
         return;
     }
     // The mask covers the alert, the window on top.
-    FwMaskView::show(alert->panel());
+    BusyMask::show(alert->panel());
     auto gateway = ServerGateway::instance();
     QPointer<QWidget> view(settingsView);
     BackgroundTask::run<ServerReply>(
@@ -89,13 +89,13 @@ void AccountDeletion::confirm(QWidget* settingsView, FwAlert* alert) {
                                 .arg(QString::fromStdString(reply.data.dump()),
                                      reply.ok ? QStringLiteral("true") : QStringLiteral("false"))
                                 .arg(reply.rc));
-            FwMaskView::dispose();
+            BusyMask::dispose();
             clearLocalAccount();
             if (!view || !view->isVisible())
                 return;
-            for (FwOverlayDialog* overlay : FwOverlayDialog::openOverlays())
+            for (OverlayDialog* overlay : OverlayDialog::openOverlays())
                 overlay->close();
-            if (MyApp* app = MyApp::of(view))
+            if (AppShell* app = AppShell::of(view))
                 app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
         });
 }
@@ -103,7 +103,7 @@ void AccountDeletion::confirm(QWidget* settingsView, FwAlert* alert) {
 void AccountDeletion::clearLocalAccount() {
     SharedPrefs& prefs = SharedPrefs::instance();
     prefs.setTermsAgreed(false);
-    prefs.setSyncPoint();
+    prefs.resetWatermark();
     prefs.setUserName(QString());
     prefs.setUid(QString());
     prefs.setPrimaryUid(QString());

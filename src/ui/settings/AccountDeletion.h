@@ -6,17 +6,17 @@ class QWidget;
 
 namespace orbit {
 
-class FwAlert;
+class AlertDialog;
 
 // "Delete account permanently": the warning alert, the unregister request, and the local sign-out that
 // follows whatever the server answered.
 class AccountDeletion {
 public:
-    static FwAlert* open(QWidget* settingsView);
+    static AlertDialog* open(QWidget* settingsView);
     static const QString kLogTag;
 
 private:
-    static void confirm(QWidget* settingsView, FwAlert* alert);
+    static void confirm(QWidget* settingsView, AlertDialog* alert);
     static void clearLocalAccount();
 };
 

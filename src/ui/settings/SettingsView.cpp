@@ -4,19 +4,19 @@
 #include "core/base/Version.h"
 #include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
-#include "ui/common/FwAlert.h"
-#include "ui/common/FwIconButton.h"
-#include "ui/common/FwMaskView.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/AlertDialog.h"
+#include "ui/common/IconButton.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/TextField.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Prompts.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/settings/AccountDeletion.h"
 #include "ui/settings/DataMaintenance.h"
 #include "ui/shell/AppLinks.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,10 +47,10 @@ SettingsView::SettingsView(QWidget* parent) : QWidget(parent) {
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(Theme::kSpace2, Theme::kSpace2, Theme::kPageMargin, Theme::kSpace2);
     barLayout->setSpacing(Theme::kSpace2);
-    back_ = new FwIconButton(QStringLiteral("chevron_left"), tr("Back"), bar);
+    back_ = new IconButton(QStringLiteral("chevron_left"), tr("Back"), bar);
     back_->setObjectName(QStringLiteral("backButton"));
     connect(back_, &QToolButton::clicked, this, [this] {
-        if (MyApp* app = MyApp::of(this))
+        if (AppShell* app = AppShell::of(this))
             app->pop();
     });
     barLayout->addWidget(back_);
@@ -70,7 +70,7 @@ SettingsView::SettingsView(QWidget* parent) : QWidget(parent) {
 }
 
 SettingsView::~SettingsView() {
-    FwMaskView::dispose();
+    BusyMask::dispose();
 }
 
 QWidget* SettingsView::row(const QString& caption, QWidget* control) {
@@ -135,7 +135,7 @@ QWidget* SettingsView::buildContent() {
     auto* watermarkLayout = new QHBoxLayout(watermarkRow);
     watermarkLayout->setContentsMargins(0, 0, 0, 0);
     watermarkLayout->setSpacing(Theme::kSpace4);
-    watermark_ = new FwTextField(tr("Data synchronization watermark"), QString(), watermarkRow);
+    watermark_ = new TextField(tr("Data synchronization watermark"), QString(), watermarkRow);
     watermark_->setObjectName(QStringLiteral("watermarkField"));
     watermark_->setReadOnlyField(true);
     watermarkLayout->addWidget(watermark_, 1);
@@ -173,7 +173,7 @@ QWidget* SettingsView::buildContent() {
     auto* versionLayout = new QHBoxLayout(versionRow);
     versionLayout->setContentsMargins(0, 0, 0, 0);
     versionLayout->setSpacing(Theme::kSpace4);
-    version_ = new FwTextField(tr("Current version"), QString(), versionRow);
+    version_ = new TextField(tr("Current version"), QString(), versionRow);
     version_->setObjectName(QStringLiteral("versionField"));
     version_->setReadOnlyField(true);
     version_->setText(QString::fromLatin1(version::kVersion) + QLatin1Char('+') +
@@ -221,8 +221,8 @@ void SettingsView::keyPressEvent(QKeyEvent* event) {
 }
 
 void SettingsView::syncAllFromScratch() {
-    FwMaskView::show(this);
-    SharedPrefs::instance().setSyncPoint();
+    BusyMask::show(this);
+    SharedPrefs::instance().resetWatermark();
     auto gateway = ServerGateway::instance();
     const auto pull = BackgroundTask::postToUi<double>(this, [this](double value) { setProgress(value); });
     // Push progress is kept and shows at the next redraw.
@@ -230,10 +230,10 @@ void SettingsView::syncAllFromScratch() {
     BackgroundTask::run<int>(
         this, [gateway, pull, push] { return gateway->syncData(pull, push); },
         [this](int result) {
-            FwMaskView::dispose();
+            BusyMask::dispose();
             if (!isVisible())
                 return;
-            ui::Utils::showSnackBar(this, ServerGateway::errorString(result));
+            ui::Prompts::showSnackBar(this, ServerGateway::errorString(result));
             redraw();
         });
 }
@@ -244,7 +244,7 @@ void SettingsView::checkNewVersion() {
         this, [gateway] { return gateway->getLatestVersion(); },
         [this](ServerReply reply) {
             if (!reply.ok) {
-                ui::Utils::showSnackBar(this, tr("Please try later."));
+                ui::Prompts::showSnackBar(this, tr("Please try later."));
                 return;
             }
             const qint64 latest = reply.data.is_number_integer() ? reply.data.get<qint64>() : 0;
@@ -258,20 +258,20 @@ void SettingsView::checkNewVersion() {
                 current < latest ? tr("There is a new version available. You can update from our official website %1")
                                        .arg(AppLinks::productWebsite())
                                  : tr("The current version is already the latest.");
-            auto* alert = new FwAlert(this, tr("Check new version"), message);
+            auto* alert = new AlertDialog(this, tr("Check new version"), message);
             alert->setObjectName(QStringLiteral("versionAlert"));
             alert->present();
         });
 }
 
 void SettingsView::maintainData() {
-    FwMaskView::show(this);
+    BusyMask::show(this);
     BackgroundTask::run<QStringList>(
         this, [] { return DataMaintenance::run(); },
         [this](QStringList) {
-            FwMaskView::dispose();
+            BusyMask::dispose();
             if (isVisible())
-                ui::Utils::showSnackBar(this, tr("The data maintenance is done."));
+                ui::Prompts::showSnackBar(this, tr("The data maintenance is done."));
         });
 }
 

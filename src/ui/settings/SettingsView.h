@@ -9,8 +9,8 @@ class QPushButton;
 
 namespace orbit {
 
-class FwIconButton;
-class FwTextField;
+class IconButton;
+class TextField;
 
 // The settings screen, pushed above the main view: theme and language, the synchronisation watermark with
 // a full re-synchronisation, the version check, data maintenance and account deletion.
@@ -22,14 +22,14 @@ public:
 
     QComboBox* themeBox() const { return theme_; }
     QComboBox* languageBox() const { return language_; }
-    FwTextField* watermarkField() const { return watermark_; }
+    TextField* watermarkField() const { return watermark_; }
     QProgressBar* progressBar() const { return progress_; }
-    FwTextField* versionField() const { return version_; }
+    TextField* versionField() const { return version_; }
     QPushButton* fullSyncButton() const { return fullSync_; }
     QPushButton* checkVersionButton() const { return checkVersion_; }
     QPushButton* maintenanceButton() const { return maintenance_; }
     QPushButton* deleteAccountButton() const { return deleteAccount_; }
-    FwIconButton* backButton() const { return back_; }
+    IconButton* backButton() const { return back_; }
 
     void syncAllFromScratch();
     void checkNewVersion();
@@ -46,13 +46,13 @@ private:
     QWidget* row(const QString& caption, QWidget* control);
     void redraw();
 
-    FwIconButton* back_ = nullptr;
+    IconButton* back_ = nullptr;
     QComboBox* theme_ = nullptr;
     QComboBox* language_ = nullptr;
-    FwTextField* watermark_ = nullptr;
+    TextField* watermark_ = nullptr;
     QPushButton* fullSync_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    FwTextField* version_ = nullptr;
+    TextField* version_ = nullptr;
     QPushButton* checkVersion_ = nullptr;
     QPushButton* maintenance_ = nullptr;
     QPushButton* deleteAccount_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
-#include "ui/common/FwIconButton.h"
+#include "ui/common/IconButton.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/NavigationRail.h"
 #include "ui/shell/TabHeader.h"
 
@@ -54,7 +54,7 @@ MainView::MainView(int selectedIndex, QWidget* parent)
     connect(rail_, &NavigationRail::destinationSelected, this, &MainView::select);
     connect(syncButton_, &QToolButton::clicked, this, [] { ServerGateway::startSync(); });
     connect(settingsButton_, &QToolButton::clicked, this, [this] {
-        if (MyApp* app = MyApp::of(this))
+        if (AppShell* app = AppShell::of(this))
             app->pushNamed(QStringLiteral("/SettingsView"));
     });
     rebuild();

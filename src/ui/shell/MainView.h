@@ -6,7 +6,7 @@ class QHBoxLayout;
 
 namespace orbit {
 
-class FwIconButton;
+class IconButton;
 class NavigationRail;
 
 // The main window content after login: the rail with the six destinations and the sync and settings
@@ -26,8 +26,8 @@ public:
     QWidget* selectTabView();
     QWidget* currentTab() const { return tab_; }
     NavigationRail* rail() const { return rail_; }
-    FwIconButton* syncButton() const { return syncButton_; }
-    FwIconButton* settingsButton() const { return settingsButton_; }
+    IconButton* syncButton() const { return syncButton_; }
+    IconButton* settingsButton() const { return settingsButton_; }
 
     static QString destinationText(int index);
 
@@ -37,8 +37,8 @@ private:
 
     int selectedIndex_ = 0;
     NavigationRail* rail_ = nullptr;
-    FwIconButton* syncButton_ = nullptr;
-    FwIconButton* settingsButton_ = nullptr;
+    IconButton* syncButton_ = nullptr;
+    IconButton* settingsButton_ = nullptr;
     QHBoxLayout* layout_ = nullptr;
     QWidget* tab_ = nullptr;
 };

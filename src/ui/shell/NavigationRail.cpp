@@ -1,6 +1,6 @@
 #include "ui/shell/NavigationRail.h"
 
-#include "ui/common/FwIconButton.h"
+#include "ui/common/IconButton.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/Theme.h"
 
@@ -27,7 +27,7 @@ NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
 }
 
 void NavigationRail::addDestination(const QString& icon, const QString& text) {
-    auto* button = new FwIconButton(icon, text, this);
+    auto* button = new IconButton(icon, text, this);
     button->setObjectName(QStringLiteral("railDestination%1").arg(count()));
     const Theme& theme = Theme::current();
     button->setIcon(IconProvider::icon(icon, theme.color(ColorRole::onSurfaceVariant), theme.color(ColorRole::primary),
@@ -45,8 +45,8 @@ void NavigationRail::addDestination(const QString& icon, const QString& text) {
     destinations_->addWidget(button, 0, Qt::AlignHCenter);
 }
 
-FwIconButton* NavigationRail::addAction(const QString& icon, const QString& text) {
-    auto* button = new FwIconButton(icon, text, this);
+IconButton* NavigationRail::addAction(const QString& icon, const QString& text) {
+    auto* button = new IconButton(icon, text, this);
     Theme::setStyleProperty(button, "railDestination", true);
     actions_->addWidget(button, 0, Qt::AlignHCenter);
     return button;
@@ -65,7 +65,7 @@ int NavigationRail::selectedIndex() const {
     return -1;
 }
 
-FwIconButton* NavigationRail::destination(int index) const {
+IconButton* NavigationRail::destination(int index) const {
     return buttons_.value(index);
 }
 

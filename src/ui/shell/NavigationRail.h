@@ -6,7 +6,7 @@ class QVBoxLayout;
 
 namespace orbit {
 
-class FwIconButton;
+class IconButton;
 
 // The rail at the left of the main view: icon destinations with an indicator pill on the selected one,
 // then the action buttons below them. Texts are tooltips and accessible names, never visible labels.
@@ -16,10 +16,10 @@ public:
     explicit NavigationRail(QWidget* parent = nullptr);
 
     void addDestination(const QString& icon, const QString& text);
-    FwIconButton* addAction(const QString& icon, const QString& text);
+    IconButton* addAction(const QString& icon, const QString& text);
     void setSelectedIndex(int index);
     int selectedIndex() const;
-    FwIconButton* destination(int index) const;
+    IconButton* destination(int index) const;
     int count() const;
 
 Q_SIGNALS:
@@ -28,7 +28,7 @@ Q_SIGNALS:
 private:
     QVBoxLayout* destinations_ = nullptr;
     QVBoxLayout* actions_ = nullptr;
-    QList<FwIconButton*> buttons_;
+    QList<IconButton*> buttons_;
 };
 
 } // namespace orbit

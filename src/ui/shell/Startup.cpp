@@ -2,14 +2,14 @@
 
 #include "core/app/GlobalInit.h"
 #include "core/db/AppDatabase.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 
 namespace orbit {
 
 bool startInterface(RootWindow& window) {
     try {
-        gloablInit();
+        globalInit();
         // Opening the file here, not at the first screen's query, lets an unreadable file be reported
         // on a page of its own instead of failing every screen.
         AppDatabase::instance().connection();
@@ -19,7 +19,7 @@ bool startInterface(RootWindow& window) {
         window.showStartupError(AppDatabase::instance().path(), describeException(error));
         return false;
     }
-    window.showRootView(new MyApp(&window));
+    window.showRootView(new AppShell(&window));
     return true;
 }
 

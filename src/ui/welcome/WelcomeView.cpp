@@ -6,10 +6,10 @@
 #include "ui/common/IconProvider.h"
 #include "ui/common/ScaleEffect.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Prompts.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
-#include "ui/shell/MyApp.h"
+#include "ui/shell/AppShell.h"
 #include "ui/welcome/OrbitLogo.h"
 
 #include <QCheckBox>
@@ -97,8 +97,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
         terms->addWidget(button);
     }
     terms->addStretch(1);
-    connect(service, &QPushButton::clicked, this, [this] { ui::Utils::showTerms(this, true); });
-    connect(privacy, &QPushButton::clicked, this, [this] { ui::Utils::showTerms(this, false); });
+    connect(service, &QPushButton::clicked, this, [this] { ui::Prompts::showTerms(this, true); });
+    connect(privacy, &QPushButton::clicked, this, [this] { ui::Prompts::showTerms(this, false); });
     layout->addLayout(terms);
     layout->addSpacing(Theme::kSpace6);
 
@@ -140,9 +140,9 @@ void WelcomeView::onMail() {
         return;
     }
     auto* dialog = new EmailLoginDialog(this, [this](ResultType result) {
-        if (result != ResultType::logined)
+        if (result != ResultType::loggedIn)
             return;
-        if (MyApp* app = MyApp::of(this))
+        if (AppShell* app = AppShell::of(this))
             app->pushNamed(QStringLiteral("/MainView"));
     });
     dialog->present();

@@ -6,7 +6,7 @@
 #include "core/plan/PlanModel.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/reminder/DBusNotifier.h"
-#include "core/reminder/FwCron.h"
+#include "core/reminder/ReminderCron.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -88,20 +88,20 @@ protected:
 
 TEST_F(NotifyTest, aReminderForTheNextMinuteRaisesANotification) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 6, 3), QTime(10, 4, 30)).toMSecsSinceEpoch());
-    FwCron cron;
+    ReminderCron cron;
     const QDateTime due(QDate(2024, 6, 3), QTime(10, 5, 20));
     const qint64 planId = PlanModel::instance().createCustomPlan(due, QStringLiteral("Evening review"));
     PlanTask task = AppDatabase::instance().planTaskDao().getManyForPlan(planId).front();
     task.comment = QStringLiteral("Read <b>chapter 3</b>");
     AppDatabase::instance().planTaskDao().replaceOne(task);
 
-    cron._doNotifications(); // the 10:04 tick: not yet
+    cron.showDueNotifications(); // the 10:04 tick: not yet
     QCoreApplication::processEvents();
     EXPECT_FALSE(waitFor([&] { return !listener.calls.empty(); }, 300));
     EXPECT_EQ(AppDatabase::instance().todoEntryDao().count(), 1);
 
     clock->set(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 0, 40)).toMSecsSinceEpoch());
-    cron._doNotifications(); // the 10:05 tick
+    cron.showDueNotifications(); // the 10:05 tick
     ASSERT_TRUE(waitFor([&] { return !listener.calls.empty(); }));
     const auto& call = listener.calls.front();
     EXPECT_EQ(call.appName, "Orbit");
@@ -113,7 +113,7 @@ TEST_F(NotifyTest, aReminderForTheNextMinuteRaisesANotification) {
     EXPECT_EQ(call.expireTimeout, -1);
     EXPECT_EQ(AppDatabase::instance().todoEntryDao().count(), 0);
 
-    cron._doNotifications(); // shown once
+    cron.showDueNotifications(); // shown once
     EXPECT_FALSE(waitFor([&] { return listener.calls.size() > 1; }, 300));
 }
 

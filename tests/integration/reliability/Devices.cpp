@@ -5,7 +5,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/i18n/SettingsController.h"
 #include "core/sync/AccountService.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ void DeviceSwitch::activate(const Device& device) {
     deactivate();
     qputenv("ORBIT_HOME", device.home().toUtf8());
     qputenv("ORBIT_SECRET_STORE", "file");
-    Log::initalize();
+    Log::initialize();
     SharedPrefs::initialize();
     activeDevice = &device;
 }
@@ -75,7 +75,7 @@ QString TestServer::serviceUrl() const {
 void TestServer::useFromClient() const {
     qputenv("ORBIT_SERVICE_URL", serviceUrl().toUtf8());
     qputenv("ORBIT_PINNED_CERT", QByteArray::fromStdString(process_.certFile().string()));
-    FwHttpClient::initialize();
+    HttpClient::initialize();
 }
 
 std::string TestServer::signUpActive(const std::string& email, const std::string& password) const {

@@ -9,7 +9,7 @@
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/sync/AccountService.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/SyncHelper.h"
 
 #include <SQLiteCpp/Database.h>
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(proxy_->running());
         qputenv("ORBIT_SERVICE_URL", QStringLiteral("https://127.0.0.1:%1").arg(proxy_->port()).toUtf8());
         qputenv("ORBIT_PINNED_CERT", QByteArray::fromStdString(proxy_->certFile().string()));
-        FwHttpClient::initialize();
+        HttpClient::initialize();
         clockBase_ = QDateTime::currentMSecsSinceEpoch() + 86'400'000;
     }
     static void TearDownTestSuite() {
@@ -191,7 +191,7 @@ TEST_F(SyncFaults, EveryRequestBoundaryRecoversWithNothingLostOrDuplicated) {
     ASSERT_GT(reference.final.size(), 10u);
     std::cout << "[ faults ] the run under test takes " << reference.requests << " requests" << std::endl;
 
-    const FwHttpClient::Timeouts normal = FwHttpClient::instance().timeouts();
+    const HttpClient::Timeouts normal = HttpClient::instance().timeouts();
     int injected = 0;
     // Four kinds of fault, two forms each. CI tries every kind at every boundary, alternating the form
     // by boundary; ORBIT_ALL_FAULTS=1 (the reliability_soak target) tries every form at every boundary.
@@ -207,10 +207,10 @@ TEST_F(SyncFaults, EveryRequestBoundaryRecoversWithNothingLostOrDuplicated) {
             if (everyForm && first != second)
                 forms = {first, second};
             for (Fault fault : forms) {
-                FwHttpClient::Timeouts limits = normal;
+                HttpClient::Timeouts limits = normal;
                 if (fault == Fault::TimeOut)
                     limits.receiveMs = FaultProxy::kHoldMs / 2;
-                FwHttpClient::instance().setTimeouts(limits);
+                HttpClient::instance().setTimeouts(limits);
                 SCOPED_TRACE(std::string(faultName(fault)) + " at request " + std::to_string(n));
                 const Outcome outcome = scenario(fault, n);
                 EXPECT_EQ(outcome.problem, "");
@@ -220,7 +220,7 @@ TEST_F(SyncFaults, EveryRequestBoundaryRecoversWithNothingLostOrDuplicated) {
             }
         }
     }
-    FwHttpClient::instance().setTimeouts(normal);
+    HttpClient::instance().setTimeouts(normal);
     std::cout << "[ faults ] " << injected << " faults injected over " << reference.requests << " request boundaries, "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s" << std::endl;
 }
@@ -286,7 +286,7 @@ TEST_F(SyncFaults, OnlyThePinnedCertificateOfTheServiceHostIsAccepted) {
     const std::string email =
         "pinned" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@reliability.test";
     ASSERT_FALSE(server_->signUpActive(email, kPassword).empty()); // through the proxy: its own pinned certificate
-    FwHttpClient& client = FwHttpClient::instance();
+    HttpClient& client = HttpClient::instance();
     const QUrl proxyUrl = client.baseUrl();
     const QByteArray proxyPem = client.pinnedCertificate();
     const QString serverUrl = QStringLiteral("https://127.0.0.1:%1").arg(server_->process().port());

@@ -17,28 +17,28 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 struct Place {
-    Json* node;
-    Json* parent; // nullptr for the document itself
+    JsonValue* node;
+    JsonValue* parent; // nullptr for the document itself
     std::size_t index;
 };
 
 // One structural change to a valid document: a value becomes another kind, or an element is dropped
 // or doubled (wire arrays a column short or long, a table entry twice).
 bool mutateStructure(uint8_t* data, size_t& size, size_t maxSize, std::minstd_rand& rng) {
-    Json document = Json::parse(data, data + size, nullptr, false);
+    JsonValue document = JsonValue::parse(data, data + size, nullptr, false);
     if (document.is_discarded())
         return false;
-    static const Json replacements[] = {nullptr,
+    static const JsonValue replacements[] = {nullptr,
                                         true,
                                         -1,
                                         0,
                                         "",
                                         "9223372036854775807",
-                                        Json::array(),
-                                        Json::object(),
+                                        JsonValue::array(),
+                                        JsonValue::object(),
                                         1.5,
                                         1.8e26,
                                         9223372036854775807LL,
@@ -51,7 +51,7 @@ bool mutateStructure(uint8_t* data, size_t& size, size_t maxSize, std::minstd_ra
         places.push_back(place);
         if (place.node->is_structured()) {
             std::size_t index = 0;
-            for (Json& child : *place.node)
+            for (JsonValue& child : *place.node)
                 pending.push_back({&child, place.node, index++});
         }
     }
@@ -62,7 +62,7 @@ bool mutateStructure(uint8_t* data, size_t& size, size_t maxSize, std::minstd_ra
         break;
     case 2: // double an array element
         if (place.parent->is_array()) {
-            const Json copy = *place.node;
+            const JsonValue copy = *place.node;
             place.parent->insert(std::next(place.parent->begin(), std::ptrdiff_t(place.index)), copy);
             break;
         }

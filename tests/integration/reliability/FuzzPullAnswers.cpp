@@ -53,25 +53,25 @@ void tearDown() {
 }
 
 // Builds the table's page from the arrays and merges it, exactly as the pull does with an answer.
-void merge(SyncTableAdapter& adapter, const Json& data) {
-    std::optional<Json> lastKey;
+void merge(SyncTableAdapter& adapter, const JsonValue& data) {
+    std::optional<JsonValue> lastKey;
     const auto page = adapter.decodePulled(data, lastKey);
     page->apply(AppDatabase::instance().deletionDao().hasAny(), [] { ++appliedCount; });
 }
 
 // Every array is offered to every table, as a record of that kind would be.
-void applyEverywhere(const Json& array) {
-    const Json data = Json::array({array});
+void applyEverywhere(const JsonValue& array) {
+    const JsonValue data = JsonValue::array({array});
     for (const auto& adapter : SyncTableAdapter::all())
         merge(*adapter, data);
 }
 
-void applyAnswer(Json answer) {
+void applyAnswer(JsonValue answer) {
     PullPostData document = PullPostData::fromJson(std::move(answer));
-    Json* tables = document.getTables();
+    JsonValue* tables = document.getTables();
     if (!tables || !tables->is_array())
         return;
-    for (Json& entry : *tables) {
+    for (JsonValue& entry : *tables) {
         if (!entry.is_object())
             continue;
         auto table = entry.find("Table");
@@ -82,7 +82,7 @@ void applyAnswer(Json answer) {
             merge(*adapter, *data);
             continue;
         }
-        for (const Json& array : *data)
+        for (const JsonValue& array : *data)
             if (array.is_array())
                 applyEverywhere(array);
     }
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         std::abort();
     qputenv("ORBIT_HOME", home->path().toUtf8());
     qputenv("ORBIT_SECRET_STORE", "file");
-    Log::initalize();
+    Log::initialize();
     SharedPrefs::initialize();
     AppDatabase::instance().connection();
     // Registered after the singletons came to be, so it runs before their destructors at exit.
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++inputCount;
-    Json input = Json::parse(data, data + size, nullptr, false);
+    JsonValue input = JsonValue::parse(data, data + size, nullptr, false);
     if (input.is_discarded())
         return 0;
     ++parsedCount;

@@ -79,7 +79,7 @@ std::string ModelOperations::createCustomPlan() {
 
 std::string ModelOperations::createEbbinghausPlan() {
     const bool classic = random_.uniform(0, 1) == 1;
-    const qint64 id = PlanModel::instance().createEbbinghuasPlan(classic, randomStart(), random_.randomText());
+    const qint64 id = PlanModel::instance().createEbbinghausPlan(classic, randomStart(), random_.randomText());
     return std::string("model:ebbinghaus-plan ") + (classic ? "classic " : "") + std::to_string(id);
 }
 

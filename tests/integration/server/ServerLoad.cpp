@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
             while (Clock::now() < deadline) {
                 const int op = static_cast<int>(random() % 10);
                 if (op < 4) {
-                    std::vector<Json> cards;
+                    std::vector<JsonValue> cards;
                     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())
                                             .count();
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                     // One pull conversation; each of its requests is one sample.
                     SyncClient::PullResult result;
                     const auto t0 = Clock::now();
-                    Json open = device.pullFirstPage(result);
+                    JsonValue open = device.pullFirstPage(result);
                     device.continuePull(open, result, 200);
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                     for (int r = 0; r < result.requests; ++r) {

@@ -45,7 +45,7 @@ protected:
 
 ServerProcess* ServerTest::server = nullptr;
 
-std::set<int64_t> idsOf(const std::vector<Json>& arrays) {
+std::set<int64_t> idsOf(const std::vector<JsonValue>& arrays) {
     std::set<int64_t> ids;
     for (const auto& array : arrays)
         ids.insert(array[0].get<int64_t>());
@@ -66,7 +66,7 @@ TEST_F(ServerTest, SignupWithMailedCodeThenLoginAndAccountRequests) {
 
     const auto signup = a.get("/user/signup?uid=" + email + "&pwd=246810&authCode=" + code + "&user=&appStore=app");
     ASSERT_EQ(signup.rc, 0);
-    const Json& account = signup.data;
+    const JsonValue& account = signup.data;
     EXPECT_EQ(account["Uid"], email);
     EXPECT_EQ(account["PrimaryUid"], email);
     EXPECT_EQ(account["IsSignup"], 1);
@@ -161,7 +161,7 @@ TEST_F(ServerTest, PushedRecordsReachAnotherDeviceAndTheNewerCopyWins) {
     ASSERT_EQ(a.signup(email, "246810"), 0);
     SyncClient b = device(email);
 
-    std::map<std::string, std::vector<Json>> tables;
+    std::map<std::string, std::vector<JsonValue>> tables;
     int64_t id = 20000000;
     for (const auto& name : {"PlanCategory", "Plan", "PlanTask", "KbKanban", "KbList", "KbCard", "KbChecklist",
                              "KbChecklistItem", "KbComment", "KbLabel"})
@@ -184,11 +184,11 @@ TEST_F(ServerTest, PushedRecordsReachAnotherDeviceAndTheNewerCopyWins) {
 
     // Older and equal stamps lose; a newer one replaces every element. They lose as well behind a record
     // the same request has already stored.
-    const Json older = makeRecord("KbCard", tables["KbCard"][0][0].get<int64_t>(), 999, "older");
-    const Json equal = makeRecord("KbCard", tables["KbCard"][1][0].get<int64_t>(), 1000, "equal");
-    const Json newer = makeRecord("Plan", tables["Plan"][0][0].get<int64_t>(), 1001, "newer");
-    const Json fresh = makeRecord("Plan", ++id, 5, "fresh");
-    const Json olderPlan = makeRecord("Plan", tables["Plan"][1][0].get<int64_t>(), 999, "older");
+    const JsonValue older = makeRecord("KbCard", tables["KbCard"][0][0].get<int64_t>(), 999, "older");
+    const JsonValue equal = makeRecord("KbCard", tables["KbCard"][1][0].get<int64_t>(), 1000, "equal");
+    const JsonValue newer = makeRecord("Plan", tables["Plan"][0][0].get<int64_t>(), 1001, "newer");
+    const JsonValue fresh = makeRecord("Plan", ++id, 5, "fresh");
+    const JsonValue olderPlan = makeRecord("Plan", tables["Plan"][1][0].get<int64_t>(), 999, "older");
     ASSERT_EQ(a.push({{"KbCard", {older, equal}}, {"Plan", {newer, fresh, olderPlan}}}).rc, 0);
     auto second = b.pull();
     ASSERT_EQ(second.rc, 0);
@@ -208,10 +208,10 @@ TEST_F(ServerTest, PagesNeverSkipOrRepeatRecordsWithEqualStampsAcrossBoundaries)
     ASSERT_EQ(a.signup(email, "246810"), 0);
     // 600 cards in groups of 40 sharing one stamp, ids descending within the push order, about 100
     // characters each: many answers of 20000 characters, with boundaries inside equal-stamp groups.
-    std::vector<Json> cards;
+    std::vector<JsonValue> cards;
     for (int i = 0; i < 600; ++i)
         cards.push_back(makeRecord("KbCard", 30000000 - i, 5000 + i / 40, std::string(60, 'x')));
-    std::vector<Json> plans;
+    std::vector<JsonValue> plans;
     for (int i = 0; i < 150; ++i)
         plans.push_back(makeRecord("Plan", 40000000 + i, 7000, std::string(60, 'p')));
     ASSERT_EQ(a.push({{"KbCard", cards}, {"Plan", plans}}).rc, 0);
@@ -229,8 +229,8 @@ TEST_F(ServerTest, PagesNeverSkipOrRepeatRecordsWithEqualStampsAcrossBoundaries)
     EXPECT_EQ(idsOf(result.received["Plan"]), idsOf(plans));
     // Delivered in (LastModified, Id) order.
     for (std::size_t i = 1; i < result.received["KbCard"].size(); ++i) {
-        const Json& p = result.received["KbCard"][i - 1];
-        const Json& c = result.received["KbCard"][i];
+        const JsonValue& p = result.received["KbCard"][i - 1];
+        const JsonValue& c = result.received["KbCard"][i];
         EXPECT_LT(std::make_pair(recordStamp("KbCard", p), p[0].get<int64_t>()),
                   std::make_pair(recordStamp("KbCard", c), c[0].get<int64_t>()));
     }
@@ -251,14 +251,14 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
 
     // A deletion older than the stored copy loses; the others remove the rows.
     ASSERT_EQ(a.push({{"Deletion",
-                       {Json{14, std::to_string(kept), 2000}, Json{14, std::to_string(gone), 2000},
-                        Json{14, std::to_string(resurrected), 2000.7}}}})
+                       {JsonValue{14, std::to_string(kept), 2000}, JsonValue{14, std::to_string(gone), 2000},
+                        JsonValue{14, std::to_string(resurrected), 2000.7}}}})
                   .rc,
               0);
     auto pulled = b.pull();
     ASSERT_EQ(pulled.rc, 0);
     EXPECT_EQ(pulled.received["Deletion"],
-              (std::vector<Json>{Json{14, std::to_string(gone), 2000}, Json{14, std::to_string(resurrected), 2000}}));
+              (std::vector<JsonValue>{JsonValue{14, std::to_string(gone), 2000}, JsonValue{14, std::to_string(resurrected), 2000}}));
 
     // A copy last changed before the deletion is refused; one changed after it lives again.
     ASSERT_EQ(
@@ -268,10 +268,10 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
     auto all = fresh.pull();
     ASSERT_EQ(all.rc, 0);
     EXPECT_EQ(idsOf(all.received["KbComment"]), (std::set<int64_t>{kept, resurrected}));
-    EXPECT_EQ(all.received["Deletion"], (std::vector<Json>{Json{14, std::to_string(gone), 2000}}))
+    EXPECT_EQ(all.received["Deletion"], (std::vector<JsonValue>{JsonValue{14, std::to_string(gone), 2000}}))
         << "the deletion of the record that lives again is void";
     // Malformed deletions are skipped, not fatal.
-    EXPECT_EQ(a.push({{"Deletion", {Json{0, "5", 100}, Json{2, "", 100}, Json{2, "5", 0}, Json::array()}}}).rc, 0);
+    EXPECT_EQ(a.push({{"Deletion", {JsonValue{0, "5", 100}, JsonValue{2, "", 100}, JsonValue{2, "5", 0}, JsonValue::array()}}}).rc, 0);
 }
 
 TEST_F(ServerTest, DeletionsOfOneInstantAreNeverSplitAcrossAnswers) {
@@ -279,9 +279,9 @@ TEST_F(ServerTest, DeletionsOfOneInstantAreNeverSplitAcrossAnswers) {
     SyncClient a(*server);
     ASSERT_EQ(a.signup(email, "246810"), 0);
     // Deletions only continue after a DeletionDate, so each answer must hold whole groups of one date.
-    std::vector<Json> deletions;
+    std::vector<JsonValue> deletions;
     for (int i = 0; i < 4800; ++i)
-        deletions.push_back(Json{11, std::to_string(60000000 + i), 9000 + i / 300});
+        deletions.push_back(JsonValue{11, std::to_string(60000000 + i), 9000 + i / 300});
     ASSERT_EQ(a.push({{"Deletion", deletions}}).rc, 0);
     SyncClient b = device(email);
     auto result = b.pull(100);
@@ -314,12 +314,12 @@ TEST_F(ServerTest, ALateRecordWithAnOldStampStillReachesADeviceThatSyncedAfterTh
     EXPECT_EQ(late.received["Plan"][0][0], 70000002);
 
     // Even while another device's pull is under way: records stored meanwhile come with its next pull.
-    std::vector<Json> many;
+    std::vector<JsonValue> many;
     for (int i = 0; i < 400; ++i)
         many.push_back(makeRecord("KbCard", 71000000 + i, now - 1000 + i, std::string(60, 'c')));
     ASSERT_EQ(a.push({{"KbCard", many}}).rc, 0);
     SyncClient::PullResult first;
-    Json open = b.pullFirstPage(first);
+    JsonValue open = b.pullFirstPage(first);
     ASSERT_EQ(first.rc, 0);
     ASSERT_EQ(open.value("Done", 0), 0) << "the first answer should leave the pull open";
     ASSERT_EQ(offline
@@ -386,7 +386,7 @@ TEST_F(ServerTest, MalformedAndUnknownRequestsAreRefusedWithCodes) {
     for (const auto& c : cases)
         EXPECT_EQ(a.postText(c.path, c.body).rc, c.rc) << c.path << " " << c.body;
     // Records without a usable id are skipped; the rest of the push is applied.
-    ASSERT_EQ(a.push({{"KbList", {Json{0, 1, 2}, Json{"9", 1}, Json::array(), makeRecord("KbList", 90000001, 10)}}}).rc,
+    ASSERT_EQ(a.push({{"KbList", {JsonValue{0, 1, 2}, JsonValue{"9", 1}, JsonValue::array(), makeRecord("KbList", 90000001, 10)}}}).rc,
               0);
     EXPECT_EQ(idsOf(a.pull().received["KbList"]), (std::set<int64_t>{90000001}));
 }
@@ -418,16 +418,16 @@ TEST_F(ServerTest, AnItemLargerThanAnAnswerTravelsAloneAndThePullStillEnds) {
     const std::string email = freshEmail();
     SyncClient a(*server);
     ASSERT_EQ(a.signup(email, "246810"), 0);
-    std::vector<Json> cards;
+    std::vector<JsonValue> cards;
     for (int i = 0; i < 10; ++i)
         cards.push_back(makeRecord("KbCard", 95000000 + i, 100 + i, std::string(50, 'c')));
     cards.push_back(
         makeRecord("KbCard", 95000100, 105, std::string(static_cast<std::size_t>(kAnswerLimit) + 5000, 'L')));
     // 1200 deletions of one instant: more than one answer holds, yet they cannot be split.
-    std::vector<Json> deletions;
+    std::vector<JsonValue> deletions;
     for (int i = 0; i < 1200; ++i)
-        deletions.push_back(Json{13, std::to_string(96000000 + i), 4242});
-    deletions.push_back(Json{13, "97000000", 4243});
+        deletions.push_back(JsonValue{13, std::to_string(96000000 + i), 4242});
+    deletions.push_back(JsonValue{13, "97000000", 4243});
     ASSERT_EQ(a.push({{"KbCard", cards}, {"Deletion", deletions}}).rc, 0);
 
     SyncClient b = device(email);

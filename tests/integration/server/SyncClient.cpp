@@ -15,12 +15,12 @@ SyncClient::Answer SyncClient::get(const std::string& pathAndQuery) {
     if (!response || response->status != 200)
         return answer;
     answer.bodySize = response->body.size();
-    const Json body = Json::parse(response->body, nullptr, false);
+    const JsonValue body = JsonValue::parse(response->body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("rc"))
         return answer;
     answer.transport = true;
     answer.rc = body["rc"].get<int>();
-    answer.data = body.value("data", Json());
+    answer.data = body.value("data", JsonValue());
     return answer;
 }
 
@@ -30,16 +30,16 @@ SyncClient::Answer SyncClient::postText(const std::string& pathAndQuery, const s
     if (!response || response->status != 200)
         return answer;
     answer.bodySize = response->body.size();
-    const Json body = Json::parse(response->body, nullptr, false);
+    const JsonValue body = JsonValue::parse(response->body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("rc"))
         return answer;
     answer.transport = true;
     answer.rc = body["rc"].get<int>();
-    answer.data = body.value("data", Json());
+    answer.data = body.value("data", JsonValue());
     return answer;
 }
 
-SyncClient::Answer SyncClient::post(const std::string& pathAndQuery, const Json& body) {
+SyncClient::Answer SyncClient::post(const std::string& pathAndQuery, const JsonValue& body) {
     return postText(pathAndQuery, body.dump());
 }
 
@@ -69,17 +69,17 @@ std::string SyncClient::authQuery() const {
     return "uid=" + uid + "&token=" + token;
 }
 
-SyncClient::Answer SyncClient::push(const std::map<std::string, std::vector<Json>>& tables) {
-    Json document = Json::array();
+SyncClient::Answer SyncClient::push(const std::map<std::string, std::vector<JsonValue>>& tables) {
+    JsonValue document = JsonValue::array();
     for (const auto& table : TableCatalog::all()) {
         auto it = tables.find(table.name);
         if (it == tables.end())
             continue;
-        Json entry;
+        JsonValue entry;
         entry["Table"] = table.name;
         entry["SyncPoint"] = points[table.name];
         entry["Done"] = 1;
-        entry["Data"] = Json(it->second);
+        entry["Data"] = JsonValue(it->second);
         document.push_back(entry);
     }
     Answer answer = post("/syncData/pushDataChange?" + authQuery(), document);
@@ -90,18 +90,18 @@ SyncClient::Answer SyncClient::push(const std::map<std::string, std::vector<Json
     return answer;
 }
 
-void SyncClient::applyTables(Json& document, PullResult& result) {
-    Json remaining = Json::array();
+void SyncClient::applyTables(JsonValue& document, PullResult& result) {
+    JsonValue remaining = JsonValue::array();
     for (auto& entry : document["Tables"]) {
         const std::string table = entry["Table"].get<std::string>();
         for (const auto& array : entry["Data"]) {
             result.received[table].push_back(array);
             if (table == "Deletion")
-                entry["LastRecKey"] = Json{{"DeletionDate", array[2]}};
+                entry["LastRecKey"] = JsonValue{{"DeletionDate", array[2]}};
             else
-                entry["LastRecKey"] = Json{{"LastModified", recordStamp(table, array)}, {"Id", array[0]}};
+                entry["LastRecKey"] = JsonValue{{"LastModified", recordStamp(table, array)}, {"Id", array[0]}};
         }
-        entry["Data"] = Json::array();
+        entry["Data"] = JsonValue::array();
         if (entry["Done"].get<int>() == 1)
             points[table] = entry["SyncPoint"].get<int64_t>();
         else
@@ -110,19 +110,19 @@ void SyncClient::applyTables(Json& document, PullResult& result) {
     document["Tables"] = remaining;
 }
 
-Json SyncClient::pullFirstPage(PullResult& result) {
-    Json document;
+JsonValue SyncClient::pullFirstPage(PullResult& result) {
+    JsonValue document;
     document["Total"] = 0;
     document["Done"] = 0;
-    document["Tables"] = Json::array();
+    document["Tables"] = JsonValue::array();
     for (const auto& table : TableCatalog::all()) {
-        Json entry;
+        JsonValue entry;
         entry["Table"] = table.name;
         entry["SyncPoint"] = points[table.name];
         entry["Count"] = 0;
         entry["Done"] = 0;
-        entry["LastRecKey"] = table.typeCode == 0 ? Json{{"DeletionDate", 0}} : Json{{"LastModified", 0}, {"Id", 0}};
-        entry["Data"] = Json::array();
+        entry["LastRecKey"] = table.typeCode == 0 ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
+        entry["Data"] = JsonValue::array();
         document["Tables"].push_back(entry);
     }
     const Answer answer = post("/syncData/pullDataChange?" + authQuery(), document);
@@ -130,14 +130,14 @@ Json SyncClient::pullFirstPage(PullResult& result) {
     result.largestAnswer = std::max(result.largestAnswer, answer.bodySize);
     result.rc = answer.rc;
     if (answer.rc != 0 || !answer.data.is_object())
-        return Json();
-    Json next = answer.data;
+        return JsonValue();
+    JsonValue next = answer.data;
     result.total = next.value("Total", int64_t{0});
     applyTables(next, result);
     return next;
 }
 
-void SyncClient::continuePull(Json document, PullResult& result, int maxRequests) {
+void SyncClient::continuePull(JsonValue document, PullResult& result, int maxRequests) {
     while (document.is_object() && document.value("Done", 0) != 1 && result.requests < maxRequests) {
         const Answer answer = post("/syncData/pullDataChange?" + authQuery(), document);
         ++result.requests;
@@ -152,14 +152,14 @@ void SyncClient::continuePull(Json document, PullResult& result, int maxRequests
 
 SyncClient::PullResult SyncClient::pull(int maxRequests) {
     PullResult result;
-    Json document = pullFirstPage(result);
+    JsonValue document = pullFirstPage(result);
     continuePull(document, result, maxRequests);
     return result;
 }
 
-Json makeRecord(const std::string& table, int64_t id, int64_t lastModified, const std::string& text) {
+JsonValue makeRecord(const std::string& table, int64_t id, int64_t lastModified, const std::string& text) {
     const WireTable* wire = TableCatalog::byName(table);
-    Json array = Json::array();
+    JsonValue array = JsonValue::array();
     for (int i = 0; i <= wire->lastModifiedIndex; ++i)
         array.push_back(0);
     array[0] = id;
@@ -168,7 +168,7 @@ Json makeRecord(const std::string& table, int64_t id, int64_t lastModified, cons
     return array;
 }
 
-int64_t recordStamp(const std::string& table, const Json& array) {
+int64_t recordStamp(const std::string& table, const JsonValue& array) {
     return array[static_cast<std::size_t>(TableCatalog::byName(table)->lastModifiedIndex)].get<int64_t>();
 }
 

@@ -11,7 +11,7 @@
 
 namespace orbit::server::test {
 
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 // One device as the server sees it: a login token, the eleven sync points, and the push and pull
 // conversations carried out the way the desktop client does.
@@ -20,7 +20,7 @@ public:
     struct Answer {
         bool transport = false; // an HTTP 200 with a JSON envelope arrived
         int rc = -999;
-        Json data;
+        JsonValue data;
         std::size_t bodySize = 0;
     };
     struct PullResult {
@@ -29,13 +29,13 @@ public:
         std::size_t largestAnswer = 0;
         int64_t total = 0;
         // Every array received, per table, in arrival order.
-        std::map<std::string, std::vector<Json>> received;
+        std::map<std::string, std::vector<JsonValue>> received;
     };
 
     explicit SyncClient(const ServerProcess& server);
 
     Answer get(const std::string& pathAndQuery);
-    Answer post(const std::string& pathAndQuery, const Json& body);
+    Answer post(const std::string& pathAndQuery, const JsonValue& body);
     Answer postText(const std::string& pathAndQuery, const std::string& body);
 
     // Logs in and keeps uid and token; returns the result code.
@@ -46,26 +46,26 @@ public:
 
     // Pushes the given arrays (table name → wire arrays) in one request, every entry marked done, and
     // takes the answer's points as the client does.
-    Answer push(const std::map<std::string, std::vector<Json>>& tables);
+    Answer push(const std::map<std::string, std::vector<JsonValue>>& tables);
     // Runs a whole pull conversation (bounded) and takes the finished tables' points.
     PullResult pull(int maxRequests = 1000);
     // Starts a pull and stops after the first answer, leaving the conversation open; returns the document
     // to continue with.
-    Json pullFirstPage(PullResult& result);
-    void continuePull(Json document, PullResult& result, int maxRequests = 1000);
+    JsonValue pullFirstPage(PullResult& result);
+    void continuePull(JsonValue document, PullResult& result, int maxRequests = 1000);
 
     std::map<std::string, int64_t> points;
     std::string uid;
     std::string token;
 
 private:
-    void applyTables(Json& document, PullResult& result);
+    void applyTables(JsonValue& document, PullResult& result);
     const ServerProcess& server_;
     std::unique_ptr<httplib::SSLClient> http_;
 };
 
 // Wire array helpers: a record of a table with the given id, stamp and a text payload of some length.
-Json makeRecord(const std::string& table, int64_t id, int64_t lastModified, const std::string& text = "");
-int64_t recordStamp(const std::string& table, const Json& array);
+JsonValue makeRecord(const std::string& table, int64_t id, int64_t lastModified, const std::string& text = "");
+int64_t recordStamp(const std::string& table, const JsonValue& array);
 
 } // namespace orbit::server::test

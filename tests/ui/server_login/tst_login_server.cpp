@@ -5,10 +5,10 @@
 #include "core/base/Config.h"
 
 #include "ServerProcess.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/account/EmailLoginForm.h"
-#include "ui/common/FwTextField.h"
+#include "ui/common/TextField.h"
 #include "ui/welcome/WelcomeView.h"
 
 #include <QFile>
@@ -27,17 +27,17 @@ public:
     ServerApp() : fixture(false) {
         // The real gateway, not the scripted one.
         ServerGateway::setInstance(nullptr);
-        FwHttpClient::instance().setBaseUrl(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.port())));
+        HttpClient::instance().setBaseUrl(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.port())));
         QFile cert(QString::fromStdString(server.certFile().string()));
         if (cert.open(QIODevice::ReadOnly))
-            FwHttpClient::instance().setPinnedCertificate(cert.readAll().replace('\r', ""));
+            HttpClient::instance().setPinnedCertificate(cert.readAll().replace('\r', ""));
         SharedPrefs::instance().setTermsAgreed(true);
         fixture.app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
     }
     EmailLoginDialog* openDialog() {
         fixture.screen<WelcomeView>()->mailButton()->click();
         QCoreApplication::processEvents();
-        return qobject_cast<EmailLoginDialog*>(FwOverlayDialog::topmost());
+        return qobject_cast<EmailLoginDialog*>(OverlayDialog::topmost());
     }
     orbit::server::test::ServerProcess server;
     AppFixture fixture;
@@ -50,7 +50,7 @@ void fill(EmailLoginForm* form, const QString& email, const QString& password, c
 }
 
 QString toastText(QWidget* dialog) {
-    const auto toasts = dialog->findChildren<QLabel*>(QStringLiteral("fwToast"));
+    const auto toasts = dialog->findChildren<QLabel*>(QStringLiteral("toast"));
     return toasts.isEmpty() ? QString() : toasts.last()->text();
 }
 
@@ -118,7 +118,7 @@ void TestLoginServer::wrongPasswordIsRefused() {
     dialog->submitButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!toastText(dialog).isEmpty(), 20000);
     QVERIFY(toastText(dialog) != ServerGateway::errorString(-9));
-    QCOMPARE(FwOverlayDialog::topmost(), dialog);
+    QCOMPARE(OverlayDialog::topmost(), dialog);
     QVERIFY(SharedPrefs::instance().getLoginToken().isEmpty());
 }
 

@@ -7,12 +7,12 @@
 using orbit::Config;
 using orbit::SharedPrefs;
 using orbit::test::TestHome;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 namespace {
 
-Json fullAnswer() {
-    return Json{{"Uid", "u-1"},       {"PrimaryUid", "a@b.c"}, {"LoginToken", "tok-1"}, {"UserName", "Ann"},
+JsonValue fullAnswer() {
+    return JsonValue{{"Uid", "u-1"},       {"PrimaryUid", "a@b.c"}, {"LoginToken", "tok-1"}, {"UserName", "Ann"},
                 {"Channel", "email"}, {"Avatar", "av.png"},    {"AppUid", "app-1"}};
 }
 
@@ -25,7 +25,7 @@ int configErrorLines(const TestHome& home) {
 TEST(Config, handleAccountDataStoresTheAnswer) {
     struct Case {
         const char* name;
-        Json signup; // null: member absent
+        JsonValue signup; // null: member absent
         bool isNewUser;
     };
     const Case cases[] = {
@@ -37,7 +37,7 @@ TEST(Config, handleAccountDataStoresTheAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHome home;
-        Json answer = fullAnswer();
+        JsonValue answer = fullAnswer();
         if (!c.signup.is_null())
             answer["IsSignup"] = c.signup;
         const auto result = Config::handleAccountData(answer);
@@ -59,7 +59,7 @@ TEST(Config, handleAccountDataStoresTheAnswer) {
 TEST(Config, absentOrNullMembersAreStoredEmpty) {
     TestHome home;
     ASSERT_TRUE(Config::handleAccountData(fullAnswer()).ok);
-    const auto result = Config::handleAccountData(Json{{"Uid", "u-2"}, {"LoginToken", "tok-2"}, {"Avatar", nullptr}});
+    const auto result = Config::handleAccountData(JsonValue{{"Uid", "u-2"}, {"LoginToken", "tok-2"}, {"Avatar", nullptr}});
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(SharedPrefs::instance().getUid(), "u-2");
     EXPECT_EQ(SharedPrefs::instance().getPrimaryUid(), "");
@@ -71,7 +71,7 @@ TEST(Config, absentOrNullMembersAreStoredEmpty) {
 TEST(Config, mistypedMemberStopsTheStoreThere) {
     struct Case {
         const char* member;
-        Json value;
+        JsonValue value;
         // Members written before the failing one keep the new answer's values.
         QString uid, token, userName, avatar;
         const char* error;
@@ -80,7 +80,7 @@ TEST(Config, mistypedMemberStopsTheStoreThere) {
         {"Uid", 12345, "old-uid", "old-tok", "Old", "old.png", "type 'int' is not a subtype of type 'String?'"},
         {"IsSignup", "1", "old-uid", "old-tok", "Old", "old.png", "type 'String' is not a subtype of type 'int?'"},
         {"IsSignup", 1.0, "old-uid", "old-tok", "Old", "old.png", "type 'double' is not a subtype of type 'int?'"},
-        {"UserName", Json::array(), "u-1", "tok-1", "Old", "old.png",
+        {"UserName", JsonValue::array(), "u-1", "tok-1", "Old", "old.png",
          "type 'List<dynamic>' is not a subtype of type 'String?'"},
         {"Avatar", true, "u-1", "tok-1", "Ann", "old.png", "type 'bool' is not a subtype of type 'String?'"},
     };
@@ -92,7 +92,7 @@ TEST(Config, mistypedMemberStopsTheStoreThere) {
         prefs.setLoginToken("old-tok");
         prefs.setUserName("Old");
         prefs.setAvatar("old.png");
-        Json answer = fullAnswer();
+        JsonValue answer = fullAnswer();
         answer[c.member] = c.value;
         const auto result = Config::handleAccountData(answer);
         EXPECT_FALSE(result.isNewUser);

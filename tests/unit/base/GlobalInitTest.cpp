@@ -29,7 +29,7 @@ QStringList errorLines(const TestHome& home, const QString& tag) {
 TEST(GlobalInit, bringsUpTheServicesInOrder) {
     TestHome home(false);
     ASSERT_FALSE(SharedPrefs::isInitialized());
-    gloablInit();
+    globalInit();
     EXPECT_TRUE(Log::isOpen());
     EXPECT_TRUE(SharedPrefs::isInitialized());
     EXPECT_TRUE(SettingsController::isInitialized());
@@ -48,14 +48,14 @@ TEST(GlobalInit, failingStepLeavesExactlyOneMainErrorLine) {
         // A step after the services that throws, as the start-up sequence catches it.
         {"step",
          [] {
-             gloablInit();
+             globalInit();
              throw std::runtime_error("the scheduler could not start");
          },
          "std::runtime_error: the scheduler could not start"},
         // The settings step run without the preferences it needs.
         {"order",
          [] {
-             Log::initalize();
+             Log::initialize();
              SettingsController::initialize();
          },
          "std::logic_error: SharedPrefs.initialize() is NOT called beforehand."},
@@ -64,7 +64,7 @@ TEST(GlobalInit, failingStepLeavesExactlyOneMainErrorLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHome home(false);
-        Log::initalize();
+        Log::initialize();
         bool uiStarted = false;
         try {
             c.start();

@@ -82,7 +82,7 @@ TEST_P(LogSizeLimit, cutsBackOnlyAboveTheLimit) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(size));
     }
-    Log::initalize();
+    Log::initialize();
     ASSERT_TRUE(Log::isOpen());
     Log::i("main", "started");
     // What follows the kept part must be exactly the one new line.
@@ -116,7 +116,7 @@ TEST(LogFile, unusableFolderDisablesLoggingSilently) {
 
     for (const QString& folder : {belowFile, dirAsFile}) {
         qputenv("ORBIT_HOME", folder.toUtf8());
-        EXPECT_NO_THROW(Log::initalize());
+        EXPECT_NO_THROW(Log::initialize());
         EXPECT_FALSE(Log::isOpen()) << folder.toStdString();
         EXPECT_NO_THROW(Log::i("main", "lost"));
         EXPECT_NO_THROW(Log::e("main", "lost too"));

@@ -154,7 +154,7 @@ TEST(SharedPrefs, setSyncPointAlwaysStoresZero) {
     writeFile(home.file("orbit_prefs.ini"), "[General]\nsyncPoint=77\n");
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getSyncPoint(), 77);
-    ASSERT_TRUE(SharedPrefs::instance().setSyncPoint());
+    ASSERT_TRUE(SharedPrefs::instance().resetWatermark());
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getSyncPoint(), 0);
     EXPECT_TRUE(SharedPrefs::instance().contains("syncPoint"));

@@ -14,7 +14,7 @@ using orbit::Color;
 using orbit::Log;
 using orbit::Utils;
 using orbit::test::TestHome;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 TEST(UtilsColor, channelsAreTheFourBytes) {
     const Color c = Utils::getColorFromARGB(0x80FF4000);
@@ -68,12 +68,12 @@ TEST(UtilsColor, contrastColor) {
 
 TEST(UtilsCast, returnsTheValueOrLogsAndReturnsTheDefault) {
     TestHome home;
-    EXPECT_EQ(Utils::cast<qint64>(Json(1700000000123), -1), 1700000000123);
-    EXPECT_EQ(Utils::cast<int>(Json(7), -1), 7);
-    EXPECT_EQ(Utils::cast<QString>(Json("abc"), "d"), "abc");
-    EXPECT_EQ(Utils::cast<bool>(Json(true), false), true);
-    EXPECT_DOUBLE_EQ(Utils::cast<double>(Json(2.5), 0.0), 2.5);
-    EXPECT_EQ(Utils::cast<Json>(Json(nullptr), Json(1)), Json(nullptr));
+    EXPECT_EQ(Utils::cast<qint64>(JsonValue(1700000000123), -1), 1700000000123);
+    EXPECT_EQ(Utils::cast<int>(JsonValue(7), -1), 7);
+    EXPECT_EQ(Utils::cast<QString>(JsonValue("abc"), "d"), "abc");
+    EXPECT_EQ(Utils::cast<bool>(JsonValue(true), false), true);
+    EXPECT_DOUBLE_EQ(Utils::cast<double>(JsonValue(2.5), 0.0), 2.5);
+    EXPECT_EQ(Utils::cast<JsonValue>(JsonValue(nullptr), JsonValue(1)), JsonValue(nullptr));
     EXPECT_EQ(Utils::cast<qint64>(QVariant(qint64(5)), -1), 5);
     EXPECT_EQ(Utils::cast<qint64>(QVariant(int(6)), -1), 6);
     EXPECT_EQ(Utils::cast<QString>(QVariant(QString()), "d"), "");
@@ -84,23 +84,23 @@ TEST(UtilsCast, returnsTheValueOrLogsAndReturnsTheDefault) {
         const char* error;
     };
     const Failure failures[] = {
-        {[] { return Utils::cast<qint64>(Json("12"), -1) == -1; }, "type 'String' is not a subtype of type 'int'"},
-        {[] { return Utils::cast<qint64>(Json(nullptr), -2) == -2; }, "type 'Null' is not a subtype of type 'int'"},
-        {[] { return Utils::cast<qint64>(Json(1.5), -3) == -3; }, "type 'double' is not a subtype of type 'int'"},
-        {[] { return Utils::cast<int>(Json(qint64(1) << 40), -4) == -4; },
+        {[] { return Utils::cast<qint64>(JsonValue("12"), -1) == -1; }, "type 'String' is not a subtype of type 'int'"},
+        {[] { return Utils::cast<qint64>(JsonValue(nullptr), -2) == -2; }, "type 'Null' is not a subtype of type 'int'"},
+        {[] { return Utils::cast<qint64>(JsonValue(1.5), -3) == -3; }, "type 'double' is not a subtype of type 'int'"},
+        {[] { return Utils::cast<int>(JsonValue(qint64(1) << 40), -4) == -4; },
          "type 'int' is not a subtype of type 'int32'"},
-        {[] { return Utils::cast<QString>(Json(5), "d") == "d"; }, "type 'int' is not a subtype of type 'String'"},
-        {[] { return Utils::cast<QString>(Json::array(), "d") == "d"; },
+        {[] { return Utils::cast<QString>(JsonValue(5), "d") == "d"; }, "type 'int' is not a subtype of type 'String'"},
+        {[] { return Utils::cast<QString>(JsonValue::array(), "d") == "d"; },
          "type 'List<dynamic>' is not a subtype of type 'String'"},
-        {[] { return Utils::cast<bool>(Json(1), true) == true; }, "type 'int' is not a subtype of type 'bool'"},
-        {[] { return Utils::cast<double>(Json(2), 0.5) == 0.5; }, "type 'int' is not a subtype of type 'double'"},
+        {[] { return Utils::cast<bool>(JsonValue(1), true) == true; }, "type 'int' is not a subtype of type 'bool'"},
+        {[] { return Utils::cast<double>(JsonValue(2), 0.5) == 0.5; }, "type 'int' is not a subtype of type 'double'"},
         {[] { return Utils::cast<qint64>(QVariant(), -5) == -5; }, "type 'Null' is not a subtype of type 'int'"},
         {[] { return Utils::cast<QString>(QVariant(3), "d") == "d"; }, "type 'int' is not a subtype of type 'String'"},
     };
     for (const Failure& f : failures) {
         Log::close();
         QFile::remove(home.file("orbit_log.txt"));
-        Log::initalize();
+        Log::initialize();
         EXPECT_TRUE(f.castGivesDefault()) << f.error;
         const QString expected = QStringLiteral(" (E) Utils : cast() - failed with error = %1 in type cast\n")
                                      .arg(QString::fromUtf8(f.error));

@@ -3,7 +3,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/ChangeHub.h"
 #include "core/db/Transaction.h"
-#include "core/i18n/FwFormat.h"
+#include "core/i18n/LocaleFormat.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -85,13 +85,13 @@ TEST_F(CalendarEventTest, dayQuerySelectsTheFiveKindsInOrder) {
 TEST_F(CalendarEventTest, timeOfDayFollowsTheLocale) {
     CalendarEvent e;
     e.remindTime = at(2024, 3, 15, 21, 5);
-    const QString previous = FwFormat::defaultLocale();
-    FwFormat::setDefaultLocale("de_DE");
+    const QString previous = LocaleFormat::defaultLocale();
+    LocaleFormat::setDefaultLocale("de_DE");
     EXPECT_EQ(e.remindTimeString(), "21:05");
-    FwFormat::setDefaultLocale("en");
+    LocaleFormat::setDefaultLocale("en");
     EXPECT_TRUE(e.remindTimeString().startsWith("9:05")) << e.remindTimeString().toStdString();
     EXPECT_TRUE(e.remindTimeString().endsWith("PM"));
-    FwFormat::setDefaultLocale(previous);
+    LocaleFormat::setDefaultLocale(previous);
 }
 
 TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
@@ -138,7 +138,7 @@ TEST_F(CalendarEventTest, livePageQueryRunsOncePerChange) {
     std::vector<Day> days;
     for (int i = 0; i < 42; ++i)
         days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
-    auto query = CalendarEventQuery::streamGetPageEvents(days);
+    auto query = CalendarEventQuery::watchPageEvents(days);
     std::vector<std::size_t> firstDaySizes;
     query->listen(
         [&](const std::vector<std::vector<CalendarEvent>>& page) { firstDaySizes.push_back(page[0].size()); });

@@ -14,21 +14,21 @@
 #include <limits>
 
 using namespace orbit;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 TEST(Deletion, fromDataRejectsArraysWithAnUnsetMember) {
     test::TestHome home;
-    const std::vector<Json> rejected{Json::parse(R"([0, "5", 100])"), Json::parse(R"([2, "", 100])"),
-                                     Json::parse(R"([2, "5", 0])"), Json::parse("[]"), Json::parse(R"(["2", "5", 9])"),
-                                     Json::parse(R"({"Type": 2})"),
+    const std::vector<JsonValue> rejected{JsonValue::parse(R"([0, "5", 100])"), JsonValue::parse(R"([2, "", 100])"),
+                                     JsonValue::parse(R"([2, "5", 0])"), JsonValue::parse("[]"), JsonValue::parse(R"(["2", "5", 9])"),
+                                     JsonValue::parse(R"({"Type": 2})"),
                                      // dates with no 64-bit integer form
-                                     Json::parse(R"([2, "5", 1.8e26])"), Json::parse(R"([2, "5", -1e19])"),
-                                     Json::parse(R"([2, "5", 9223372036854775808.0])")};
-    for (const Json& array : rejected)
+                                     JsonValue::parse(R"([2, "5", 1.8e26])"), JsonValue::parse(R"([2, "5", -1e19])"),
+                                     JsonValue::parse(R"([2, "5", 9223372036854775808.0])")};
+    for (const JsonValue& array : rejected)
         EXPECT_FALSE(Deletion::fromData(array).has_value()) << array.dump();
-    EXPECT_EQ(Deletion::fromData(Json::parse(R"([2, "5", 100.7])")), (Deletion{2, QStringLiteral("5"), 100}));
-    EXPECT_EQ(Deletion::fromData(Json::parse(R"([2, "5", 100, "extra"])")), (Deletion{2, QStringLiteral("5"), 100}));
-    EXPECT_EQ(Deletion::fromData(Json::parse(R"([2, "5", -9223372036854775808.0])")),
+    EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", 100.7])")), (Deletion{2, QStringLiteral("5"), 100}));
+    EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", 100, "extra"])")), (Deletion{2, QStringLiteral("5"), 100}));
+    EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", -9223372036854775808.0])")),
               (Deletion{2, QStringLiteral("5"), std::numeric_limits<qint64>::min()}));
     EXPECT_TRUE(home.logText().contains("(E) Utils : cast() - failed with error = "));
 }
@@ -86,11 +86,11 @@ TEST(Deletion, processDeletesInTheTableOfItsTypeOnly) {
     card.id = 30000000003;
     AppDatabase::instance().kbCardDao().insertOne(card);
 
-    Deletion::process(*Deletion::fromData(Json::parse(R"([14, "30000000001", 200])")));
-    Deletion::process(*Deletion::fromData(Json::parse(R"([1, "30000000002", 200])")));
-    Deletion::process(*Deletion::fromData(Json::parse(R"([7, "30000000001", 200])"))); // no table: nothing
+    Deletion::process(*Deletion::fromData(JsonValue::parse(R"([14, "30000000001", 200])")));
+    Deletion::process(*Deletion::fromData(JsonValue::parse(R"([1, "30000000002", 200])")));
+    Deletion::process(*Deletion::fromData(JsonValue::parse(R"([7, "30000000001", 200])"))); // no table: nothing
     // 2^32 + 11: the low bits spell KbCard's code, but the code is unknown
-    Deletion::process(*Deletion::fromData(Json::parse(R"([4294967307, "30000000003", 200])")));
+    Deletion::process(*Deletion::fromData(JsonValue::parse(R"([4294967307, "30000000003", 200])")));
 
     EXPECT_FALSE(AppDatabase::instance().kbCommentDao().getOne(30000000001));
     EXPECT_TRUE(AppDatabase::instance().kbChecklistItemDao().getOne(30000000001));

@@ -23,14 +23,14 @@ protected:
     PlanCategoryDao& dao = AppDatabase::instance().planCategoryDao();
 
     PlanCategory category(qint64 id, const QString& name = QStringLiteral("c")) {
-        return PlanCategory::make2(0xFF2196F3, id, name);
+        return PlanCategory::makeFromArgb(0xFF2196F3, id, name);
     }
 
     // Inserts a row with an exact LastModified, as a pulled record would arrive.
     void putAt(qint64 id, qint64 lastModified) {
         PlanCategory c = category(id);
         c.lastModified = lastModified;
-        ASSERT_TRUE(dao.upsertNT(c));
+        ASSERT_TRUE(dao.upsertIfNewer(c));
     }
 
     std::vector<qint64> ids(const std::vector<PlanCategory>& rows) {
@@ -73,7 +73,7 @@ TEST_F(SyncDaoTest, deleteOneRecordsTheDeletionEvenWithoutARow) {
     EXPECT_EQ(dao.deleteOne(c), 1);
     EXPECT_EQ(dao.deleteOne(category(20000000009)), 0);
 
-    const auto deletions = AppDatabase::instance().deletionDao().getChanged2(0);
+    const auto deletions = AppDatabase::instance().deletionDao().getChangedPage(0);
     ASSERT_EQ(deletions.size(), 2u);
     EXPECT_EQ(deletions[0], (Deletion{1, QStringLiteral("20000000001"), 1700000000010}));
     EXPECT_EQ(deletions[1].id, QStringLiteral("20000000009"));
@@ -93,7 +93,7 @@ TEST_F(SyncDaoTest, changedRowsPageWithoutSkipsOrRepeatsAcrossEqualStamps) {
     std::vector<PlanCategory> page;
     int pages = 0;
     do {
-        page = dao.getChanged2(3, after, 0);
+        page = dao.getChangedPage(3, after, 0);
         for (const auto& r : page)
             seen.push_back(r.id);
         after = page.empty() ? nullptr : &page.back();
@@ -112,7 +112,7 @@ TEST_F(SyncDaoTest, countAndPageUseTheirDifferentBounds) {
     putAt(30000000002, 101);
     putAt(30000000003, std::numeric_limits<qint64>::max()); // returned, not counted
     EXPECT_EQ(dao.countChanged(100), 2);
-    EXPECT_EQ(ids(dao.getChanged2(10, nullptr, 100)), (std::vector<qint64>{30000000002, 30000000003}));
+    EXPECT_EQ(ids(dao.getChangedPage(10, nullptr, 100)), (std::vector<qint64>{30000000002, 30000000003}));
 }
 
 TEST_F(SyncDaoTest, syncCacheRowsKeepTheirRecordsOutOfThePush) {
@@ -120,7 +120,7 @@ TEST_F(SyncDaoTest, syncCacheRowsKeepTheirRecordsOutOfThePush) {
     putAt(30000000002, 100);
     db().exec("INSERT INTO SyncCaches (Uid, RType, RId, RAction) VALUES ('a', 1, 30000000001, 1)");
     db().exec("INSERT INTO SyncCaches (Uid, RType, RId, RAction) VALUES ('b', 2, 30000000002, 1)"); // other type
-    EXPECT_EQ(ids(dao.getChanged2(10, nullptr, 0)), std::vector<qint64>{30000000002});
+    EXPECT_EQ(ids(dao.getChangedPage(10, nullptr, 0)), std::vector<qint64>{30000000002});
     EXPECT_EQ(dao.countChanged(0), 1);
     EXPECT_EQ(SyncCacheDao::deleteAll(), 2);
     EXPECT_EQ(dao.countChanged(0), 2);
@@ -131,17 +131,17 @@ TEST_F(SyncDaoTest, upsertNTAppliesNewerWinsAndRecordedDeletions) {
 
     PlanCategory same = category(30000000001, QStringLiteral("same stamp"));
     same.lastModified = 1000;
-    EXPECT_FALSE(dao.upsertNT(same)) << "equal stamps keep the local row";
+    EXPECT_FALSE(dao.upsertIfNewer(same)) << "equal stamps keep the local row";
     EXPECT_EQ(dao.getOne(same.id)->name, QStringLiteral("c"));
 
     PlanCategory older = same;
     older.lastModified = 999;
-    EXPECT_FALSE(dao.upsertNT(older));
+    EXPECT_FALSE(dao.upsertIfNewer(older));
 
     PlanCategory newer = category(30000000001, QStringLiteral("newer"));
     newer.iconTint = 7;
     newer.lastModified = 1001;
-    EXPECT_TRUE(dao.upsertNT(newer));
+    EXPECT_TRUE(dao.upsertIfNewer(newer));
     EXPECT_EQ(dao.getOne(newer.id), newer) << "every column, LastModified included";
 
     // A local deletion at 2000 refuses copies last changed before it, even with no row left.
@@ -149,9 +149,9 @@ TEST_F(SyncDaoTest, upsertNTAppliesNewerWinsAndRecordedDeletions) {
     dao.deleteOne(newer);
     PlanCategory stale = category(30000000001, QStringLiteral("stale"));
     stale.lastModified = 1999;
-    EXPECT_FALSE(dao.upsertNT(stale));
+    EXPECT_FALSE(dao.upsertIfNewer(stale));
     stale.lastModified = 2000;
-    EXPECT_TRUE(dao.upsertNT(stale)) << "a copy changed at or after the deletion comes back";
+    EXPECT_TRUE(dao.upsertIfNewer(stale)) << "a copy changed at or after the deletion comes back";
 }
 
 TEST_F(SyncDaoTest, theContractHoldsForAWideTableToo) {
@@ -165,8 +165,8 @@ TEST_F(SyncDaoTest, theContractHoldsForAWideTableToo) {
     card.doneDate = 123;
     cards.insertOne(card);
     EXPECT_EQ(cards.getOne(card.id), card);
-    EXPECT_EQ(cards.getChanged2(500, nullptr, 0).size(), 1u);
-    EXPECT_EQ(cards.deleteOneByIdNT(card.id), 1);
+    EXPECT_EQ(cards.getChangedPage(500, nullptr, 0).size(), 1u);
+    EXPECT_EQ(cards.deleteByIdUntracked(card.id), 1);
     EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0) << "untracked deletes leave no record";
 }
 

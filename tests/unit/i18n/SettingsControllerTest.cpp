@@ -1,6 +1,6 @@
 #include "core/i18n/SettingsController.h"
 #include "core/base/SharedPrefs.h"
-#include "core/i18n/FwFormat.h"
+#include "core/i18n/LocaleFormat.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using orbit::FwFormat;
+using orbit::LocaleFormat;
 using orbit::SettingsController;
 using orbit::SharedPrefs;
 using orbit::test::TestHome;
@@ -74,7 +74,7 @@ TEST(SettingsController, loadsTheStoredChoices) {
         EXPECT_EQ(settings.themeMode(), c.mode);
         EXPECT_EQ(settings.appLocale(), c.locale);
         EXPECT_EQ(settings.localeName(), c.name);
-        EXPECT_EQ(FwFormat::defaultLocale(), c.name);
+        EXPECT_EQ(LocaleFormat::defaultLocale(), c.name);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(SettingsController, localeChangesAlwaysAnnounceAndStore) {
         EXPECT_EQ(changed.count(), ++expectedSignals);
         EXPECT_EQ(SharedPrefs::instance().getInt("localeId"), s.id);
         EXPECT_EQ(settings.localeName(), s.name);
-        EXPECT_EQ(FwFormat::defaultLocale(), s.name);
+        EXPECT_EQ(LocaleFormat::defaultLocale(), s.name);
         EXPECT_EQ(settings.getServerLanguageId(), s.serverId);
     }
     home.restart();

@@ -72,16 +72,16 @@ TEST_F(KbDaoTest, kanbanSectionsClassifyByTypeArchivedAndStatus) {
         db.kbKanbanDao().insertOne(k);
     }
     auto& dao = db.kbKanbanDao();
-    auto active = dao.streamGetAllPerType(1);
-    auto archived = dao.streamGetAllPerType(2);
-    auto templates = dao.streamGetAllPerType(3);
+    auto active = dao.watchPerType(1);
+    auto archived = dao.watchPerType(2);
+    auto templates = dao.watchPerType(3);
     EXPECT_EQ(idsOf(current(active)), (std::set<qint64>{101, 104}));
     EXPECT_EQ(idsOf(current(archived)), (std::set<qint64>{102, 103}));
     EXPECT_EQ(idsOf(current(templates)), (std::set<qint64>{105, 106}));
     EXPECT_EQ(idsOf(dao.getAllTemplates()), (std::set<qint64>{105, 106, 107}));
 
     EXPECT_FALSE(home.logText().contains("streamGetAllPerType(default)"));
-    auto fallback = dao.streamGetAllPerType(0);
+    auto fallback = dao.watchPerType(0);
     EXPECT_EQ(idsOf(current(fallback)), (std::set<qint64>{101, 102, 103, 104}));
     const QString log = home.logText();
     EXPECT_TRUE(log.contains(" (E) KbKanbanDao : streamGetAllPerType(default)")) << log.toStdString();
@@ -92,7 +92,7 @@ TEST_F(KbDaoTest, activeKanbansComeInCustomOrderThenIdAndFollowWrites) {
         KbKanban k = KbKanban::make({.id = id, .name = "k", .templateType = 0, .customOrder = order});
         db.kbKanbanDao().insertOne(k);
     }
-    auto active = db.kbKanbanDao().steamGetAllActivieKanbans();
+    auto active = db.kbKanbanDao().watchActive();
     std::vector<std::vector<qint64>> seen;
     active->listen([&](const std::vector<KbKanban>& rows) { seen.push_back(orderedIds(rows)); });
     ASSERT_EQ(seen.size(), 1u);
@@ -115,10 +115,10 @@ TEST_F(KbDaoTest, listsAndCardsInDisplayOrder) {
     }
     KbList other = KbList::make({.id = 4, .kanbanId = 51, .name = "l"});
     db.kbListDao().insertOne(other);
-    auto lists = db.kbListDao().steamGetAllForKanban(50);
+    auto lists = db.kbListDao().watchForKanban(50);
     EXPECT_EQ(orderedIds(current(lists)), (std::vector<qint64>{2, 3, 1}));
     EXPECT_EQ(idsOf(db.kbListDao().getAllForKanban(50)), (std::set<qint64>{1, 2, 3}));
-    auto cards = db.kbCardDao().steamGetAllForList(7);
+    auto cards = db.kbCardDao().watchForList(7);
     EXPECT_EQ(orderedIds(current(cards)), (std::vector<qint64>{102, 103, 101}));
 }
 
@@ -137,13 +137,13 @@ TEST_F(KbDaoTest, collectionFilterUsesStatusAndNeverListsKanbanCards) {
         c.listDoneCount = r.listDoneCount;
         db.kbCardDao().insertOne(c);
     }
-    const std::pair<MyCardsStatusFiler, std::set<qint64>> cases[] = {
-        {MyCardsStatusFiler::all, {1, 2, 3}},
-        {MyCardsStatusFiler::working, {1, 3}},
-        {MyCardsStatusFiler::done, {2}},
+    const std::pair<MyCardsStatusFilter, std::set<qint64>> cases[] = {
+        {MyCardsStatusFilter::all, {1, 2, 3}},
+        {MyCardsStatusFilter::working, {1, 3}},
+        {MyCardsStatusFilter::done, {2}},
     };
     for (const auto& [filter, expected] : cases) {
-        auto query = db.kbCardDao().steamGetAllForCollection(filter);
+        auto query = db.kbCardDao().watchForCollection(filter);
         EXPECT_EQ(idsOf(current(query)), expected) << int(filter);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(KbDaoTest, recentlyUsedLabelsOfferOtherOwnersNamesOnce) {
     add(602, "Y");
     add(603, "Z");
 
-    auto recent = db.kbLabelDao().steamGetAllRecentUsed(owner);
+    auto recent = db.kbLabelDao().watchRecentlyUsed(owner);
     std::vector<QString> names;
     for (const KbLabel& l : current(recent)) {
         names.push_back(l.name);
@@ -212,7 +212,7 @@ TEST_F(KbDaoTest, recentlyUsedLabelsStopAtOneHundred) {
             KbLabel::make({.id = 20000000 + i, .ownerId = i, .type = 0, .name = QString::number(i), .color = 0});
         db.kbLabelDao().insertOne(l);
     }
-    auto recent = db.kbLabelDao().steamGetAllRecentUsed(1);
+    auto recent = db.kbLabelDao().watchRecentlyUsed(1);
     EXPECT_EQ(current(recent).size(), 100u);
 }
 
@@ -221,7 +221,7 @@ TEST_F(KbDaoTest, labelsOfAnOwnerInIdOrder) {
         KbLabel l = KbLabel::make({.id = id, .ownerId = 8, .type = 0, .name = "n", .color = 0});
         db.kbLabelDao().insertOne(l);
     }
-    auto labels = db.kbLabelDao().steamGetAllForOwner(8);
+    auto labels = db.kbLabelDao().watchForOwner(8);
     EXPECT_EQ(orderedIds(current(labels)), (std::vector<qint64>{30000001, 30000002, 30000003}));
     EXPECT_EQ(db.kbLabelDao().getAllForOwner(8).size(), 3u);
     EXPECT_TRUE(db.kbLabelDao().getAllForOwner(9).empty());
@@ -268,7 +268,7 @@ TEST_F(KbDaoTest, checklistReplaceCanLeaveTheStampAlone) {
     EXPECT_EQ(checklist.lastModified, kNow + 5000);
     EXPECT_EQ(db.kbChecklistDao().getOne(5)->lastModified, kNow + 5000);
 
-    auto checklists = db.kbChecklistDao().steamGetAllForCard(1);
+    auto checklists = db.kbChecklistDao().watchForCard(1);
     EXPECT_EQ(current(checklists).size(), 1u);
 }
 
@@ -278,7 +278,7 @@ TEST_F(KbDaoTest, commentsOfACard) {
         db.kbCommentDao().insertOne(comment);
     }
     EXPECT_EQ(idsOf(db.kbCommentDao().getAllForCard(10)), (std::set<qint64>{1, 2}));
-    auto live = db.kbCommentDao().steamGetAllForCard(11);
+    auto live = db.kbCommentDao().watchForCard(11);
     EXPECT_EQ(idsOf(current(live)), (std::set<qint64>{3}));
 }
 

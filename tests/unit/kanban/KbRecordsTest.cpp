@@ -12,7 +12,7 @@
 #include <string>
 
 using namespace orbit;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 namespace {
 
@@ -30,7 +30,7 @@ template <class R> bool hasColumn(const char* name) {
 TEST(KbRecords, freshCardTravelsWithMakeDefaults) {
     KbCard card = KbCard::make({.id = 1765000000123, .kanbanId = 0, .listId = 0, .name = ""});
     card.lastModified = 1765000000999;
-    const Json expected = Json::parse(R"([1765000000123, 0, 0, "", "", 4282435071, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, "",
+    const JsonValue expected = JsonValue::parse(R"([1765000000123, 0, 0, "", "", 4282435071, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, "",
                                           0, 0, 16777215, 1765000000999, "", 0, 0, 0, 0])");
     EXPECT_EQ(card.toData(), expected);
     EXPECT_EQ(KbCard::fromData(expected), card);
@@ -77,7 +77,7 @@ TEST(KbRecords, changedFlagAndExpandedStateStayOffTheWire) {
     checklist.changed = true;
     for (bool expanded : {false, true}) {
         checklist.isExpanded = expanded;
-        const Json data = checklist.toData();
+        const JsonValue data = checklist.toData();
         ASSERT_EQ(data.size(), 10u);
         const auto back = KbChecklist::fromData(data);
         ASSERT_TRUE(back.has_value());
@@ -99,7 +99,7 @@ TEST(KbRecords, changedFlagAndExpandedStateStayOffTheWire) {
 }
 
 TEST(KbRecords, checklistFromJsonIsNotExpanded) {
-    const Json row = {{"Id", 7}, {"CardId", 8}, {"Name", "C"}, {"isExpanded", 1}, {"CustomOrder", 16777215}};
+    const JsonValue row = {{"Id", 7}, {"CardId", 8}, {"Name", "C"}, {"isExpanded", 1}, {"CustomOrder", 16777215}};
     const KbChecklist checklist = KbChecklist::fromJson(row);
     EXPECT_EQ(checklist.id, 7);
     EXPECT_EQ(checklist.name, "C");
@@ -107,7 +107,7 @@ TEST(KbRecords, checklistFromJsonIsNotExpanded) {
 }
 
 TEST(KbRecords, fromDataFallsBackToZeroNotToMakeDefaults) {
-    const auto list = KbList::fromData(Json::parse(R"([5, 7, ""])"));
+    const auto list = KbList::fromData(JsonValue::parse(R"([5, 7, ""])"));
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->id, 5);
     EXPECT_EQ(list->kanbanId, 7);
@@ -116,7 +116,7 @@ TEST(KbRecords, fromDataFallsBackToZeroNotToMakeDefaults) {
     EXPECT_EQ(list->status, 0);
     EXPECT_EQ(list->customOrder, 0);
 
-    const auto comment = KbComment::fromData(Json::parse(R"([3, 1, 2, 4, "text"])"));
+    const auto comment = KbComment::fromData(JsonValue::parse(R"([3, 1, 2, 4, "text"])"));
     ASSERT_TRUE(comment.has_value());
     EXPECT_EQ(comment->content, "text");
     EXPECT_EQ(comment->color, 0);
@@ -124,7 +124,7 @@ TEST(KbRecords, fromDataFallsBackToZeroNotToMakeDefaults) {
     EXPECT_EQ(comment->lastModified, 0);
 
     // A mistyped element reads as the fallback; its neighbours are still read.
-    const auto kanban = KbKanban::fromData(Json::parse(R"([9, "2", 17, "x", 1])"));
+    const auto kanban = KbKanban::fromData(JsonValue::parse(R"([9, "2", 17, "x", 1])"));
     ASSERT_TRUE(kanban.has_value());
     EXPECT_EQ(kanban->templateType, 0);
     EXPECT_EQ(kanban->name, "");
@@ -132,15 +132,15 @@ TEST(KbRecords, fromDataFallsBackToZeroNotToMakeDefaults) {
     EXPECT_EQ(kanban->status, 1);
     EXPECT_EQ(kanban->customOrder, 0);
 
-    const auto item = KbChecklistItem::fromData(Json::parse(R"([8])"));
+    const auto item = KbChecklistItem::fromData(JsonValue::parse(R"([8])"));
     ASSERT_TRUE(item.has_value());
     EXPECT_EQ(item->status, 0); // fallback 0 reads as done, not the open status of make
 }
 
 TEST(KbRecords, fromDataRejectsAnIdOfZeroOrAMistypedId) {
-    const Json arrays[] = {Json::parse(R"([0, 1, "a"])"), Json::parse(R"(["5", 1, "a"])"), Json::array(),
-                           Json::parse(R"([null])"), Json::parse(R"({"Id": 5})")};
-    for (const Json& array : arrays) {
+    const JsonValue arrays[] = {JsonValue::parse(R"([0, 1, "a"])"), JsonValue::parse(R"(["5", 1, "a"])"), JsonValue::array(),
+                           JsonValue::parse(R"([null])"), JsonValue::parse(R"({"Id": 5})")};
+    for (const JsonValue& array : arrays) {
         SCOPED_TRACE(array.dump());
         EXPECT_FALSE(KbKanban::fromData(array));
         EXPECT_FALSE(KbList::fromData(array));
@@ -156,7 +156,7 @@ TEST(KbRecords, kanbanWireArrayCarriesTemplateTypeAndArchived) {
     KbKanban kanban = KbKanban::make({.id = 42, .name = "T", .templateType = 2});
     kanban.archived = 1;
     kanban.frameColor = 0xFFFF8800;
-    const Json data = kanban.toData();
+    const JsonValue data = kanban.toData();
     ASSERT_EQ(data.size(), 18u);
     EXPECT_EQ(data[1], 2);
     EXPECT_EQ(data[5], 1);

@@ -9,24 +9,24 @@ using namespace orbit;
 TEST(MyCardsModel, notifiesOnlyWhenTheFilterChanges) {
     MyCardsModel& model = MyCardsModel::instance();
     EXPECT_EQ(&model, &MyCardsModel::instance());
-    EXPECT_EQ(model.statusFilter(), MyCardsStatusFiler::working);
+    EXPECT_EQ(model.statusFilter(), MyCardsStatusFilter::working);
     int notified = 0;
     QObject::connect(&model, &MyCardsModel::statusFilterChanged, [&] { ++notified; });
 
-    model.setStatusFilter(MyCardsStatusFiler::working);
+    model.setStatusFilter(MyCardsStatusFilter::working);
     EXPECT_EQ(notified, 0);
-    model.setStatusFilter(MyCardsStatusFiler::all);
-    model.setStatusFilter(MyCardsStatusFiler::all);
+    model.setStatusFilter(MyCardsStatusFilter::all);
+    model.setStatusFilter(MyCardsStatusFilter::all);
     EXPECT_EQ(notified, 1);
-    model.setStatusFilter(MyCardsStatusFiler::done);
+    model.setStatusFilter(MyCardsStatusFilter::done);
     EXPECT_EQ(notified, 2);
-    EXPECT_EQ(model.statusFilter(), MyCardsStatusFiler::done);
+    EXPECT_EQ(model.statusFilter(), MyCardsStatusFilter::done);
 
     model.dispose();
     MyCardsModel& fresh = MyCardsModel::instance();
-    EXPECT_EQ(fresh.statusFilter(), MyCardsStatusFiler::working);
+    EXPECT_EQ(fresh.statusFilter(), MyCardsStatusFilter::working);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fresh.setStatusFilter(MyCardsStatusFiler::all);
+    fresh.setStatusFilter(MyCardsStatusFilter::all);
     EXPECT_EQ(notified, 2);
     fresh.dispose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

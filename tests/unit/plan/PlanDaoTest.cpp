@@ -90,16 +90,16 @@ TEST_F(PlanDaoTest, filtersAndOrderOfThePlanList) {
 
 TEST_F(PlanDaoTest, liveQueriesFollowTheirTables) {
     addPlan(1, 1, 0, 1);
-    auto plans = db.planDao().streamGetAll(0, 0);
+    auto plans = db.planDao().watchFiltered(0, 0);
     std::vector<std::vector<qint64>> seen;
     plans->listen([&](const std::vector<Plan>& list) { seen.push_back(ids(list)); });
-    auto one = db.planDao().streamGetOne(2);
+    auto one = db.planDao().watchOne(2);
     std::vector<std::size_t> oneSizes;
     one->listen([&](const std::vector<Plan>& list) { oneSizes.push_back(list.size()); });
-    auto tasks = db.planTaskDao().steamGetAllForPlan(1);
+    auto tasks = db.planTaskDao().watchForPlan(1);
     std::vector<std::vector<qint64>> taskLists;
     tasks->listen([&](const std::vector<PlanTask>& list) { taskLists.push_back(ids(list)); });
-    auto categories = db.planCategoryDao().stremGetAll();
+    auto categories = db.planCategoryDao().watchAll();
     std::vector<std::size_t> categoryCounts;
     categories->listen([&](const std::vector<PlanCategory>& list) { categoryCounts.push_back(list.size()); });
 
@@ -117,8 +117,8 @@ TEST_F(PlanDaoTest, liveQueriesFollowTheirTables) {
     EXPECT_EQ(taskLists.back(), (std::vector<qint64>{20, 21})); // by DateTime, this plan only
     EXPECT_EQ(categoryCounts.size(), 1u);                       // PlanCategories untouched
 
-    PlanCategory older = PlanCategory::make2(1, 100, "a");
-    PlanCategory newer = PlanCategory::make2(2, 200, "b");
+    PlanCategory older = PlanCategory::makeFromArgb(1, 100, "a");
+    PlanCategory newer = PlanCategory::makeFromArgb(2, 200, "b");
     db.planCategoryDao().insertOne(older);
     db.planCategoryDao().insertOne(newer);
     ChangeHub::instance().deliverNow();
@@ -179,7 +179,7 @@ TEST_F(PlanDaoTest, purgesRemoveWithoutDeletionRecords) {
 }
 
 TEST_F(PlanDaoTest, deletionsOfThePlanTablesAreRecordedAndApplied) {
-    PlanCategory category = PlanCategory::make2(1, 100, "c");
+    PlanCategory category = PlanCategory::makeFromArgb(1, 100, "c");
     db.planCategoryDao().insertOne(category);
     Plan plan = addPlan(200, 100, 0, 1);
     PlanTask task = addTask(300, 200, 1000);
@@ -188,7 +188,7 @@ TEST_F(PlanDaoTest, deletionsOfThePlanTablesAreRecordedAndApplied) {
     clock->advance(5);
     EXPECT_EQ(db.planTaskDao().deleteOne(task), 1);
     EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM Deletions WHERE Type = 18 AND Id = '300'"), 1);
-    EXPECT_FALSE(db.planTaskDao().upsertNT(task));
+    EXPECT_FALSE(db.planTaskDao().upsertIfNewer(task));
     EXPECT_FALSE(db.planTaskDao().getOne(300).has_value());
     clock->advance(5);
     db.planTaskDao().insertOne(task);

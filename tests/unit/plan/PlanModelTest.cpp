@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 TEST_F(PlanModelTest, classicScheduleHasSixTasksAtTheExactDueTimes) {
-    const qint64 row = model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "classic");
+    const qint64 row = model.createEbbinghausPlan(true, local(2024, 1, 10, 9, 0), "classic");
     const qint64 planId = planIdOfRow(row);
     const auto plan = db.planDao().getOne(planId);
     ASSERT_TRUE(plan.has_value());
@@ -61,7 +61,7 @@ TEST_F(PlanModelTest, extendedScheduleAddsFixedDurations) {
     // Started before the spring change: the later tasks keep their fixed offsets, so their local clock
     // time moves one hour forward.
     const QDateTime start = local(2024, 3, 20, 9, 0);
-    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(false, start, "extended"));
+    const qint64 planId = planIdOfRow(model.createEbbinghausPlan(false, start, "extended"));
     const auto tasks = db.planTaskDao().getManyForPlan(planId);
     ASSERT_EQ(tasks.size(), 12u);
     const qint64 minute = 60000, hour = 60 * minute, day = 24 * hour;
@@ -84,7 +84,7 @@ TEST_F(PlanModelTest, extendedScheduleAddsFixedDurations) {
 }
 
 TEST_F(PlanModelTest, everyTaskGetsItsOwnAlarmAtItsDueTime) {
-    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "p"));
+    const qint64 planId = planIdOfRow(model.createEbbinghausPlan(true, local(2024, 1, 10, 9, 0), "p"));
     const auto tasks = db.planTaskDao().getManyForPlan(planId);
     std::set<qint64> alarmIds;
     for (const auto& t : tasks) {
@@ -168,7 +168,7 @@ TEST_F(PlanModelTest, filtersAndSelection) {
 
 TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
     const qint64 keep = planIdOfRow(model.createCustomPlan(local(2024, 1, 9, 9, 0), "keep"));
-    const qint64 planId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "gone"));
+    const qint64 planId = planIdOfRow(model.createEbbinghausPlan(true, local(2024, 1, 10, 9, 0), "gone"));
     // One task done already: it has no alarm to cancel.
     auto tasks = db.planTaskDao().getManyForPlan(planId);
     db.todoEntryDao().deleteByAlarmId(tasks[0].scheduleId);
@@ -215,14 +215,14 @@ TEST_F(PlanModelTest, categoriesAndPseudoCategories) {
     EXPECT_EQ(PlanModel::categoryNone().id, 1);
     EXPECT_EQ(PlanModel::categoryNone().iconTint, 0xB2000000LL);
     EXPECT_EQ(PlanModel::categoryNone().name, "Not categorized");
-    const std::vector<PlanCategory> categories{PlanCategory::make2(5, 50, "a"), PlanCategory::make2(6, 60, "b")};
+    const std::vector<PlanCategory> categories{PlanCategory::makeFromArgb(5, 50, "a"), PlanCategory::makeFromArgb(6, 60, "b")};
     EXPECT_EQ(PlanModel::getCategory(categories, 60).name, "b");
     EXPECT_EQ(PlanModel::getCategory(categories, 70), PlanModel::categoryNone());
     EXPECT_EQ(PlanModel::getCategory({}, 0), PlanModel::categoryNone());
 }
 
 TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
-    const qint64 oldId = planIdOfRow(model.createEbbinghuasPlan(true, local(2024, 1, 10, 9, 0), "review"));
+    const qint64 oldId = planIdOfRow(model.createEbbinghausPlan(true, local(2024, 1, 10, 9, 0), "review"));
     auto oldTasks = db.planTaskDao().getManyForPlan(oldId);
     oldTasks[1].scheduleId = 0; // done, rated, with text
     oldTasks[1].rate = 4;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace orbit;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 TEST(PlanRecords, makeUsesFactoryDefaultsNotColumnDefaults) {
     const Plan p = Plan::make({.id = 7, .nextEventDateTime = 1000, .title = "T"});
@@ -35,7 +35,7 @@ TEST(PlanRecords, categoryMakePacksArgbByTruncation) {
     EXPECT_EQ(c.iconName, "");
     EXPECT_EQ(c.lastModified, 0);
     EXPECT_EQ(PlanCategory::make(Color{1.0, 1.0, 0.5, 0.0}, 3, "x").iconTint, 0xFFFF7F00LL);
-    EXPECT_EQ(PlanCategory::make2(0xFF9E9E9E, 0, "all").iconTint, 0xFF9E9E9ELL);
+    EXPECT_EQ(PlanCategory::makeFromArgb(0xFF9E9E9E, 0, "all").iconTint, 0xFF9E9E9ELL);
 }
 
 TEST(PlanRecords, markupRemovalReplacesEachMatchWithOneSpace) {
@@ -103,20 +103,20 @@ TEST(PlanRecords, wireArraysRoundTripEveryField) {
     EXPECT_EQ(t.toData().size(), 15u);
     EXPECT_EQ(PlanTask::fromData(t.toData()), t);
 
-    PlanCategory c = PlanCategory::make2(0xFF00FF00, 5, "n");
+    PlanCategory c = PlanCategory::makeFromArgb(0xFF00FF00, 5, "n");
     c.lastModified = 6;
-    EXPECT_EQ(c.toData(), Json::parse(R"([5, "n", "", 4278255360, 6])"));
+    EXPECT_EQ(c.toData(), JsonValue::parse(R"([5, "n", "", 4278255360, 6])"));
     EXPECT_EQ(PlanCategory::fromData(c.toData()), c);
 }
 
 TEST(PlanRecords, fromDataIsLenient) {
-    const auto emptyCategory = PlanCategory::fromData(Json::array());
+    const auto emptyCategory = PlanCategory::fromData(JsonValue::array());
     ASSERT_TRUE(emptyCategory.has_value());
     EXPECT_EQ(*emptyCategory, PlanCategory{});
-    EXPECT_FALSE(Plan::fromData(Json::array()).has_value());
-    EXPECT_FALSE(PlanTask::fromData(Json::array()).has_value());
+    EXPECT_FALSE(Plan::fromData(JsonValue::array()).has_value());
+    EXPECT_FALSE(PlanTask::fromData(JsonValue::array()).has_value());
 
-    Json plan = Plan::make({.id = 1, .nextEventDateTime = 2, .title = "t", .customOrder = 9}).toData();
+    JsonValue plan = Plan::make({.id = 1, .nextEventDateTime = 2, .title = "t", .customOrder = 9}).toData();
     plan.erase(plan.size() - 1);
     EXPECT_EQ(Plan::fromData(plan)->customOrder, 2147483647); // 13 elements
     plan.push_back("x");
@@ -124,7 +124,7 @@ TEST(PlanRecords, fromDataIsLenient) {
     plan[2] = 5;                                              // a number where the title belongs
     EXPECT_EQ(Plan::fromData(plan)->title, "");
 
-    Json task = PlanTask::make({.dateTime = 2, .id = 1, .planId = 3, .scheduleId = 77}).toData();
+    JsonValue task = PlanTask::make({.dateTime = 2, .id = 1, .planId = 3, .scheduleId = 77}).toData();
     task[5] = "77";
     const auto done = PlanTask::fromData(task);
     ASSERT_TRUE(done.has_value());
@@ -135,7 +135,7 @@ TEST(PlanRecords, fromDataIsLenient) {
 }
 
 TEST(PlanRecords, fromJsonReadsColumnNames) {
-    const Json row = Json::parse(R"({"Id": 3, "PlanId": 4, "DateTime": 5, "Comment": "c", "Material": "",
+    const JsonValue row = JsonValue::parse(R"({"Id": 3, "PlanId": 4, "DateTime": 5, "Comment": "c", "Material": "",
         "ScheduleId": 0, "EventId": -1, "ReminderId": -1, "NotificationUUID": "", "NotifyEarlier": 0,
         "NotifyLater": 0, "NotifyLaterCount": 0, "Rate": 2, "MillisecondsUsed": 60000, "LastModified": 9})");
     const PlanTask t = PlanTask::fromJson(row);

@@ -5,7 +5,7 @@
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/reminder/DBusNotifier.h"
-#include "core/reminder/FwCron.h"
+#include "core/reminder/ReminderCron.h"
 #include "core/reminder/RecordingNotifier.h"
 #include "support/TestHome.h"
 
@@ -41,7 +41,7 @@ protected:
     AppDatabase& db = AppDatabase::instance();
     AlarmManager& alarms = AlarmManager::instance();
     RecordingNotifier* notifier = nullptr;
-    FwCron cron; // not started: the tests drive the jobs
+    ReminderCron cron; // not started: the tests drive the jobs
 
     PlanTask addTask(qint64 id, qint64 planId, qint64 dateTime, bool arm = true) {
         PlanTask t = PlanTask::make({.dateTime = dateTime, .id = id, .planId = planId, .comment = "<i>task</i>"});
@@ -121,7 +121,7 @@ TEST_F(ReminderTest, notificationWindowRunsFromADayAgoToTheEndOfTheMinute) {
     for (const auto& c : cases)
         addTask(c.taskId, 1, ms(c.due));
 
-    cron._doNotifications();
+    cron.showDueNotifications();
     EXPECT_EQ(notifier->shown.size(), 4u);
     for (const auto& c : cases) {
         const auto task = db.planTaskDao().getOne(c.taskId);
@@ -131,12 +131,12 @@ TEST_F(ReminderTest, notificationWindowRunsFromADayAgoToTheEndOfTheMinute) {
     EXPECT_EQ(notifier->shown[0], (RecordingNotifier::Shown{"Plan title", "Plan", "<i>task</i>"}));
 
     clock->set(ms(local(2024, 6, 3, 10, 6, 0)));
-    cron._doNotifications();
+    cron.showDueNotifications();
     EXPECT_EQ(notifier->shown.size(), 5u); // 10:06:00 by the 10:06 tick; the old one still not
 
     // The cleaning of a week already covered removes what is more than a day overdue.
     SharedPrefs::instance().setLastAutoScheduleAlarmTime(clock->nowMs() + 1000);
-    cron._doSchedule();
+    cron.armComingWeek();
     EXPECT_EQ(db.todoEntryDao().count(), 0);
     EXPECT_TRUE(home.logText().contains("_doSchedule() - less than interval 604800000, so clean outdated entries."));
 }
@@ -155,7 +155,7 @@ TEST_F(ReminderTest, notificationTextsPerEntryType) {
     alarms.setAlarm(98, 1, QDateTime::fromMSecsSinceEpoch(now)); // the task is gone
     alarms.setAlarm(30, 7, QDateTime::fromMSecsSinceEpoch(now)); // unknown type
 
-    cron._doNotifications();
+    cron.showDueNotifications();
     std::set<std::tuple<QString, QString, QString>> shown;
     for (const auto& s : notifier->shown)
         shown.insert({s.title, s.subtitle, s.body});
@@ -176,7 +176,7 @@ TEST_F(ReminderTest, aTaskWhosePlanIsGoneOrThatIsDoneIsNotAnnounced) {
     done.scheduleId = 0;
     db.planTaskDao().replaceOne(done);
 
-    cron._doNotifications();
+    cron.showDueNotifications();
     ASSERT_EQ(notifier->shown.size(), 1u);
     EXPECT_EQ(db.todoEntryDao().count(), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(ReminderTest, weeklyPassRearmsTheComingWeekAndOtherwiseCleans) {
     EXPECT_EQ(entriesBefore, 2);
 
     clock->advance(1); // a pass must not stamp the rows it re-arms
-    cron._doSchedule();
+    cron.armComingWeek();
     EXPECT_TRUE(home.logText().contains("_doSchedule() - run"));
     EXPECT_TRUE(home.logText().contains("_doSchedule() - plan 2 is NOT found for task 13"));
     EXPECT_EQ(SharedPrefs::instance().getLastAutoScheduleAlarmTime(), now + 1 + kWeek);
@@ -239,11 +239,11 @@ TEST_F(ReminderTest, weeklyPassRearmsTheComingWeekAndOtherwiseCleans) {
     // Within the week every tick only cleans; at the stored end the next pass runs.
     const qint64 end = SharedPrefs::instance().getLastAutoScheduleAlarmTime();
     clock->set(end - 1);
-    cron._doSchedule();
+    cron.armComingWeek();
     EXPECT_EQ(db.planTaskDao().getOne(11)->scheduleId, armedSync->scheduleId);
     EXPECT_EQ(SharedPrefs::instance().getLastAutoScheduleAlarmTime(), end);
     clock->set(end);
-    cron._doSchedule();
+    cron.armComingWeek();
     EXPECT_EQ(SharedPrefs::instance().getLastAutoScheduleAlarmTime(), end + kWeek);
     EXPECT_EQ(db.planTaskDao().getOne(12)->lastModified, later.lastModified);
 }

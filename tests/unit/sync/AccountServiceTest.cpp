@@ -13,7 +13,7 @@ TEST_F(AccountServiceTest, LoginStoresTheAccountResetsTheWatermarkAndSynchronise
     prefs().setInt(QStringLiteral("syncPoint"), 99);
     server.setHandler([this](const Request& r) -> Reply {
         if (r.path == "/user/login")
-            return ScriptedServer::answer(Json{{"Uid", "new@mail.org"}, {"LoginToken", "T1"}, {"UserName", "N"}});
+            return ScriptedServer::answer(JsonValue{{"Uid", "new@mail.org"}, {"LoginToken", "T1"}, {"UserName", "N"}});
         return r.path == kPullPath ? pull(r.json()) : push(r.json());
     });
     const AccountService::Outcome outcome =
@@ -36,7 +36,7 @@ TEST_F(AccountServiceTest, RefusedOrUnstorableAnswersLeaveTheUserLoggedOut) {
     EXPECT_EQ(outcome.rc, 1);
     EXPECT_FALSE(Config::isLoggedIn());
 
-    server.setHandler([](const Request&) { return ScriptedServer::answer(Json{{"Uid", 5}, {"LoginToken", "T"}}); });
+    server.setHandler([](const Request&) { return ScriptedServer::answer(JsonValue{{"Uid", 5}, {"LoginToken", "T"}}); });
     outcome = AccountService::login(QStringLiteral("a@b.cd"), QStringLiteral("123456"));
     EXPECT_EQ(outcome.rc, 0);
     EXPECT_FALSE(outcome.stored);

@@ -46,9 +46,9 @@ TEST_F(PullTest, FirstRequestIsTheInitialDocumentWithTheStoredPoints) {
 }
 
 TEST_F(PullTest, AllDoneAnswerEndsThePullAndItsPointsAreStored) {
-    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(1000)); };
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(1000)); };
     // The push answer finishes nothing, so the pulled points are what is stored.
-    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
     EXPECT_EQ(server.requestsTo(kPullPath).size(), 1u);
     const SyncPoints stored = *SyncPoints::loadSyncPoints();
@@ -61,44 +61,44 @@ TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
     const qint64 t = kStart + 1000;
     auto& plans = AppDatabase::instance().planDao();
     // Local plan 5 with the same stamp as the pulled copy: the local one stays.
-    plans.upsertNT(plan(5, t, QStringLiteral("local")));
+    plans.upsertIfNewer(plan(5, t, QStringLiteral("local")));
     // Plan 6 was deleted here after the pulled copy was last changed: it does not come back.
     Plan six = plan(6, t, QStringLiteral("local six"));
-    plans.upsertNT(six);
+    plans.upsertIfNewer(six);
     clock->advance(10);
     plans.deleteOne(six);
     // Comment 123 is deleted by a pulled deletion.
     KbComment note;
     note.id = 123;
     note.lastModified = t;
-    AppDatabase::instance().kbCommentDao().upsertNT(note);
+    AppDatabase::instance().kbCommentDao().upsertIfNewer(note);
 
     int round = 0;
-    pull = [&](const Json& body) {
+    pull = [&](const JsonValue& body) {
         ++round;
         if (round == 1) {
-            Json answer = pullAllDone(50, 4);
+            JsonValue answer = pullAllDone(50, 4);
             answer["Done"] = 0;
-            answer["Tables"][0]["Data"] = Json::array({Json::array({14, "123", t + 1})});
+            answer["Tables"][0]["Data"] = JsonValue::array({JsonValue::array({14, "123", t + 1})});
             answer["Tables"][2] =
                 pullEntry("Plan", 0, 0,
-                          Json::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
-                                       plan(7, t + 3, QStringLiteral("new")).toData(), Json::array({0, 1, "no id"}),
-                                       Json("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
+                          JsonValue::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
+                                       plan(7, t + 3, QStringLiteral("new")).toData(), JsonValue::array({0, 1, "no id"}),
+                                       JsonValue("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
                           3);
             return ScriptedServer::answer(answer);
         }
         // Only the unfinished table comes back, emptied, with its position.
         EXPECT_EQ(body["Total"], 4);
         EXPECT_EQ(body["Done"], 0);
-        Json expectedEntry = pullEntry("Plan", 0, 0);
+        JsonValue expectedEntry = pullEntry("Plan", 0, 0);
         expectedEntry["Count"] = 3;
-        expectedEntry["LastRecKey"] = Json{{"LastModified", t}, {"Id", 5}};
-        EXPECT_EQ(body["Tables"], Json::array({expectedEntry}));
-        Json answer{{"Total", 4}, {"Done", 1}, {"Tables", Json::array({pullEntry("Plan", 77, 1)})}};
+        expectedEntry["LastRecKey"] = JsonValue{{"LastModified", t}, {"Id", 5}};
+        EXPECT_EQ(body["Tables"], JsonValue::array({expectedEntry}));
+        JsonValue answer{{"Total", 4}, {"Done", 1}, {"Tables", JsonValue::array({pullEntry("Plan", 77, 1)})}};
         return ScriptedServer::answer(answer);
     };
-    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
     std::vector<double> progress;
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking([&](double v) { progress.push_back(v); }), 0);
     EXPECT_EQ(round, 2);
@@ -120,16 +120,16 @@ TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
 // An entry that is not an object stops the reading of the answer there: the entries before it are
 // merged, the rest are not, and the log tells them apart in that order.
 TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
-    pull = [&](const Json&) {
-        Json answer{
+    pull = [&](const JsonValue&) {
+        JsonValue answer{
             {"Total", 2},
             {"Done", 1},
-            {"Tables", Json::array({pullEntry("Plan", 9, 1, Json::array({plan(7, kStart, "first").toData()}), 1),
-                                    Json("not an entry"),
-                                    pullEntry("Plan", 9, 1, Json::array({plan(8, kStart, "after").toData()}), 1)})}};
+            {"Tables", JsonValue::array({pullEntry("Plan", 9, 1, JsonValue::array({plan(7, kStart, "first").toData()}), 1),
+                                    JsonValue("not an entry"),
+                                    pullEntry("Plan", 9, 1, JsonValue::array({plan(8, kStart, "after").toData()}), 1)})}};
         return ScriptedServer::answer(answer);
     };
-    push = [](const Json&) { return ScriptedServer::answer(Json::array()); };
+    push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
 
     auto& plans = AppDatabase::instance().planDao();
@@ -145,7 +145,7 @@ TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
 }
 
 TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
-    pull = [](const Json&) { return Reply{200, "{not json"}; };
+    pull = [](const JsonValue&) { return Reply{200, "{not json"}; };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
     EXPECT_EQ(server.requestsTo(kPushPath).size(), 1u);
     EXPECT_TRUE(
@@ -154,7 +154,7 @@ TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
 
 struct BadPullCase {
     const char* name;
-    std::function<Json()> data; // the answer's `data`
+    std::function<JsonValue()> data; // the answer's `data`
 };
 
 class BadPullAnswerTest : public PullTest, public ::testing::WithParamInterface<BadPullCase> {};
@@ -166,7 +166,7 @@ TEST_P(BadPullAnswerTest, EndsTheRunWithLocalFailureAndLosesNothing) {
     SyncPoints before;
     before.setSyncPoint(QStringLiteral("KbCard"), 3);
     before.store();
-    pull = [&](const Json&) { return ScriptedServer::answer(GetParam().data()); };
+    pull = [&](const JsonValue&) { return ScriptedServer::answer(GetParam().data()); };
 
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), -999);
     EXPECT_TRUE(server.requestsTo(kPushPath).empty());
@@ -177,21 +177,21 @@ TEST_P(BadPullAnswerTest, EndsTheRunWithLocalFailureAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadPullAnswerTest,
-                         ::testing::Values(BadPullCase{"DataIsNull", [] { return Json(); }},
-                                           BadPullCase{"DataIsAnArray", [] { return Json::array(); }},
+                         ::testing::Values(BadPullCase{"DataIsNull", [] { return JsonValue(); }},
+                                           BadPullCase{"DataIsAnArray", [] { return JsonValue::array(); }},
                                            BadPullCase{
                                                "TotalIsText",
                                                [] {
-                                                   return Json{{"Total", "9"}, {"Done", 1}, {"Tables", Json::array()}};
+                                                   return JsonValue{{"Total", "9"}, {"Done", 1}, {"Tables", JsonValue::array()}};
                                                }},
                                            BadPullCase{"TablesIsAnObject",
                                                        [] {
-                                                           return Json{{"Done", 1}, {"Tables", Json::object()}};
+                                                           return JsonValue{{"Done", 1}, {"Tables", JsonValue::object()}};
                                                        }},
                                            BadPullCase{"SyncPointIsText",
                                                        [] {
-                                                           Json answer = SyncFixture::pullAllDone(0);
-                                                           answer["Tables"][2]["Data"] = Json::array(
+                                                           JsonValue answer = SyncFixture::pullAllDone(0);
+                                                           answer["Tables"][2]["Data"] = JsonValue::array(
                                                                {plan(900000001, 5, QStringLiteral("x")).toData()});
                                                            answer["Tables"][3]["SyncPoint"] = "12";
                                                            return answer;

@@ -4,7 +4,7 @@
 #include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbCommentDao.h"
 #include "core/db/dao/PlanDao.h"
-#include "core/sync/DataPusher2.h"
+#include "core/sync/DataPusher.h"
 #include "core/sync/PushPostData.h"
 #include "core/sync/SyncHelper.h"
 
@@ -37,17 +37,17 @@ KbComment comment(qint64 id, int contentLength) {
 class PushTest : public SyncFixture {};
 
 TEST_F(PushTest, NoChangesSendsOneAllDoneDocumentAndStoresTheAnswersPoints) {
-    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(100)); };
-    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 500)); };
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(100)); };
+    push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 500)); };
     std::vector<double> pushProgress;
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking({}, [&](double v) { pushProgress.push_back(v); }), 0);
 
     const auto pushes = server.requestsTo(kPushPath);
     ASSERT_EQ(pushes.size(), 1u);
-    Json expected = Json::array();
+    JsonValue expected = JsonValue::array();
     qint64 point = 100;
     for (const char* table : SyncPoints::tableNames())
-        expected.push_back(Json{{"Table", table}, {"SyncPoint", point++}, {"Done", 1}, {"Data", Json::array()}});
+        expected.push_back(JsonValue{{"Table", table}, {"SyncPoint", point++}, {"Done", 1}, {"Data", JsonValue::array()}});
     EXPECT_EQ(pushes[0].json().dump(), expected.dump()); // member order included
     // The stored values reach the server unchanged and cannot add parameters.
     EXPECT_EQ(pushes[0].params.size(), 2u);
@@ -68,18 +68,18 @@ TEST_F(PushTest, FiveHundredAndOneCardsGoInOneRequestInChangeOrder) {
             clock->advance(1); // pairs share a stamp: the order falls back to Id
         AppDatabase::instance().kbCardDao().insertOne(c);
     }
-    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 777)); };
+    push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 777)); };
     std::vector<double> progress;
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking({}, [&](double v) { progress.push_back(v); }), 0);
 
     const auto pushes = server.requestsTo(kPushPath);
     ASSERT_EQ(pushes.size(), 1u);
-    const Json doc = pushes[0].json();
+    const JsonValue doc = pushes[0].json();
     ASSERT_EQ(doc.size(), 1u);
     EXPECT_EQ(doc[0]["Table"], "KbCard");
     EXPECT_EQ(doc[0]["Done"], 1);
     ASSERT_EQ(doc[0]["Data"].size(), 501u);
-    const auto rows = AppDatabase::instance().kbCardDao().getChanged2(1000, nullptr, 0);
+    const auto rows = AppDatabase::instance().kbCardDao().getChangedPage(1000, nullptr, 0);
     for (std::size_t i = 0; i < rows.size(); ++i)
         ASSERT_EQ(doc[0]["Data"][i], rows[i].toData()) << i;
     EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("KbCard")), 777);
@@ -99,11 +99,11 @@ TEST_F(PushTest, PlansArePagedByTwoHundredWithoutLosingOrRepeatingOne) {
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
     const auto pushes = server.requestsTo(kPushPath);
     ASSERT_EQ(pushes.size(), 1u);
-    const Json doc = pushes[0].json();
-    const Json& data = doc[0]["Data"];
+    const JsonValue doc = pushes[0].json();
+    const JsonValue& data = doc[0]["Data"];
     ASSERT_EQ(data.size(), 401u);
     std::set<qint64> ids;
-    for (const Json& array : data)
+    for (const JsonValue& array : data)
         ids.insert(array[0].get<qint64>());
     EXPECT_EQ(ids.size(), 401u);
     EXPECT_EQ(doc[0]["Done"], 1);
@@ -117,10 +117,10 @@ TEST_F(PushTest, DeletionsArePushedFirstAndClearedAfterASuccessfulRun) {
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
     const auto pushes = server.requestsTo(kPushPath);
     ASSERT_EQ(pushes.size(), 1u);
-    const Json doc = pushes[0].json();
+    const JsonValue doc = pushes[0].json();
     ASSERT_EQ(doc.size(), 1u);
     EXPECT_EQ(doc[0]["Table"], "Deletion");
-    EXPECT_EQ(doc[0]["Data"], Json::array({Json::array({11, "300000001", kStart + 1005})}));
+    EXPECT_EQ(doc[0]["Data"], JsonValue::array({JsonValue::array({11, "300000001", kStart + 1005})}));
     EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
 }
 
@@ -135,7 +135,7 @@ class PushSizeTest : public PushTest, public ::testing::WithParamInterface<SizeC
 
 TEST_P(PushSizeTest, DocumentIsSentBeforeARecordThatWouldReachTwoMillionCharacters) {
     const SizeCase& c = GetParam();
-    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
     PushPostData fresh;
     fresh.setTableSyncPoints(SyncPoints());
     const qint64 base = fresh.computeBytes();
@@ -154,7 +154,7 @@ TEST_P(PushSizeTest, DocumentIsSentBeforeARecordThatWouldReachTwoMillionCharacte
     ASSERT_EQ(pushes.size(), c.recordsPerRequest.size());
     for (std::size_t i = 0; i < pushes.size(); ++i) {
         // A request sent in the middle of the comments still carries the later tables' entries.
-        const Json doc = pushes[i].json();
+        const JsonValue doc = pushes[i].json();
         ASSERT_EQ(doc[0]["Table"], "KbComment");
         EXPECT_EQ(doc[0]["Data"].size(), c.recordsPerRequest[i]) << i;
         EXPECT_EQ(doc[0]["Done"], i + 1 == pushes.size() ? 1 : 0) << i;
@@ -179,7 +179,7 @@ TEST_F(PushTest, RecordsReadWhileARequestTravelsFillTheNextRequestsAsIfEachWaite
         AppDatabase::instance().kbCommentDao().insertOne(c);
         ids.push_back(id);
     }
-    push = [](const Json& body) {
+    push = [](const JsonValue& body) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return ScriptedServer::answer(pushEcho(body, 321));
     };
@@ -190,12 +190,12 @@ TEST_F(PushTest, RecordsReadWhileARequestTravelsFillTheNextRequestsAsIfEachWaite
     std::vector<qint64> sent;
     const std::vector<std::size_t> perRequest{2, 2, 1};
     for (std::size_t i = 0; i < pushes.size(); ++i) {
-        const Json doc = pushes[i].json();
+        const JsonValue doc = pushes[i].json();
         ASSERT_EQ(doc[0]["Table"], "KbComment");
         EXPECT_EQ(doc[0]["Data"].size(), perRequest[i]) << i;
         EXPECT_EQ(doc[0]["Done"], i == 2 ? 1 : 0) << i;
         EXPECT_LT(pushes[i].body.size(), 2000000u) << i;
-        for (const Json& array : doc[0]["Data"])
+        for (const JsonValue& array : doc[0]["Data"])
             sent.push_back(array[0].get<qint64>());
     }
     EXPECT_EQ(sent, ids);
@@ -219,8 +219,8 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
     clock->advance(1);
     AppDatabase::instance().kbCardDao().insertOne(gone = card(500000002));
     prefs().setSyncPoints(SyncPoints().toString());
-    pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(100)); };
-    push = [&](const Json&) { return c.reply; };
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(100)); };
+    push = [&](const JsonValue&) { return c.reply; };
 
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.code);
     EXPECT_EQ(prefs().getSyncPoints(), SyncPoints().toString());
@@ -228,9 +228,9 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
     EXPECT_FALSE(SyncHelper::instance().isSyncing());
 
     // The next run with a sound server pushes the same changes again.
-    push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 900)); };
+    push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 900)); };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
-    const Json resent = server.requestsTo(kPushPath).back().json();
+    const JsonValue resent = server.requestsTo(kPushPath).back().json();
     ASSERT_EQ(resent.size(), 2u);
     EXPECT_EQ(resent[0]["Data"].size(), 1u);
     EXPECT_EQ(resent[1]["Data"][0][0], 500000002);
@@ -239,14 +239,14 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BadPushAnswerTest,
-    ::testing::Values(BadPushCase{"NotAnArray", ScriptedServer::answer(Json{{"Table", "KbCard"}}), -1},
+    ::testing::Values(BadPushCase{"NotAnArray", ScriptedServer::answer(JsonValue{{"Table", "KbCard"}}), -1},
                       BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
                       BadPushCase{"EntryWithoutTable",
-                                  ScriptedServer::answer(Json::array({Json{{"SyncPoint", 1}, {"Done", 1}}})), -999},
-                      BadPushCase{"EntryNotAnObject", ScriptedServer::answer(Json::array({1})), -999},
+                                  ScriptedServer::answer(JsonValue::array({JsonValue{{"SyncPoint", 1}, {"Done", 1}}})), -999},
+                      BadPushCase{"EntryNotAnObject", ScriptedServer::answer(JsonValue::array({1})), -999},
                       BadPushCase{"SyncPointNotAnInteger",
-                                  ScriptedServer::answer(Json::array({Json{
-                                      {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", Json::array()}}})),
+                                  ScriptedServer::answer(JsonValue::array({JsonValue{
+                                      {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", JsonValue::array()}}})),
                                   -999},
                       BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
                       BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},

@@ -59,7 +59,7 @@ struct SelfSignedCertificate {
 // An HTTPS server on 127.0.0.1 whose answers the test scripts, recording every request it receives.
 class ScriptedServer {
 public:
-    using Json = nlohmann::ordered_json;
+    using JsonValue = nlohmann::ordered_json;
 
     struct Reply {
         int status = 200;
@@ -73,12 +73,12 @@ public:
         std::string path;
         httplib::Params params;
         std::string body;
-        Json json() const { return Json::parse(body); }
+        JsonValue json() const { return JsonValue::parse(body); }
     };
     using Handler = std::function<Reply(const Request&)>;
 
-    static Reply answer(const Json& data) { return {200, Json{{"rc", 0}, {"data", data}}.dump()}; }
-    static Reply refuse(int rc) { return {200, Json{{"rc", rc}}.dump()}; }
+    static Reply answer(const JsonValue& data) { return {200, JsonValue{{"rc", 0}, {"data", data}}.dump()}; }
+    static Reply refuse(int rc) { return {200, JsonValue{{"rc", rc}}.dump()}; }
 
     // Without keep-alive every answer closes its connection, so stopping the server never waits for
     // an idle client connection to time out.

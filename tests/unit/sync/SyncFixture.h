@@ -6,7 +6,7 @@
 #include "core/base/FakeClock.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
-#include "core/sync/FwHttpClient.h"
+#include "core/sync/HttpClient.h"
 #include "core/sync/SyncPoints.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,14 @@ inline const std::string kPushPath = "/syncData/pushDataChange";
 // certificate is pinned, and a fake clock that the test moves.
 class SyncFixture : public ::testing::Test {
 public:
-    using Json = nlohmann::ordered_json;
+    using JsonValue = nlohmann::ordered_json;
     using Reply = ScriptedServer::Reply;
     using Request = ScriptedServer::Request;
 
     static constexpr qint64 kStart = 1700000000000;
 
     void SetUp() override {
-        FwHttpClient& client = FwHttpClient::instance();
+        HttpClient& client = HttpClient::instance();
         client.setBaseUrl(server.url());
         client.setPinnedCertificate(server.certificatePem());
         client.setTimeouts({10000, 10000, 10000});
@@ -56,32 +56,32 @@ public:
     static SharedPrefs& prefs() { return SharedPrefs::instance(); }
 
     // A pull answer that finishes every table at once, the tables' points base, base+1, ...
-    static Json pullAllDone(qint64 base, qint64 total = 0, qint64 step = 1) {
-        Json tables = Json::array();
+    static JsonValue pullAllDone(qint64 base, qint64 total = 0, qint64 step = 1) {
+        JsonValue tables = JsonValue::array();
         qint64 point = base;
         for (const char* table : SyncPoints::tableNames()) {
             tables.push_back(pullEntry(table, point, 1));
             point += step;
         }
-        return Json{{"Total", total}, {"Done", 1}, {"Tables", tables}};
+        return JsonValue{{"Total", total}, {"Done", 1}, {"Tables", tables}};
     }
 
-    static Json pullEntry(const std::string& table, qint64 point, int done, Json data = Json::array(),
+    static JsonValue pullEntry(const std::string& table, qint64 point, int done, JsonValue data = JsonValue::array(),
                           qint64 count = 0) {
-        Json key = table == "Deletion" ? Json{{"DeletionDate", 0}} : Json{{"LastModified", 0}, {"Id", 0}};
-        return Json{{"Table", table}, {"SyncPoint", point}, {"Count", count},
+        JsonValue key = table == "Deletion" ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
+        return JsonValue{{"Table", table}, {"SyncPoint", point}, {"Count", count},
                     {"Done", done},   {"LastRecKey", key},  {"Data", data}};
     }
 
     // The server's push answer: every entry it received, finished ones at `point`.
-    static Json pushEcho(const Json& request, qint64 point) {
-        Json out = Json::array();
-        for (const Json& entry : request) {
+    static JsonValue pushEcho(const JsonValue& request, qint64 point) {
+        JsonValue out = JsonValue::array();
+        for (const JsonValue& entry : request) {
             const bool done = entry.at("Done") == 1;
-            out.push_back(Json{{"Table", entry.at("Table")},
-                               {"SyncPoint", done ? Json(point) : entry.at("SyncPoint")},
+            out.push_back(JsonValue{{"Table", entry.at("Table")},
+                               {"SyncPoint", done ? JsonValue(point) : entry.at("SyncPoint")},
                                {"Done", entry.at("Done")},
-                               {"Data", Json::array()}});
+                               {"Data", JsonValue::array()}});
         }
         return out;
     }
@@ -89,8 +89,8 @@ public:
     ScopedFakeClock clock{kStart};
     TestHome home;
     ScriptedServer server;
-    std::function<Reply(const Json&)> pull = [](const Json&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
-    std::function<Reply(const Json&)> push = [](const Json& body) { return ScriptedServer::answer(pushEcho(body, 0)); };
+    std::function<Reply(const JsonValue&)> pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
+    std::function<Reply(const JsonValue&)> push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 0)); };
 };
 
 } // namespace orbit::test

@@ -45,7 +45,7 @@ TEST_F(SyncHelperTest, RunsOnAWorkerAndReportsOnTheMainThreadWhileASecondCallIsD
     AppDatabase::instance().kbCardDao().insertOne(card);
     std::atomic<bool> release{false};
     std::atomic<int> pullCalls{0};
-    pull = [&](const Json&) {
+    pull = [&](const JsonValue&) {
         ++pullCalls;
         while (!release.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -23,7 +23,7 @@ qint64 DeletionDao::insertOne(const Deletion& deletion) {
     return c.lastInsertRowId();
 }
 
-std::vector<Deletion> DeletionDao::getChanged2(qint64 syncPoint) {
+std::vector<Deletion> DeletionDao::getChangedPage(qint64 syncPoint) {
     const std::string sql = "SELECT * FROM Deletions INDEXED BY index_Deletions_DeletionDate_asc_Id_asc "
                             "WHERE DeletionDate > " +
                             std::to_string(syncPoint) +

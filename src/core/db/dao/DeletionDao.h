@@ -10,7 +10,7 @@ class DeletionDao {
 public:
     qint64 insertOne(const Deletion& deletion);
     // Every deletion newer than syncPoint, in (DeletionDate, Id) order; no batching.
-    std::vector<Deletion> getChanged2(qint64 syncPoint);
+    std::vector<Deletion> getChangedPage(qint64 syncPoint);
     qint64 countChanged(qint64 syncPoint);
     // Rows with min < DeletionDate <= max.
     qint64 count(qint64 max, qint64 min);

@@ -7,7 +7,7 @@ KbCardDao& AppDatabase::kbCardDao() {
     return dao;
 }
 
-LiveQueryPtr<KbCardDao::Rows> KbCardDao::steamGetAllForList(qint64 listId) {
+LiveQueryPtr<KbCardDao::Rows> KbCardDao::watchForList(qint64 listId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbCards")}, [this, listId] {
         auto stmt = conn().prepare("SELECT * FROM KbCards WHERE ListId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(listId));
@@ -21,15 +21,15 @@ KbCardDao::Rows KbCardDao::getAllForList(qint64 listId) {
     return readAll(*stmt);
 }
 
-LiveQueryPtr<KbCardDao::Rows> KbCardDao::steamGetAllForCollection(MyCardsStatusFiler filter) {
+LiveQueryPtr<KbCardDao::Rows> KbCardDao::watchForCollection(MyCardsStatusFilter filter) {
     std::string condition = "KanbanId = 0";
     switch (filter) {
-    case MyCardsStatusFiler::all:
+    case MyCardsStatusFilter::all:
         break;
-    case MyCardsStatusFiler::working:
+    case MyCardsStatusFilter::working:
         condition += " AND Status = 0";
         break;
-    case MyCardsStatusFiler::done:
+    case MyCardsStatusFilter::done:
         condition += " AND Status = 1";
         break;
     }

@@ -3,7 +3,7 @@
 #include "core/db/LiveQuery.h"
 #include "core/db/dao/SyncDao.h"
 #include "core/db/records/KbCard.h"
-#include "core/kanban/MyCardsStatusFiler.h"
+#include "core/kanban/MyCardsStatusFilter.h"
 
 #include <vector>
 
@@ -15,12 +15,12 @@ public:
     using Rows = std::vector<KbCard>;
 
     // The cards of a list in display order (CustomOrder, then Id).
-    LiveQueryPtr<Rows> steamGetAllForList(qint64 listId);
+    LiveQueryPtr<Rows> watchForList(qint64 listId);
     // Unordered.
     Rows getAllForList(qint64 listId);
     // The collection under a status filter, in display order. Only Status counts: a card whose
     // checklists are all complete but whose Status is 0 is working.
-    LiveQueryPtr<Rows> steamGetAllForCollection(MyCardsStatusFiler filter);
+    LiveQueryPtr<Rows> watchForCollection(MyCardsStatusFilter filter);
     // Open cards whose reminder falls in [from, to); unordered.
     Rows getActiveInRange(qint64 from, qint64 to);
 

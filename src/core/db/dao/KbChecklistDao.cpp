@@ -7,7 +7,7 @@ KbChecklistDao& AppDatabase::kbChecklistDao() {
     return dao;
 }
 
-LiveQueryPtr<KbChecklistDao::Rows> KbChecklistDao::steamGetAllForCard(qint64 cardId) {
+LiveQueryPtr<KbChecklistDao::Rows> KbChecklistDao::watchForCard(qint64 cardId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbChecklists")}, [this, cardId] {
         auto stmt = conn().prepare("SELECT * FROM KbChecklists WHERE CardId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(cardId));

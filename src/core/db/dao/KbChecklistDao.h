@@ -18,7 +18,7 @@ public:
     bool replaceOne(KbChecklist& record, bool stamp = true) { return replaceRow(record, stamp); }
 
     // The checklists of a card in display order (CustomOrder, then Id).
-    LiveQueryPtr<Rows> steamGetAllForCard(qint64 cardId);
+    LiveQueryPtr<Rows> watchForCard(qint64 cardId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);
 

@@ -16,7 +16,7 @@ KbChecklistItemDao::Rows KbChecklistItemDao::getAllForChecklist(qint64 checklist
     return readAll(*stmt);
 }
 
-LiveQueryPtr<KbChecklistItemDao::Rows> KbChecklistItemDao::steamGetAllForChecklist(qint64 checklistId) {
+LiveQueryPtr<KbChecklistItemDao::Rows> KbChecklistItemDao::watchForChecklist(qint64 checklistId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbChecklistItems")}, [this, checklistId] {
         auto stmt = conn().prepare("SELECT * FROM KbChecklistItems WHERE ChecklistId = ?");
         stmt->bind(1, static_cast<int64_t>(checklistId));

@@ -16,7 +16,7 @@ public:
     // The items of a checklist in display order (CustomOrder, then Id).
     Rows getAllForChecklist(qint64 checklistId);
     // Unordered.
-    LiveQueryPtr<Rows> steamGetAllForChecklist(qint64 checklistId);
+    LiveQueryPtr<Rows> watchForChecklist(qint64 checklistId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);
     // The items of several cards at once (getAllForCard of each, concatenated in no particular order).

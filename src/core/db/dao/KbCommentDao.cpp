@@ -7,7 +7,7 @@ KbCommentDao& AppDatabase::kbCommentDao() {
     return dao;
 }
 
-LiveQueryPtr<KbCommentDao::Rows> KbCommentDao::steamGetAllForCard(qint64 cardId) {
+LiveQueryPtr<KbCommentDao::Rows> KbCommentDao::watchForCard(qint64 cardId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbComments")}, [this, cardId] { return getAllForCard(cardId); });
 }
 

@@ -14,7 +14,7 @@ public:
     using Rows = std::vector<KbComment>;
 
     // Unordered.
-    LiveQueryPtr<Rows> steamGetAllForCard(qint64 cardId);
+    LiveQueryPtr<Rows> watchForCard(qint64 cardId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);
 

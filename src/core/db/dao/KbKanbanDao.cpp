@@ -18,34 +18,34 @@ LiveQueryPtr<KbKanbanDao::Rows> liveSelect(KbKanbanDao* dao, std::string sql) {
 
 } // namespace
 
-LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::streamGetAllPerType(int type) {
+LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::watchPerType(int type) {
     switch (type) {
     case 1:
-        return steamGetAllActivieKanbans();
+        return watchActive();
     case 2:
-        return steamGetAllArchivedKanbans();
+        return watchArchived();
     case 3:
-        return steamGetAllTemplates();
+        return watchTemplates();
     default:
         Log::e(QStringLiteral("KbKanbanDao"), QStringLiteral("streamGetAllPerType(default)"));
-        return streamGetAllKanbans();
+        return watchAll();
     }
 }
 
-LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::steamGetAllActivieKanbans() {
+LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::watchActive() {
     return liveSelect(this, "SELECT * FROM KbKanbans WHERE TemplateType = 0 AND Archived = 0 AND NOT (Status = 2) "
                             "ORDER BY CustomOrder ASC, Id ASC");
 }
 
-LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::steamGetAllArchivedKanbans() {
+LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::watchArchived() {
     return liveSelect(this, "SELECT * FROM KbKanbans WHERE TemplateType = 0 AND (Archived = 1 OR Status = 2)");
 }
 
-LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::steamGetAllTemplates() {
+LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::watchTemplates() {
     return liveSelect(this, "SELECT * FROM KbKanbans WHERE TemplateType = 1 OR TemplateType = 2");
 }
 
-LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::streamGetAllKanbans() {
+LiveQueryPtr<KbKanbanDao::Rows> KbKanbanDao::watchAll() {
     return liveSelect(this, "SELECT * FROM KbKanbans WHERE TemplateType = 0");
 }
 

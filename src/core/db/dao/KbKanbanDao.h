@@ -17,12 +17,12 @@ public:
 
     // The list of a section of the Kanban tab: 1 active, 2 archived, 3 templates; any other value is
     // logged and lists every ordinary kanban.
-    LiveQueryPtr<Rows> streamGetAllPerType(int type);
-    LiveQueryPtr<Rows> steamGetAllActivieKanbans();
-    LiveQueryPtr<Rows> steamGetAllArchivedKanbans();
+    LiveQueryPtr<Rows> watchPerType(int type);
+    LiveQueryPtr<Rows> watchActive();
+    LiveQueryPtr<Rows> watchArchived();
     // Template types 1 and 2 only; getAllTemplates also finds any other non-zero type.
-    LiveQueryPtr<Rows> steamGetAllTemplates();
-    LiveQueryPtr<Rows> streamGetAllKanbans();
+    LiveQueryPtr<Rows> watchTemplates();
+    LiveQueryPtr<Rows> watchAll();
     Rows getAllTemplates();
 };
 

@@ -7,7 +7,7 @@ KbLabelDao& AppDatabase::kbLabelDao() {
     return dao;
 }
 
-LiveQueryPtr<KbLabelDao::Rows> KbLabelDao::steamGetAllForOwner(qint64 ownerId) {
+LiveQueryPtr<KbLabelDao::Rows> KbLabelDao::watchForOwner(qint64 ownerId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbLabels")}, [this, ownerId] {
         auto stmt = conn().prepare("SELECT * FROM KbLabels WHERE OwnerId = ? ORDER BY Id ASC");
         stmt->bind(1, static_cast<int64_t>(ownerId));
@@ -21,7 +21,7 @@ KbLabelDao::Rows KbLabelDao::getAllForOwner(qint64 ownerId) {
     return readAll(*stmt);
 }
 
-LiveQueryPtr<KbLabelDao::Rows> KbLabelDao::steamGetAllRecentUsed(qint64 ownerId) {
+LiveQueryPtr<KbLabelDao::Rows> KbLabelDao::watchRecentlyUsed(qint64 ownerId) {
     // Filtering the owner's own rows before grouping keeps the group's representative row from being
     // one of them; the name test alone would drop such a group anyway, so the result is the same.
     const std::string owner = std::to_string(ownerId);

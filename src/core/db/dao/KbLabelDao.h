@@ -14,12 +14,12 @@ public:
     using Rows = std::vector<KbLabel>;
 
     // Ordered by Id.
-    LiveQueryPtr<Rows> steamGetAllForOwner(qint64 ownerId);
+    LiveQueryPtr<Rows> watchForOwner(qint64 ownerId);
     // Unordered.
     Rows getAllForOwner(qint64 ownerId);
     // Labels other owners use whose name this owner does not have yet, one per name, at most 100;
     // re-run on every write to KbLabels. Unordered.
-    LiveQueryPtr<Rows> steamGetAllRecentUsed(qint64 ownerId);
+    LiveQueryPtr<Rows> watchRecentlyUsed(qint64 ownerId);
 
     // Deletes, without deletion records, the labels made by the program (Id above 10000000) whose
     // owner is neither a card nor a kanban; built-in labels with small ids stay. Returns how many.

@@ -7,7 +7,7 @@ KbListDao& AppDatabase::kbListDao() {
     return dao;
 }
 
-LiveQueryPtr<KbListDao::Rows> KbListDao::steamGetAllForKanban(qint64 kanbanId) {
+LiveQueryPtr<KbListDao::Rows> KbListDao::watchForKanban(qint64 kanbanId) {
     return makeLiveQuery<Rows>({QStringLiteral("KbLists")}, [this, kanbanId] {
         auto stmt = conn().prepare("SELECT * FROM KbLists WHERE KanbanId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(kanbanId));

@@ -14,7 +14,7 @@ public:
     using Rows = std::vector<KbList>;
 
     // The lists of a kanban in display order (CustomOrder, then Id).
-    LiveQueryPtr<Rows> steamGetAllForKanban(qint64 kanbanId);
+    LiveQueryPtr<Rows> watchForKanban(qint64 kanbanId);
     // Unordered.
     Rows getAllForKanban(qint64 kanbanId);
 

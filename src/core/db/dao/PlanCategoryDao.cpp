@@ -12,7 +12,7 @@ std::vector<PlanCategory> PlanCategoryDao::getAll() {
     return readAll(*stmt);
 }
 
-LiveQueryPtr<std::vector<PlanCategory>> PlanCategoryDao::stremGetAll() {
+LiveQueryPtr<std::vector<PlanCategory>> PlanCategoryDao::watchAll() {
     return makeLiveQuery<std::vector<PlanCategory>>({QStringLiteral("PlanCategories")}, [this] { return getAll(); });
 }
 

@@ -11,7 +11,7 @@ namespace orbit {
 class PlanCategoryDao : public SyncDao<PlanCategory> {
 public:
     // Every stored category, newest (largest id) first; re-emitted on each change of PlanCategories.
-    LiveQueryPtr<std::vector<PlanCategory>> stremGetAll();
+    LiveQueryPtr<std::vector<PlanCategory>> watchAll();
     std::vector<PlanCategory> getAll();
 };
 

@@ -33,13 +33,13 @@ std::vector<Plan> PlanDao::getAll(int statusFilter, qint64 categoryFilter) {
     return readAll(*stmt);
 }
 
-LiveQueryPtr<std::vector<Plan>> PlanDao::streamGetAll(int statusFilter, qint64 categoryFilter) {
+LiveQueryPtr<std::vector<Plan>> PlanDao::watchFiltered(int statusFilter, qint64 categoryFilter) {
     return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, statusFilter, categoryFilter] {
         return getAll(statusFilter, categoryFilter);
     });
 }
 
-LiveQueryPtr<std::vector<Plan>> PlanDao::streamGetOne(qint64 id) {
+LiveQueryPtr<std::vector<Plan>> PlanDao::watchOne(qint64 id) {
     return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, id] {
         auto stmt = conn().prepare("SELECT * FROM Plans WHERE Id = ?");
         stmt->bind(1, static_cast<int64_t>(id));

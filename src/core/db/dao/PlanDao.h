@@ -13,10 +13,10 @@ namespace orbit {
 class PlanDao : public SyncDao<Plan> {
 public:
     // Plans passing both filters, by CustomOrder then Id; re-emitted on each change of Plans.
-    LiveQueryPtr<std::vector<Plan>> streamGetAll(int statusFilter, qint64 categoryFilter);
+    LiveQueryPtr<std::vector<Plan>> watchFiltered(int statusFilter, qint64 categoryFilter);
     std::vector<Plan> getAll(int statusFilter, qint64 categoryFilter);
     // Zero or one plan.
-    LiveQueryPtr<std::vector<Plan>> streamGetOne(qint64 id);
+    LiveQueryPtr<std::vector<Plan>> watchOne(qint64 id);
     // Plans passing the status filter alone, in every category.
     qint64 count(int statusFilter);
     // Deletes, without deletion records, the plans that have no task; returns how many it found.

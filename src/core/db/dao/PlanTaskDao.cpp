@@ -15,7 +15,7 @@ std::vector<PlanTask> PlanTaskDao::getManyForPlan(qint64 planId) {
     return readAll(*stmt);
 }
 
-LiveQueryPtr<std::vector<PlanTask>> PlanTaskDao::steamGetAllForPlan(qint64 planId) {
+LiveQueryPtr<std::vector<PlanTask>> PlanTaskDao::watchForPlan(qint64 planId) {
     return makeLiveQuery<std::vector<PlanTask>>({QStringLiteral("PlanTasks")},
                                                 [this, planId] { return getManyForPlan(planId); });
 }

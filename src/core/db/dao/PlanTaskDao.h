@@ -13,7 +13,7 @@ namespace orbit {
 class PlanTaskDao : public SyncDao<PlanTask> {
 public:
     // The plan's tasks by DateTime; re-emitted on each change of PlanTasks.
-    LiveQueryPtr<std::vector<PlanTask>> steamGetAllForPlan(qint64 planId);
+    LiveQueryPtr<std::vector<PlanTask>> watchForPlan(qint64 planId);
     std::vector<PlanTask> getManyForPlan(qint64 planId);
     // The plan owning the task, or none when the task or its plan is missing.
     std::optional<Plan> getParent(qint64 taskId);

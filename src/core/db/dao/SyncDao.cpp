@@ -2,7 +2,7 @@
 
 namespace orbit {
 
-int deleteRowByIdNT(Connection& conn, const char* table, qint64 id) {
+int deleteRowByIdUntracked(Connection& conn, const char* table, qint64 id) {
     auto stmt = conn.prepare(std::string("DELETE FROM ") + table + " WHERE Id = ?");
     stmt->bind(1, static_cast<int64_t>(id));
     stmt->exec();

@@ -13,7 +13,7 @@
 namespace orbit {
 
 // Deletes one row by id without recording a deletion (the pull and the purges use it).
-int deleteRowByIdNT(Connection& conn, const char* table, qint64 id);
+int deleteRowByIdUntracked(Connection& conn, const char* table, qint64 id);
 
 // The contract every synchronised table shares: stamped local writes, deletions that leave a
 // deletion record, the change queries the push pages through, and the untracked newer-wins write the
@@ -43,11 +43,11 @@ public:
         // per record would only slow down whole-tree deletions.
         if (c.inTransaction()) {
             Deletion::add(record);
-            return deleteRowByIdNT(c, R::kTable, record.id);
+            return deleteRowByIdUntracked(c, R::kTable, record.id);
         }
         Transaction transaction(c);
         Deletion::add(record);
-        const int n = deleteRowByIdNT(c, R::kTable, record.id);
+        const int n = deleteRowByIdUntracked(c, R::kTable, record.id);
         transaction.commit();
         return n;
     }
@@ -62,7 +62,7 @@ public:
 
     // One page of the rows changed after syncPoint, continuing after `after` (none: first page),
     // in (LastModified, Id) order.
-    std::vector<R> getChanged2(int limit, const R* after, qint64 syncPoint) {
+    std::vector<R> getChangedPage(int limit, const R* after, qint64 syncPoint) {
         const qint64 lm = after ? after->lastModified : 0;
         const qint64 id = after ? after->id : 0;
         const std::string sql = std::string("SELECT * FROM ") + R::kTable + " INDEXED BY " + R::kChangeIndex +
@@ -86,15 +86,15 @@ public:
 
     // Writes a record from the server as it is (stamp kept). Refused when a newer local deletion is
     // recorded or when the local row is not older; on equal stamps the local row wins.
-    bool upsertNT(const R& record) {
+    bool upsertIfNewer(const R& record) {
         if (Deletion::isDeleted(record))
             return false;
-        return upsertNTWithoutDeletions(record);
+        return upsertIfNewerWithoutDeletions(record);
     }
 
-    // upsertNT for a caller that holds the write transaction and found no deletion recorded at all
+    // upsertIfNewer for a caller that holds the write transaction and found no deletion recorded at all
     // (DeletionDao::hasAny): no record can be refused for one, so the per-record look-up is skipped.
-    bool upsertNTWithoutDeletions(const R& record) {
+    bool upsertIfNewerWithoutDeletions(const R& record) {
         Connection& c = conn();
         auto stmt = c.prepare(upsertSql());
         recordio::bind(*stmt, record);
@@ -102,7 +102,7 @@ public:
         return c.changes() > 0;
     }
 
-    int deleteOneByIdNT(qint64 id) { return deleteRowByIdNT(conn(), R::kTable, id); }
+    int deleteByIdUntracked(qint64 id) { return deleteRowByIdUntracked(conn(), R::kTable, id); }
 
     // All rows of a select whose columns are the table's, in order.
     std::vector<R> selectRecords(const std::string& sql) {
@@ -142,7 +142,7 @@ protected:
                 ids.push_back(stmt.getColumn(0).getInt64());
         }
         for (qint64 id : ids)
-            deleteRowByIdNT(c, R::kTable, id);
+            deleteRowByIdUntracked(c, R::kTable, id);
         transaction.commit();
         return int(ids.size());
     }

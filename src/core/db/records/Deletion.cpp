@@ -105,7 +105,7 @@ void Deletion::process(const Deletion& deletion) {
             std::in_range<int>(deletion.type) ? SyncTables::byTypeCode(int(deletion.type)) : std::nullopt;
         if (!table)
             return;
-        deleteRowByIdNT(AppDatabase::instance().connection(), table->table, id);
+        deleteRowByIdUntracked(AppDatabase::instance().connection(), table->table, id);
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("process() - failed with error = ") + QString::fromUtf8(e.what()));
     }

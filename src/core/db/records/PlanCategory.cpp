@@ -17,10 +17,10 @@ const std::vector<Column<PlanCategory>>& PlanCategory::columns() {
 }
 
 PlanCategory PlanCategory::make(const Color& tint, qint64 id, const QString& name) {
-    return make2(Utils::getARGBFromColor(tint), id, name);
+    return makeFromArgb(Utils::getARGBFromColor(tint), id, name);
 }
 
-PlanCategory PlanCategory::make2(qint64 iconTint, qint64 id, const QString& name) {
+PlanCategory PlanCategory::makeFromArgb(qint64 iconTint, qint64 id, const QString& name) {
     PlanCategory c;
     c.id = id;
     c.name = name;

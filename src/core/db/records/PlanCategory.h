@@ -28,7 +28,7 @@ struct PlanCategory {
     static const std::vector<Column<PlanCategory>>& columns();
 
     static PlanCategory make(const Color& tint, qint64 id, const QString& name);
-    static PlanCategory make2(qint64 iconTint, qint64 id, const QString& name);
+    static PlanCategory makeFromArgb(qint64 iconTint, qint64 id, const QString& name);
 
     static PlanCategory fromJson(const nlohmann::ordered_json& map);
     nlohmann::ordered_json toData() const;

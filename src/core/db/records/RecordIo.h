@@ -13,12 +13,12 @@
 
 namespace orbit {
 
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 namespace recordio {
 
 // The cast failure line for a wire element that is neither of the expected kind nor absent.
-inline void logCastFailure(const Json& value, const char* expected) {
+inline void logCastFailure(const JsonValue& value, const char* expected) {
     Utils::logCastFailure(Utils::typeName(value), QString::fromUtf8(expected));
 }
 
@@ -67,7 +67,7 @@ R read(SQLite::Statement& stmt, int first = 0) {
 
 // A row delivered as a map keyed by the column names; absent members keep the field's value.
 template <class R>
-R fromJson(const Json& map) {
+R fromJson(const JsonValue& map) {
     R r;
     for (const auto& column : R::columns()) {
         auto it = map.find(column.name);
@@ -95,8 +95,8 @@ R fromJson(const Json& map) {
 }
 
 template <class R>
-Json toJson(const R& r) {
-    Json map = Json::object();
+JsonValue toJson(const R& r) {
+    JsonValue map = JsonValue::object();
     for (const auto& column : R::columns()) {
         std::visit(
             [&](auto member) {
@@ -115,8 +115,8 @@ Json toJson(const R& r) {
 
 // The wire array: the on-wire columns in table order.
 template <class R>
-Json toData(const R& r) {
-    Json array = Json::array();
+JsonValue toData(const R& r) {
+    JsonValue array = JsonValue::array();
     for (const auto& column : R::columns()) {
         if (!column.onWire)
             continue;
@@ -139,14 +139,14 @@ Json toData(const R& r) {
 // default plus the cast's log line. Every field is set from the array or its default; the record's
 // own fromData decides what to reject.
 template <class R>
-R fromDataLenient(const Json& array) {
+R fromDataLenient(const JsonValue& array) {
     R r;
     const std::size_t size = array.is_array() ? array.size() : 0;
     std::size_t index = 0;
     for (const auto& column : R::columns()) {
         if (!column.onWire)
             continue;
-        const Json* element = index < size ? &array[index] : nullptr;
+        const JsonValue* element = index < size ? &array[index] : nullptr;
         ++index;
         std::visit(
             [&](auto member) {

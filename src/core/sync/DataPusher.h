@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/sync/HttpResult.h"
+#include "core/sync/PushPostData.h"
+#include "core/sync/SyncPoints.h"
+#include "core/sync/SyncProgress.h"
+
+#include <QFuture>
+
+#include <deque>
+
+namespace orbit {
+
+// Sends every local change since the last synchronisation, table by table, in requests of at most
+// about 2,000,000 characters. The server's answers mark finished tables and give their new points,
+// which land in the run's current points. Runs on the sync worker. While a request travels, the
+// worker goes on reading the next records (at most one document's worth); they are placed once the
+// answer is in, so every request carries exactly what it would if each waited for the one before.
+class DataPusher {
+public:
+    struct Result {
+        int code = 0;
+        qint64 count = 0; // changed records found
+    };
+
+    static constexpr qint64 kMaxDocumentSize = 2000000;
+
+    // `fromPoints` select the local changes; `syncPoints` are the run's current points (advanced here).
+    DataPusher(SyncProgress onPushProgress, const SyncPoints& fromPoints, SyncPoints& syncPoints);
+    ~DataPusher();
+    DataPusher(const DataPusher&) = delete;
+    DataPusher& operator=(const DataPusher&) = delete;
+
+    Result pushChanges();
+
+    const PushPostData& document() const { return document_; }
+
+private:
+    // A record read while a request travels, or a table to drop from the document.
+    struct Pending {
+        QString table;
+        JsonValue array;
+        bool last = false;
+        qint64 size = 0;
+        bool afterSend = false; // the record that filled the document: it opens the next one whatever its size
+        bool removal = false;
+    };
+
+    int pushData(const QString& table, JsonValue array, bool last);
+    // Drops a table from the document, in turn with the records read before it.
+    void removeTable(const QString& table);
+    // Adds a record to the document, sending the document first when the record would fill it.
+    int place(Pending record);
+    void startSend();
+    int finishSend();
+    int send();
+    // Waits for the request in flight, then places the records read meanwhile (which may send again).
+    int settle();
+    // Settles until no request travels and no record waits.
+    int drain();
+    void reportProgress();
+
+    SyncProgress onPushProgress_;
+    const SyncPoints& fromPoints_;
+    SyncPoints& syncPoints_;
+    PushPostData document_;
+    QFuture<HttpResult> inFlight_;
+    bool sending_ = false;
+    std::deque<Pending> pending_;
+    qint64 pendingBytes_ = 0;
+    qint64 pushed_ = 0;
+    qint64 total_ = 0;
+};
+
+} // namespace orbit

@@ -1,0 +1,357 @@
+#include "core/sync/HttpClient.h"
+
+#include "core/base/Log.h"
+#include "core/base/Utils.h"
+#include "core/base/Version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QThread>
+#include <QThreadPool>
+#include <QThreadStorage>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <utility>
+
+namespace orbit {
+
+namespace {
+
+const QString kTag = QStringLiteral("FwHttpClient");
+
+// Bumped whenever the address or the pinned certificate changes: a connection that was accepted under
+// the old rule must not carry its accepted certificate errors over to requests under the new one.
+std::atomic<int> configGeneration{0};
+
+struct ThreadManager {
+    QNetworkAccessManager manager;
+    int generation = -1;
+};
+QThreadStorage<ThreadManager*> threadManagers;
+
+// The main thread's manager must go before the application object does, not at thread exit.
+void dropMainThreadManager() {
+    if (threadManagers.hasLocalData())
+        threadManagers.setLocalData(nullptr);
+}
+
+QNetworkAccessManager& threadManager() {
+    if (!threadManagers.hasLocalData()) {
+        threadManagers.setLocalData(new ThreadManager);
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(dropMainThreadManager);
+    }
+    ThreadManager* m = threadManagers.localData();
+    const int generation = configGeneration.load();
+    if (m->generation != generation) {
+        m->manager.clearConnectionCache();
+        m->generation = generation;
+    }
+    return m->manager;
+}
+
+QThreadPool& requestPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(4);
+        return p;
+    }();
+    return *pool;
+}
+
+QByteArray withoutCarriageReturns(QByteArray text) {
+    text.replace('\r', QByteArray());
+    return text;
+}
+
+} // namespace
+
+// What the transport delivered, before the answer rules apply.
+struct HttpClient::Raw {
+    bool completed = false; // an HTTP status arrived and the layer accepted it (2xx)
+    int status = 0;
+    QByteArray body;
+    QString error; // why the request failed (when !completed)
+};
+
+HttpClient::HttpClient() : baseUrl_(defaultServiceUrl()) {}
+
+HttpClient& HttpClient::instance() {
+    static HttpClient client;
+    return client;
+}
+
+QUrl HttpClient::defaultServiceUrl() {
+    const QString env = qEnvironmentVariable("ORBIT_SERVICE_URL");
+    return QUrl(env.isEmpty() ? QString::fromUtf8(version::kServiceUrl) : env);
+}
+
+QString HttpClient::pinnedCertificatePath() {
+    const QString env = qEnvironmentVariable("ORBIT_PINNED_CERT");
+    if (!env.isEmpty())
+        return env;
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return dir + QStringLiteral("/assets/files/ssl.crt");
+}
+
+void HttpClient::initialize() {
+    HttpClient& client = instance();
+    client.setBaseUrl(defaultServiceUrl());
+    QFile file(pinnedCertificatePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::e(kTag,
+               QStringLiteral("initialize() - error = ") + file.fileName() + QStringLiteral(": ") + file.errorString());
+        client.setPinnedCertificate(QByteArray());
+        return;
+    }
+    const QByteArray text = withoutCarriageReturns(file.readAll());
+    if (!text.contains("-----BEGIN CERTIFICATE-----")) {
+        // A placeholder asset: pin nothing rather than a text no server can present.
+        Log::e(kTag, QStringLiteral("initialize() - error = no PEM certificate in ") + file.fileName());
+        client.setPinnedCertificate(QByteArray());
+        return;
+    }
+    client.setPinnedCertificate(text);
+}
+
+QUrl HttpClient::baseUrl() const {
+    std::lock_guard lock(mutex_);
+    return baseUrl_;
+}
+
+void HttpClient::setBaseUrl(const QUrl& url) {
+    std::lock_guard lock(mutex_);
+    baseUrl_ = url;
+    ++configGeneration;
+}
+
+QByteArray HttpClient::pinnedCertificate() const {
+    std::lock_guard lock(mutex_);
+    return pinned_;
+}
+
+void HttpClient::setPinnedCertificate(const QByteArray& pem) {
+    std::lock_guard lock(mutex_);
+    pinned_ = withoutCarriageReturns(pem);
+    ++configGeneration;
+}
+
+HttpClient::Timeouts HttpClient::timeouts() const {
+    std::lock_guard lock(mutex_);
+    return timeouts_;
+}
+
+void HttpClient::setTimeouts(const Timeouts& timeouts) {
+    std::lock_guard lock(mutex_);
+    timeouts_ = timeouts;
+}
+
+bool HttpClient::acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
+                                     const QByteArray& pinnedPem) {
+    if (pinnedPem.isEmpty() || peerPem.isEmpty())
+        return false;
+    if (requestHost.compare(serviceHost, Qt::CaseInsensitive) != 0)
+        return false;
+    return peerPem == pinnedPem;
+}
+
+HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, const QByteArray* body) {
+    Raw raw;
+    QUrl serviceUrl;
+    QByteArray pinned;
+    Timeouts limits;
+    {
+        std::lock_guard lock(mutex_);
+        serviceUrl = baseUrl_;
+        pinned = pinned_;
+        limits = timeouts_;
+    }
+
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Accept", "application/json");
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+
+    QNetworkAccessManager& manager = threadManager();
+    QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
+
+    bool certificateRefused = false;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
+        QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+        for (const QSslError& e : errors)
+            if (peer.isNull() && !e.certificate().isNull())
+                peer = e.certificate();
+        const QByteArray peerPem = withoutCarriageReturns(peer.toPem());
+        if (acceptCertificate(reply->url().host(), serviceUrl.host(), peerPem, pinned))
+            reply->ignoreSslErrors(errors);
+        else
+            certificateRefused = true;
+    });
+
+    // Three phases, each with its own limit: connecting (until the TLS session is up), sending the
+    // request, and receiving the answer. Sending and receiving limits restart with every progress.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QString timedOut;
+    QString phase = QStringLiteral("connect");
+    auto arm = [&](const QString& name, int ms) {
+        phase = name;
+        timer.start(ms);
+    };
+    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+        timedOut = phase;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [&] { arm(QStringLiteral("send"), limits.sendMs); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64, qint64) {
+        if (phase != QLatin1String("receive"))
+            arm(QStringLiteral("send"), limits.sendMs);
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+                     [&] { arm(QStringLiteral("receive"), limits.receiveMs); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [&](qint64, qint64) { arm(QStringLiteral("receive"), limits.receiveMs); });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    arm(phase, limits.connectMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    raw.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    raw.body = reply->readAll();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!timedOut.isEmpty()) {
+        raw.error = QStringLiteral("%1 timeout after %2 ms").arg(timedOut).arg(timer.interval());
+    } else if (certificateRefused) {
+        raw.error = QStringLiteral("certificate refused: ") + reply->errorString();
+    } else if (raw.status >= 200 && raw.status < 300 && error == QNetworkReply::NoError) {
+        raw.completed = true;
+    } else if (raw.status != 0) {
+        raw.error = QStringLiteral("status %1: %2").arg(raw.status).arg(reply->errorString());
+    } else {
+        raw.error = reply->errorString();
+    }
+    // Finished and outside its own signals: safe to delete now (a pool thread may run no event loop
+    // that would honour deleteLater()).
+    delete reply;
+    return raw;
+}
+
+namespace {
+
+// Decodes a completed answer. Empty body: none. Invalid JSON: throws (the request counts as failed).
+std::optional<JsonValue> decodeBody(const QByteArray& body) {
+    if (body.trimmed().isEmpty())
+        return std::nullopt;
+    return JsonValue::parse(body.constData(), body.constData() + body.size());
+}
+
+// Step shared by get and post: the envelope's rc and data.
+HttpResult readEnvelope(JsonValue body) {
+    const JsonValue rcValue = body.is_object() && body.contains("rc") ? body["rc"] : JsonValue();
+    const qint64 code = Utils::cast<qint64>(rcValue, -999);
+    const int rc = std::in_range<int>(code) ? int(code) : -999;
+    if (rc != 0)
+        return {JsonValue(), false, rc};
+    auto it = body.find("data");
+    return {it != body.end() ? std::move(*it) : JsonValue(), true, 0}; // answers can be megabytes: no copy
+}
+
+} // namespace
+
+HttpResult HttpClient::get(const QString& path) {
+    const QString url = baseUrl().toString(QUrl::FullyEncoded) + path;
+    try {
+        Raw raw = perform(QStringLiteral("GET"), url, nullptr);
+        if (!raw.completed) {
+            Log::e(kTag, QStringLiteral("get(") + url + QStringLiteral(") - error = ") + raw.error);
+            return {JsonValue(), false, -9};
+        }
+        std::optional<JsonValue> body;
+        try {
+            body = decodeBody(raw.body);
+        } catch (const std::exception& e) {
+            Log::e(kTag, QStringLiteral("get(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()));
+            return {JsonValue(), false, -9};
+        }
+        if (raw.status != 200) {
+            Log::i(kTag,
+                   QStringLiteral("get(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
+            return {JsonValue(), false, -9};
+        }
+        if (!body)
+            return {JsonValue(), false, -999};
+        return readEnvelope(std::move(*body));
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("get(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()));
+        return {JsonValue(), false, -9};
+    }
+}
+
+HttpResult HttpClient::post(const QString& path, const JsonValue& body) {
+    const QString url = baseUrl().toString(QUrl::FullyEncoded) + path;
+    if (!body.is_object() && !body.is_array()) {
+        Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - Invalid data type to post."));
+        return {JsonValue(), false, -999};
+    }
+    QByteArray payload;
+    try {
+        const std::string text = body.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+        payload = QByteArray(text.data(), qsizetype(text.size()));
+        Raw raw = perform(QStringLiteral("POST"), url, &payload);
+        if (!raw.completed) {
+            Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + raw.error +
+                             QStringLiteral("; data = ") + QString::fromUtf8(payload));
+            return {JsonValue(), false, -1000};
+        }
+        std::optional<JsonValue> answer;
+        try {
+            answer = decodeBody(raw.body);
+        } catch (const std::exception& e) {
+            Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()) +
+                             QStringLiteral("; data = ") + QString::fromUtf8(payload));
+            return {JsonValue(), false, -1000};
+        }
+        if (raw.status != 200) {
+            Log::i(kTag,
+                   QStringLiteral("post(") + url + QStringLiteral(") - failure => ") + QString::fromUtf8(raw.body));
+            return {JsonValue(), false, -1000};
+        }
+        if (!answer)
+            return {JsonValue(), false, -1000};
+        return readEnvelope(std::move(*answer));
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()) +
+                         QStringLiteral("; data = ") + QString::fromUtf8(payload));
+        return {JsonValue(), false, -1000};
+    }
+}
+
+QFuture<HttpResult> HttpClient::getAsync(const QString& path) {
+    return QtConcurrent::run(&requestPool(), [this, path] { return get(path); });
+}
+
+QFuture<HttpResult> HttpClient::postAsync(const QString& path, const JsonValue& body) {
+    return QtConcurrent::run(&requestPool(), [this, path, body] { return post(path, body); });
+}
+
+QFuture<HttpResult> HttpClient::postAsync(const QString& path, JsonValue&& body) {
+    return QtConcurrent::run(&requestPool(), [this, path, body = std::move(body)] { return post(path, body); });
+}
+
+} // namespace orbit

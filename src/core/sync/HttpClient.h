@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/sync/HttpResult.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QUrl>
+
+#include <mutex>
+
+namespace orbit {
+
+// The one client of the synchronisation service. Every outcome becomes an HttpResult; nothing throws.
+//
+// get()/post() block the calling thread until the answer is in (they run their own event loop), so
+// they belong on worker threads: the sync worker calls them directly, the UI uses getAsync() /
+// postAsync(), which run the request on the client's own thread pool and hand back a QFuture.
+// Each thread keeps its own connection manager, so requests of several threads never share state.
+class HttpClient {
+public:
+    struct Timeouts {
+        int connectMs = 120 * 1000;
+        int sendMs = 600 * 1000;
+        int receiveMs = 600 * 1000;
+    };
+
+    // Reads the service address (ORBIT_SERVICE_URL, else the build setting) and the pinned
+    // certificate (ORBIT_PINNED_CERT, else assets/files/ssl.crt beside the program; carriage returns
+    // removed). A certificate that cannot be read is logged and leaves only normal verification.
+    static void initialize();
+    static HttpClient& instance();
+
+    HttpResult get(const QString& path);
+    // `body` must be an object or an array; anything else is refused with -999 without sending.
+    HttpResult post(const QString& path, const JsonValue& body);
+    QFuture<HttpResult> getAsync(const QString& path);
+    QFuture<HttpResult> postAsync(const QString& path, const JsonValue& body);
+    // The same for a body the caller gives up: a document of megabytes travels without a copy.
+    QFuture<HttpResult> postAsync(const QString& path, JsonValue&& body);
+
+    QUrl baseUrl() const;
+    void setBaseUrl(const QUrl& url);
+    QByteArray pinnedCertificate() const;
+    void setPinnedCertificate(const QByteArray& pem);
+    Timeouts timeouts() const;
+    void setTimeouts(const Timeouts& timeouts);
+
+    // The certificate rule for a server certificate that failed normal verification: accepted only
+    // for the service host and only when its PEM text equals the pinned text exactly.
+    static bool acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
+                                  const QByteArray& pinnedPem);
+    // The default address: ORBIT_SERVICE_URL when set, else the build setting.
+    static QUrl defaultServiceUrl();
+    // The pinned-certificate file: ORBIT_PINNED_CERT when set, else assets/files/ssl.crt beside the program.
+    static QString pinnedCertificatePath();
+
+private:
+    HttpClient();
+    struct Raw;
+    Raw perform(const QString& method, const QString& url, const QByteArray* body);
+
+    mutable std::mutex mutex_;
+    QUrl baseUrl_;
+    QByteArray pinned_;
+    Timeouts timeouts_;
+};
+
+} // namespace orbit

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orbit::ui {
+
+// The interactive helpers every screen shares: the date and date-then-time pickers, the snack bar and
+// the terms dialog. Pickers open without blocking; their callbacks run only when the person picked a
+// value and the calling view still exists and is shown.
+class Prompts {
+public:
+    static void pickDate(QWidget* context, const QDate& initialDate, std::function<void(QDate)> callback);
+    static void pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback);
+    static void showSnackBar(QWidget* context, const QString& text);
+    static void showTerms(QWidget* context, bool serviceAgreement);
+
+    static constexpr int kRangeDays = 36500;
+};
+
+} // namespace orbit::ui

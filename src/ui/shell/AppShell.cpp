@@ -1,0 +1,170 @@
+#include "ui/shell/AppShell.h"
+
+#include "core/base/Config.h"
+#include "core/i18n/SettingsController.h"
+#include "ui/common/BusyMask.h"
+#include "ui/common/Theme.h"
+#include "ui/common/UnavailableView.h"
+#include "ui/platform/SystemColorScheme.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/shell/MainView.h"
+#include "ui/welcome/WelcomeView.h"
+
+#include <QCoreApplication>
+#include <QStackedLayout>
+
+namespace orbit {
+
+namespace {
+std::map<QString, AppShell::RouteFactory>& registeredRoutes() {
+    static std::map<QString, AppShell::RouteFactory> routes;
+    return routes;
+}
+const QString kKanbanRoute = QStringLiteral("/KanbanView");
+const QString kMainRoute = QStringLiteral("/MainView");
+const QString kSettingsRoute = QStringLiteral("/SettingsView");
+const QString kWelcomeRoute = QStringLiteral("/WelcomeView");
+} // namespace
+
+AppShell::AppShell(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("myApp"));
+    // The application itself holds focus at rest, so no control shows a keyboard ring before the first
+    // Tab; Tab then walks the screen from its first control.
+    setFocusPolicy(Qt::ClickFocus);
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    applyTheme();
+    // Settings may change from inside a screen's own click handler; the rebuild waits for the handler to
+    // return so no widget is deleted under its own feet.
+    const auto queueRebuild = [this] {
+        if (rebuildQueued_)
+            return;
+        rebuildQueued_ = true;
+        QMetaObject::invokeMethod(this, &AppShell::rebuild, Qt::QueuedConnection);
+    };
+    connect(&SettingsController::getInstance(), &SettingsController::changed, this, queueRebuild);
+    connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, [this, queueRebuild] {
+        if (SettingsController::getInstance().themeMode() == SettingsController::ThemeMode::System)
+            queueRebuild();
+    });
+    pushNamed(QStringLiteral("/"));
+}
+
+AppShell* AppShell::of(QWidget* widget) {
+    // Dialogs are windows of their own whose parent is the application window, so the walk up always
+    // ends at the top-level window that holds the application.
+    QWidget* top = nullptr;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* app = qobject_cast<AppShell*>(w))
+            return app;
+        top = w;
+    }
+    return top ? top->findChild<AppShell*>() : nullptr;
+}
+
+void AppShell::registerRoute(const QString& name, RouteFactory factory) {
+    registeredRoutes()[name] = std::move(factory);
+}
+
+QString AppShell::title() {
+    return tr("Orbit On Desktop");
+}
+
+void AppShell::applyTheme() {
+    const SettingsController& settings = SettingsController::getInstance();
+    const SettingsController::ThemeMode mode = settings.themeMode();
+    const bool dark = mode == SettingsController::ThemeMode::Dark ||
+                      (mode == SettingsController::ThemeMode::System && SystemColorScheme::instance().prefersDark());
+    Theme::apply(dark, settings.locale());
+    if (QWidget* top = window())
+        top->setWindowTitle(title());
+}
+
+QString AppShell::resolve(const QString& name) {
+    if (name == kMainRoute || name == kSettingsRoute || name == kWelcomeRoute || name == kKanbanRoute ||
+        registeredRoutes().count(name) > 0) {
+        return name;
+    }
+    return Config::isLoggedIn() ? kMainRoute : kWelcomeRoute;
+}
+
+QWidget* AppShell::build(const QString& name, const QVariant& arguments, QWidget* previous) {
+    if (name == kMainRoute) {
+        auto* old = qobject_cast<MainView*>(previous);
+        return new MainView(old ? old->selectedIndex() : 0);
+    }
+    if (name == kSettingsRoute)
+        return new SettingsView;
+    if (name == kWelcomeRoute)
+        return new WelcomeView;
+    if (auto it = registeredRoutes().find(name); it != registeredRoutes().end())
+        return it->second(arguments);
+    return UnavailableView::nothing();
+}
+
+void AppShell::pushNamed(const QString& name, const QVariant& arguments) {
+    const QString route = resolve(name);
+    QWidget* screen = build(route, arguments, nullptr);
+    stack_->addWidget(screen);
+    stack_->setCurrentWidget(screen);
+    entries_.append({route, arguments, screen});
+    setFocus(Qt::OtherFocusReason);
+}
+
+void AppShell::pushNamedAndRemoveAll(const QString& name, const QVariant& arguments) {
+    BusyMask::dispose();
+    const QList<Entry> old = entries_;
+    entries_.clear();
+    pushNamed(name, arguments);
+    for (const Entry& entry : old) {
+        stack_->removeWidget(entry.screen);
+        entry.screen->hide();
+        entry.screen->deleteLater();
+    }
+}
+
+void AppShell::pop() {
+    if (entries_.size() <= 1)
+        return;
+    const Entry top = entries_.takeLast();
+    stack_->removeWidget(top.screen);
+    top.screen->hide();
+    top.screen->deleteLater();
+    stack_->setCurrentWidget(entries_.last().screen);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* AppShell::currentScreen() const {
+    return entries_.isEmpty() ? nullptr : entries_.last().screen;
+}
+QString AppShell::currentRoute() const {
+    return entries_.isEmpty() ? QString() : entries_.last().name;
+}
+int AppShell::depth() const {
+    return int(entries_.size());
+}
+
+QStringList AppShell::routes() const {
+    QStringList names;
+    for (const Entry& entry : entries_)
+        names << entry.name;
+    return names;
+}
+
+void AppShell::rebuild() {
+    rebuildQueued_ = false;
+    applyTheme();
+    for (Entry& entry : entries_) {
+        QWidget* fresh = build(entry.name, entry.arguments, entry.screen);
+        stack_->insertWidget(stack_->indexOf(entry.screen), fresh);
+        stack_->removeWidget(entry.screen);
+        entry.screen->hide();
+        entry.screen->deleteLater();
+        entry.screen = fresh;
+    }
+    if (!entries_.isEmpty())
+        stack_->setCurrentWidget(entries_.last().screen);
+    setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace orbit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QStackedLayout;
+
+namespace orbit {
+
+// The root of the interface: applies the theme and language, names the application, and is the navigator
+// that maps route names to screens. Screens stack: pushNamed() puts one on top, pop() returns to the one
+// below, pushNamedAndRemoveAll() leaves one alone. A theme or language change rebuilds every screen of the
+// stack at once.
+class AppShell : public QWidget {
+    Q_OBJECT
+public:
+    using RouteFactory = std::function<QWidget*(const QVariant& arguments)>;
+
+    explicit AppShell(QWidget* parent = nullptr);
+
+    // The application this widget lives in, if any.
+    static AppShell* of(QWidget* widget);
+    // Screens of later parts plug in here ("/KanbanView" receives its kanban as the argument).
+    static void registerRoute(const QString& name, RouteFactory factory);
+
+    void pushNamed(const QString& name, const QVariant& arguments = QVariant());
+    void pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = QVariant());
+    void pop();
+    QWidget* currentScreen() const;
+    QString currentRoute() const;
+    int depth() const;
+    QStringList routes() const;
+
+    // Rebuilds theme, texts and every screen; runs after the settings change.
+    void rebuild();
+    static QString title();
+
+private:
+    struct Entry {
+        QString name;
+        QVariant arguments;
+        QWidget* screen = nullptr;
+    };
+    static QString resolve(const QString& name);
+    QWidget* build(const QString& name, const QVariant& arguments, QWidget* previous);
+    void applyTheme();
+
+    QStackedLayout* stack_ = nullptr;
+    QList<Entry> entries_;
+    bool rebuildQueued_ = false;
+};
+
+} // namespace orbit
