@@ -126,7 +126,7 @@ TEST_F(SyncDaoTest, syncCacheRowsKeepTheirRecordsOutOfThePush) {
     EXPECT_EQ(dao.countChanged(0), 2);
 }
 
-TEST_F(SyncDaoTest, upsertNTAppliesNewerWinsAndRecordedDeletions) {
+TEST_F(SyncDaoTest, upsertIfNewerAppliesNewerWinsAndRecordedDeletions) {
     putAt(30000000001, 1000);
 
     PlanCategory same = category(30000000001, QStringLiteral("same stamp"));
