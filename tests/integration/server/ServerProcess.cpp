@@ -25,6 +25,9 @@ std::string readFile(const std::filesystem::path& path) {
 } // namespace
 
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
+    // The server closes connections it refuses; a client writing into one must get an error, not a signal
+    // that ends the test program.
+    signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/orbit-server-test-XXXXXX";
     root_ = mkdtemp(pattern);
     dataDir_ = root_ / "data";
