@@ -10,11 +10,16 @@
 
 namespace orbit::server::test {
 
+class TestDatabase;
+
 // Runs orbit-sync-server in a fresh data folder on 127.0.0.1 with a free port and a self-signed
-// certificate made for this run with the openssl command; stops it on destruction.
+// certificate made for this run with the openssl command; stops it on destruction. With
+// ORBIT_TEST_BACKEND=postgresql it keeps its data in a fresh PostgreSQL database instead of the SQLite
+// file. A second server made with `sharing` uses the first one's database and certificate: two
+// instances serving the same accounts.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, const ServerProcess* sharing = nullptr);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -28,8 +33,13 @@ public:
     // The newest code the outbox holds for an address, or "".
     std::string lastCode(const std::string& email) const;
     std::string logText() const;
+    // The --database address, or "" for the SQLite file in dataDir().
+    const std::string& databaseUrl() const { return databaseUrl_; }
+    int pid() const { return pid_; }
 
 private:
+    std::unique_ptr<TestDatabase> database_;
+    std::string databaseUrl_;
     std::filesystem::path root_;
     std::filesystem::path dataDir_;
     std::filesystem::path certFile_;
