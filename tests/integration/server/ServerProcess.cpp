@@ -1,13 +1,12 @@
 #include "ServerProcess.h"
 
-#include "TestDatabase.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,7 +23,16 @@ std::string readFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
+ServerProcess::DatabaseFactory& databaseFactory() {
+    static ServerProcess::DatabaseFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void ServerProcess::setDatabaseFactory(DatabaseFactory factory) {
+    databaseFactory() = std::move(factory);
+}
 
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs, const ServerProcess* sharing) {
     // The server closes connections it refuses; a client writing into one must get an error, not a signal
@@ -39,9 +47,8 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, const ServerPro
         databaseUrl_ = sharing->databaseUrl_;
         std::filesystem::copy_file(sharing->certFile_, certFile_);
         std::filesystem::copy_file(sharing->keyFile_, keyFile_);
-    } else if (TestDatabase::wantsPostgres() && TestDatabase::postgresUnavailable().empty()) {
-        database_ = std::make_unique<TestDatabase>();
-        databaseUrl_ = database_->url();
+    } else if (databaseFactory()) {
+        std::tie(databaseUrl_, database_) = databaseFactory()();
     }
     const std::string openssl = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
                                 "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +

@@ -4,19 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orbit::server::test {
 
-class TestDatabase;
-
 // Runs orbit-sync-server in a fresh data folder on 127.0.0.1 with a free port and a self-signed
-// certificate made for this run with the openssl command; stops it on destruction. With
-// ORBIT_TEST_BACKEND=postgresql it keeps its data in a fresh PostgreSQL database instead of the SQLite
-// file. A second server made with `sharing` uses the first one's database and certificate: two
-// instances serving the same accounts.
+// certificate made for this run with the openssl command; stops it on destruction. It keeps its data in
+// the SQLite file, or in the database the registered factory gives (TestDatabase registers one that
+// makes a fresh PostgreSQL database under ORBIT_TEST_BACKEND=postgresql). A second server made with
+// `sharing` uses the first one's database and certificate: two instances serving the same accounts.
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {}, const ServerProcess* sharing = nullptr);
@@ -33,12 +32,16 @@ public:
     // The newest code the outbox holds for an address, or "".
     std::string lastCode(const std::string& email) const;
     std::string logText() const;
+    // A new database for a server: its --database address ("" for the SQLite file) and what keeps it alive.
+    using DatabaseFactory = std::function<std::pair<std::string, std::shared_ptr<void>>()>;
+    static void setDatabaseFactory(DatabaseFactory factory);
+
     // The --database address, or "" for the SQLite file in dataDir().
     const std::string& databaseUrl() const { return databaseUrl_; }
     int pid() const { return pid_; }
 
 private:
-    std::unique_ptr<TestDatabase> database_;
+    std::shared_ptr<void> database_;
     std::string databaseUrl_;
     std::filesystem::path root_;
     std::filesystem::path dataDir_;

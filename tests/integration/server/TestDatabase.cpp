@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "ServerProcess.h"
+
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
@@ -42,6 +44,17 @@ public:
 };
 
 const auto* const backendCheck = ::testing::AddGlobalTestEnvironment(new BackendCheck);
+
+// Every test server of a program that links this file gets a fresh PostgreSQL database when asked for.
+const bool factoryRegistered = [] {
+    ServerProcess::setDatabaseFactory([]() -> std::pair<std::string, std::shared_ptr<void>> {
+        if (!TestDatabase::wantsPostgres() || !TestDatabase::postgresUnavailable().empty())
+            return {};
+        auto database = std::make_shared<TestDatabase>();
+        return {database->url(), database};
+    });
+    return true;
+}();
 
 } // namespace
 
