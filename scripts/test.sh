@@ -2,6 +2,7 @@
 # Sets up the machine, builds, and runs every test (unit, ui, integration) with CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+top=$PWD
 scripts/setup.sh
 scripts/build.sh
 build_dir="${ORBIT_BUILD_DIR:-build}"
@@ -11,7 +12,8 @@ build_dir="${ORBIT_BUILD_DIR:-build}"
 pg_dir=$(mktemp -u "${TMPDIR:-/tmp}/orbit-pg-XXXXXX")
 if pg_url=$(scripts/pg-test-cluster.sh start "$pg_dir"); then
     export ORBIT_TEST_POSTGRES="$pg_url"
-    trap 'scripts/pg-test-cluster.sh stop "$pg_dir"' EXIT
+    # Absolute path: the tests run from the build folder, where the trap fires.
+    trap '"$top/scripts/pg-test-cluster.sh" stop "$pg_dir" || true' EXIT
 elif [ $? -eq 3 ]; then
     echo "PostgreSQL is not installed: the *_postgresql tests will be skipped" >&2
 else
@@ -21,4 +23,6 @@ fi
 # --- end of PostgreSQL
 
 cd "$build_dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+exit "$status"
