@@ -17,8 +17,14 @@
 
 #include <algorithm>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Titles in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace orbit::test {
 
