@@ -8,9 +8,9 @@ namespace orbit {
 // What one desktop notification says, and the record it reminds of (entry type and id as in TodoEntries;
 // type 0 for a notification of no record).
 struct Notification {
-    QString title;
-    QString subtitle;
-    QString body;
+    QString title{};
+    QString subtitle{};
+    QString body{};
     int entryType = 0;
     qint64 entryId = 0;
 

@@ -54,10 +54,20 @@ void ReminderCron::start() {
 
 void ReminderCron::tick() {
     ++ticks_;
-    // Arming first: a pass re-arms what is due from now on, so run after the notifications it would
-    // re-arm a reminder of this minute that had just been shown, and it would show again a minute later.
-    armComingWeek();
+    // A weekly pass re-arms what is due from now on: after the notifications it would re-arm a reminder
+    // of this minute that they had just shown, and it would show again at the next tick. The cleaning of
+    // the other ticks comes after them, so that it cannot take what they still show (up to a day late).
+    bool passDue = false;
+    try {
+        passDue = Clock::now() >= SharedPrefs::instance().getLastAutoScheduleAlarmTime();
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("_doSchedule() - failed with error = ") + QString::fromUtf8(e.what()));
+    }
+    if (passDue)
+        armComingWeek();
     showDueNotifications();
+    if (!passDue)
+        armComingWeek();
 }
 
 void ReminderCron::armTimer() {

@@ -227,3 +227,18 @@ TEST_F(ReminderTest, atStartTheLastDaysRemindersShowOnceAndOlderOnesAreDropped) 
         EXPECT_TRUE(entryTimes(stale, TodoEntry::kPlanTask).empty()) << stale;
     EXPECT_EQ(entryTimes(5, TodoEntry::kPlanTask), std::vector<qint64>{ms(local(2024, 6, 3, 15, 0))});
 }
+
+// Between weekly passes a tick cleans what is more than a day overdue, but only after showing: the
+// notifications take everything from a day before the minute's start.
+TEST_F(ReminderTest, aTickBetweenPassesShowsBeforeItCleans) {
+    const qint64 now = clock->nowMs(); // 10:05:12
+    SharedPrefs::instance().setLastAutoScheduleAlarmTime(now + kDay);
+    addPlan(1, "P");
+    addTask(1, 1, ms(local(2024, 6, 2, 10, 5, 5)));  // a day and 7 seconds ago: still in this tick's day
+    addTask(2, 1, ms(local(2024, 6, 2, 10, 4, 59))); // before it: cleaned
+    cron.start();
+    ASSERT_EQ(notifier->shown.size(), 1u);
+    EXPECT_EQ(notifier->shown[0].entryId, 1);
+    EXPECT_EQ(db.todoEntryDao().count(), 0);
+    EXPECT_TRUE(home.logText().contains("_doSchedule() - less than interval 604800000, so clean outdated entries."));
+}
