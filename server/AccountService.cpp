@@ -3,21 +3,24 @@
 #include "Crypto.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
-#include "WriteTransaction.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <regex>
 
 namespace orbit::server {
 
 namespace {
 
-std::string blobOf(const SQLite::Column& column) {
-    return std::string(static_cast<const char*>(column.getBlob()), static_cast<std::size_t>(column.getBytes()));
-}
+using Access = ServerStore::Access;
+
+// Names of the limits kept in rate_limits.
+const std::string kSourceLoginFailures = "login-failures-by-source";
+const std::string kCodeGuesses = "code-guesses-by-address";
+const std::string kCodeRequestsByAddress = "code-requests-by-address";
+const std::string kCodeRequestsBySource = "code-requests-by-source";
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -27,22 +30,17 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void deleteTokensAndCursors(SQLite::Database& db, int64_t accountId, int64_t keepTokenId) {
-    SQLite::Statement cursors(db, "DELETE FROM pull_cursors WHERE token_id IN "
-                                  "(SELECT id FROM tokens WHERE account_id = ? AND id != ?)");
-    cursors.bind(1, accountId);
-    cursors.bind(2, keepTokenId);
-    cursors.exec();
-    SQLite::Statement tokens(db, "DELETE FROM tokens WHERE account_id = ? AND id != ?");
-    tokens.bind(1, accountId);
-    tokens.bind(2, keepTokenId);
-    tokens.exec();
+void deleteTokensAndCursors(StoreTransaction& tx, int64_t accountId, int64_t keepTokenId) {
+    tx.exec("DELETE FROM pull_cursors WHERE token_id IN (SELECT id FROM tokens WHERE account_id = $1 AND id != $2)",
+            {accountId, keepTokenId});
+    tx.exec("DELETE FROM tokens WHERE account_id = $1 AND id != $2", {accountId, keepTokenId});
 }
 
 } // namespace
 
-AccountService::AccountService(ServerDatabase& database, const ServerSettings& settings, Outbox& outbox)
-    : database_(database), settings_(settings), outbox_(outbox) {}
+AccountService::AccountService(ServerStore& store, const ServerSettings& settings, Outbox& outbox,
+                               const PasswordHasher& hasher)
+    : store_(store), settings_(settings), outbox_(outbox), hasher_(hasher) {}
 
 std::optional<std::string> AccountService::normalizeEmail(const std::string& uid) {
     std::string email = trim(uid);
@@ -61,9 +59,50 @@ bool AccountService::isSixDigits(const std::string& pwd) {
     return pwd.size() == 6 && std::all_of(pwd.begin(), pwd.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+bool AccountService::isPrintableUtf8(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7f)
+                return false;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        uint32_t code = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            code = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            code = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (bytes[i + k] & 0x3f);
+        }
+        // Over-long forms, surrogates, values past U+10FFFF and the C1 controls are not text.
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
+            (code >= 0xd800 && code <= 0xdfff) || (code >= 0x80 && code <= 0x9f))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 AccountService::Hash AccountService::hashPassword(const std::string& password) const {
     Hash hash{Crypto::randomBytes(16), {}, settings_.pbkdf2Iterations};
-    hash.key = Crypto::pbkdf2Sha256(password, hash.salt, hash.iterations);
+    hash.key = hasher_.derive(password, hash.salt, hash.iterations);
     return hash;
 }
 
@@ -71,244 +110,292 @@ std::string AccountService::codeHash(const std::string& email, const std::string
     return Crypto::sha256("orbit-code\n" + email + "\n" + code);
 }
 
-std::string AccountService::issueToken(SQLite::Database& db, int64_t accountId, int64_t now) {
+bool AccountService::limitReached(StoreTransaction& tx, const std::string& kind, const std::string& subject,
+                                  int64_t maximum, int64_t windowSeconds) {
+    const SqlRows rows = tx.query("SELECT hits FROM rate_limits WHERE kind = $1 AND subject = $2 AND window_start > $3",
+                                  {kind, subject, ServerClock::nowMs() - windowSeconds * 1000});
+    return !rows.empty() && rows.integer(0, 0) >= maximum;
+}
+
+int64_t AccountService::countAgainstLimit(StoreTransaction& tx, const std::string& kind, const std::string& subject,
+                                          int64_t windowSeconds) {
+    // A window starts with the first event after the previous one ended; the count restarts with it.
+    const int64_t now = ServerClock::nowMs();
+    const SqlRows rows =
+        tx.query("INSERT INTO rate_limits(kind, subject, window_start, hits) VALUES($1, $2, $3, 1) "
+                 "ON CONFLICT(kind, subject) DO UPDATE SET "
+                 "hits = CASE WHEN rate_limits.window_start <= $4 THEN 1 ELSE rate_limits.hits + 1 END, "
+                 "window_start = CASE WHEN rate_limits.window_start <= $4 THEN $3 ELSE rate_limits.window_start END "
+                 "RETURNING hits",
+                 {kind, subject, now, now - windowSeconds * 1000});
+    return rows.empty() ? 0 : rows.integer(0, 0);
+}
+
+void AccountService::forgetOldLimits(StoreTransaction& tx) {
+    // Ended windows are dropped now and then rather than by a timer; every window is at most a day or
+    // the configured budget period long.
+    static std::atomic<int64_t> lastRun{0};
+    const int64_t now = ServerClock::nowMs();
+    int64_t previous = lastRun.load();
+    if (now - previous < 3600 * 1000 || !lastRun.compare_exchange_strong(previous, now))
+        return;
+    const int64_t longest = std::max<int64_t>(86400, settings_.codeBudgetSeconds) * 1000;
+    tx.exec("DELETE FROM rate_limits WHERE window_start < $1", {now - longest});
+}
+
+std::string AccountService::issueToken(StoreTransaction& tx, int64_t accountId, int64_t now) {
     const std::string token = Crypto::toHex(Crypto::randomBytes(16));
-    const std::string hash = Crypto::sha256(token);
-    SQLite::Statement insert(db, "INSERT INTO tokens(account_id, token_hash, created, last_used) VALUES(?, ?, ?, ?)");
-    insert.bind(1, accountId);
-    insert.bind(2, hash.data(), static_cast<int>(hash.size()));
-    insert.bind(3, now);
-    insert.bind(4, now);
-    insert.exec();
+    tx.exec("INSERT INTO tokens(account_id, token_hash, created, last_used) VALUES($1, $2, $3, $4)",
+            {accountId, SqlBlob{Crypto::sha256(token)}, now, now});
     // Tokens of devices that stopped syncing long ago are dropped here rather than by a timer.
     const int64_t idleLimit = now - settings_.tokenIdleSeconds * 1000;
-    SQLite::Statement cursors(db, "DELETE FROM pull_cursors WHERE token_id IN "
-                                  "(SELECT id FROM tokens WHERE account_id = ? AND last_used < ?)");
-    cursors.bind(1, accountId);
-    cursors.bind(2, idleLimit);
-    cursors.exec();
-    SQLite::Statement stale(db, "DELETE FROM tokens WHERE account_id = ? AND last_used < ?");
-    stale.bind(1, accountId);
-    stale.bind(2, idleLimit);
-    stale.exec();
+    tx.exec("DELETE FROM pull_cursors WHERE token_id IN (SELECT id FROM tokens WHERE account_id = $1 AND "
+            "last_used < $2)",
+            {accountId, idleLimit});
+    tx.exec("DELETE FROM tokens WHERE account_id = $1 AND last_used < $2", {accountId, idleLimit});
     return token;
 }
 
-std::string AccountService::accountJson(SQLite::Database& db, int64_t accountId, const std::string& token,
+std::string AccountService::accountJson(StoreTransaction& tx, int64_t accountId, const std::string& token,
                                         bool isSignup) {
-    SQLite::Statement query(db, "SELECT email, user_name, app_uid FROM accounts WHERE id = ?");
-    query.bind(1, accountId);
-    if (!query.executeStep())
+    const SqlRows rows = tx.query("SELECT email, user_name, app_uid FROM accounts WHERE id = $1", {accountId});
+    if (rows.empty())
         throw std::runtime_error("account vanished");
     nlohmann::ordered_json account;
-    account["Uid"] = query.getColumn(0).getString();
-    account["PrimaryUid"] = query.getColumn(0).getString();
+    account["Uid"] = rows.text(0, 0);
+    account["PrimaryUid"] = rows.text(0, 0);
     account["LoginToken"] = token;
-    account["UserName"] = query.getColumn(1).getString();
+    account["UserName"] = rows.text(0, 1);
     account["Channel"] = "email";
     account["Avatar"] = "";
-    account["AppUid"] = query.getColumn(2).getString();
+    account["AppUid"] = rows.text(0, 2);
     account["IsSignup"] = isSignup ? 1 : 0;
-    return account.dump();
+    // A name stored before names were checked may hold broken UTF-8: it is answered with replacement
+    // characters rather than failing every answer for the account.
+    return account.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-int AccountService::consumeCode(SQLite::Database& db, const std::string& email, const std::string& code) {
-    SQLite::Statement query(db, "SELECT code_hash, expires, attempts FROM auth_codes WHERE email = ?");
-    query.bind(1, email);
-    if (!query.executeStep())
+int AccountService::checkCode(StoreTransaction& tx, const std::string& email, const std::string& code, bool consume) {
+    // The budget counts wrong guesses per address over a whole period, across every code issued in it:
+    // asking for new codes buys no new guesses.
+    if (limitReached(tx, kCodeGuesses, email, settings_.codeGuessesPerPeriod, settings_.codeBudgetSeconds)) {
+        ServerLog::info("code refused: guess budget used up (" + email + ")");
         return rc::InvalidCode;
-    const std::string stored = blobOf(query.getColumn(0));
-    const int64_t expires = query.getColumn(1).getInt64();
-    const int attempts = query.getColumn(2).getInt();
-    query.reset();
+    }
+    const SqlRows rows = tx.query(
+        std::string("SELECT code_hash, expires, attempts FROM auth_codes WHERE email = $1") + tx.forUpdate(), {email});
+    if (rows.empty())
+        return rc::InvalidCode;
+    const std::string stored = rows.blob(0, 0);
+    const int64_t expires = rows.integer(0, 1);
+    const int64_t attempts = rows.integer(0, 2);
     // The row (and with it the count of wrong guesses) outlives a refused code, so that asking for new
-    // codes does not buy new guesses.
+    // codes does not buy new guesses within the lockout period either.
     if (expires < ServerClock::nowMs() || attempts >= settings_.codeMaxAttempts)
         return rc::InvalidCode;
     if (code.size() != 4 || !Crypto::equal(stored, codeHash(email, code))) {
-        SQLite::Statement count(db, "UPDATE auth_codes SET attempts = attempts + 1 WHERE email = ?");
-        count.bind(1, email);
-        count.exec();
+        tx.exec("UPDATE auth_codes SET attempts = attempts + 1 WHERE email = $1", {email});
+        countAgainstLimit(tx, kCodeGuesses, email, settings_.codeBudgetSeconds);
         return rc::InvalidCode;
     }
-    SQLite::Statement used(db, "DELETE FROM auth_codes WHERE email = ?");
-    used.bind(1, email);
-    used.exec();
+    if (consume)
+        tx.exec("DELETE FROM auth_codes WHERE email = $1", {email});
     return rc::Ok;
 }
 
-ApiResult AccountService::login(const std::string& uid, const std::string& pwd) {
+ApiResult AccountService::login(const std::string& uid, const std::string& pwd, const std::string& source) {
     const auto email = normalizeEmail(uid);
     if (!email)
         return ApiResult::fail(rc::InvalidUser);
-    auto db = database_.acquire();
     int64_t accountId = 0;
     Hash stored;
     {
-        SQLite::Statement query(*db,
-                                "SELECT id, salt, pwd_hash, iterations, locked_until FROM accounts WHERE email = ?");
-        query.bind(1, *email);
-        if (!query.executeStep())
+        auto tx = store_.begin(Access::Read);
+        // Guessing one password on many accounts (or locking them) from one address stops here first.
+        if (limitReached(*tx, kSourceLoginFailures, source, settings_.sourceLoginFailures,
+                         settings_.sourceWindowSeconds)) {
+            ServerLog::info("login refused: too many failures from this source (" + *email + ")");
+            return ApiResult::fail(rc::InvalidPassword);
+        }
+        const SqlRows rows =
+            tx->query("SELECT id, salt, pwd_hash, iterations, locked_until FROM accounts WHERE email = $1", {*email});
+        if (rows.empty()) {
+            tx.reset();
+            auto write = store_.begin(Access::Write);
+            countAgainstLimit(*write, kSourceLoginFailures, source, settings_.sourceWindowSeconds);
+            write->commit();
             return ApiResult::fail(rc::NotRegistered);
-        accountId = query.getColumn(0).getInt64();
-        stored = Hash{blobOf(query.getColumn(1)), blobOf(query.getColumn(2)), query.getColumn(3).getInt()};
-        if (query.getColumn(4).getInt64() > ServerClock::nowMs()) {
+        }
+        accountId = rows.integer(0, 0);
+        stored = Hash{rows.blob(0, 1), rows.blob(0, 2), static_cast<int>(rows.integer(0, 3))};
+        if (rows.integer(0, 4) > ServerClock::nowMs()) {
+            tx.reset();
+            auto write = store_.begin(Access::Write);
+            countAgainstLimit(*write, kSourceLoginFailures, source, settings_.sourceWindowSeconds);
+            write->commit();
             ServerLog::info("login refused: account locked (" + *email + ")");
             return ApiResult::fail(rc::InvalidPassword);
         }
     }
-    // The slow hash runs outside the write lock so that logins do not stall every other writer.
+    // The slow hash runs outside any transaction so that logins do not stall other writers.
     const bool match =
-        isSixDigits(pwd) && Crypto::equal(stored.key, Crypto::pbkdf2Sha256(pwd, stored.salt, stored.iterations));
+        isSixDigits(pwd) && Crypto::equal(stored.key, hasher_.derive(pwd, stored.salt, stored.iterations));
     const Hash rehash = match && stored.iterations != settings_.pbkdf2Iterations ? hashPassword(pwd) : Hash{};
 
-    WriteTransaction tx(database_, *db);
+    auto tx = store_.begin(Access::Write);
     const int64_t now = ServerClock::nowMs();
-    SQLite::Statement state(*db, "SELECT failed_logins, locked_until FROM accounts WHERE id = ?");
-    state.bind(1, accountId);
-    if (!state.executeStep())
+    const SqlRows state = tx->query(
+        std::string("SELECT failed_logins, locked_until FROM accounts WHERE id = $1") + tx->forUpdate(), {accountId});
+    if (state.empty())
         return ApiResult::fail(rc::NotRegistered);
-    const int failed = state.getColumn(0).getInt();
+    const int64_t failed = state.integer(0, 0);
     // Guesses sent in parallel all passed the first check; the lock is looked at again before a token is issued.
-    const bool locked = state.getColumn(1).getInt64() > now;
-    state.reset();
+    const bool locked = state.integer(0, 1) > now;
     if (!match || locked) {
         if (!locked) {
             const bool lockNow = failed + 1 >= settings_.lockoutThreshold;
-            SQLite::Statement update(*db, "UPDATE accounts SET failed_logins = ?, locked_until = ? WHERE id = ?");
-            update.bind(1, lockNow ? 0 : failed + 1);
-            update.bind(2, lockNow ? now + settings_.lockoutSeconds * int64_t{1000} : int64_t{0});
-            update.bind(3, accountId);
-            update.exec();
+            tx->exec("UPDATE accounts SET failed_logins = $1, locked_until = $2 WHERE id = $3",
+                     {lockNow ? int64_t{0} : failed + 1, lockNow ? now + settings_.lockoutSeconds * int64_t{1000} : 0,
+                      accountId});
             if (lockNow)
                 ServerLog::info("account locked after " + std::to_string(settings_.lockoutThreshold) +
                                 " failed logins (" + *email + ")");
         }
-        tx.commit();
+        countAgainstLimit(*tx, kSourceLoginFailures, source, settings_.sourceWindowSeconds);
+        tx->commit();
         return ApiResult::fail(rc::InvalidPassword);
     }
-    SQLite::Statement reset(*db, "UPDATE accounts SET failed_logins = 0, locked_until = 0 WHERE id = ?");
-    reset.bind(1, accountId);
-    reset.exec();
-    if (!rehash.key.empty()) {
-        SQLite::Statement update(*db, "UPDATE accounts SET salt = ?, pwd_hash = ?, iterations = ? WHERE id = ?");
-        update.bind(1, rehash.salt.data(), static_cast<int>(rehash.salt.size()));
-        update.bind(2, rehash.key.data(), static_cast<int>(rehash.key.size()));
-        update.bind(3, rehash.iterations);
-        update.bind(4, accountId);
-        update.exec();
-    }
-    const std::string token = issueToken(*db, accountId, now);
-    ApiResult result{rc::Ok, accountJson(*db, accountId, token, false)};
-    tx.commit();
+    tx->exec("UPDATE accounts SET failed_logins = 0, locked_until = 0 WHERE id = $1", {accountId});
+    if (!rehash.key.empty())
+        tx->exec("UPDATE accounts SET salt = $1, pwd_hash = $2, iterations = $3 WHERE id = $4",
+                 {SqlBlob{rehash.salt}, SqlBlob{rehash.key}, int64_t{rehash.iterations}, accountId});
+    const std::string token = issueToken(*tx, accountId, now);
+    ApiResult result{rc::Ok, accountJson(*tx, accountId, token, false)};
+    tx->commit();
     return result;
 }
 
-ApiResult AccountService::signup(const std::string& uid, const std::string& pwd, const std::string& authCode) {
+ApiResult AccountService::signup(const std::string& uid, const std::string& pwd, const std::string& authCode,
+                                 const std::string& /*source*/) {
     const auto email = normalizeEmail(uid);
     if (!email)
         return ApiResult::fail(rc::InvalidUser);
     if (!isSixDigits(pwd))
         return ApiResult::fail(rc::BadPassword);
-    auto db = database_.acquire();
-    auto exists = [&] {
-        SQLite::Statement query(*db, "SELECT 1 FROM accounts WHERE email = ?");
-        query.bind(1, *email);
-        return query.executeStep();
+    auto exists = [&](StoreTransaction& tx) {
+        return !tx.query("SELECT 1 FROM accounts WHERE email = $1", {*email}).empty();
     };
-    if (exists())
-        return ApiResult::fail(rc::UserExists);
+    {
+        // The code is checked (a wrong guess counted) before any password is hashed: a request that
+        // cannot succeed costs no hashing.
+        auto tx = store_.begin(Access::Write);
+        if (exists(*tx))
+            return ApiResult::fail(rc::UserExists);
+        const int code = checkCode(*tx, *email, authCode, false);
+        tx->commit();
+        if (code != rc::Ok)
+            return ApiResult::fail(code);
+    }
     const Hash hash = hashPassword(pwd);
 
-    WriteTransaction tx(database_, *db);
-    if (exists())
+    auto tx = store_.begin(Access::Write);
+    if (exists(*tx))
         return ApiResult::fail(rc::UserExists);
-    if (const int code = consumeCode(*db, *email, authCode); code != rc::Ok) {
-        tx.commit(); // the failed attempt counts
+    if (const int code = checkCode(*tx, *email, authCode, true); code != rc::Ok) {
+        tx->commit(); // the failed attempt counts
         return ApiResult::fail(code);
     }
     const int64_t now = ServerClock::nowMs();
-    SQLite::Statement insert(*db,
-                             "INSERT INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, created) "
-                             "VALUES(?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, *email);
-    insert.bind(2, email->substr(0, email->find('@')));
-    insert.bind(3, Crypto::toHex(Crypto::randomBytes(8)));
-    insert.bind(4, hash.salt.data(), static_cast<int>(hash.salt.size()));
-    insert.bind(5, hash.key.data(), static_cast<int>(hash.key.size()));
-    insert.bind(6, hash.iterations);
-    insert.bind(7, now);
-    insert.exec();
-    const int64_t accountId = db->getLastInsertRowid();
-    const std::string token = issueToken(*db, accountId, now);
-    ApiResult result{rc::Ok, accountJson(*db, accountId, token, true)};
-    tx.commit();
+    const SqlRows inserted =
+        tx->query("INSERT INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, created) "
+                  "VALUES($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+                  {*email, email->substr(0, email->find('@')), Crypto::toHex(Crypto::randomBytes(8)),
+                   SqlBlob{hash.salt}, SqlBlob{hash.key}, int64_t{hash.iterations}, now});
+    const int64_t accountId = inserted.integer(0, 0);
+    const std::string token = issueToken(*tx, accountId, now);
+    ApiResult result{rc::Ok, accountJson(*tx, accountId, token, true)};
+    tx->commit();
     ServerLog::info("account created (" + *email + ")");
     return result;
 }
 
-ApiResult AccountService::requestCode(const std::string& uid) {
+ApiResult AccountService::requestCode(const std::string& uid, const std::string& source) {
     const auto email = normalizeEmail(uid);
     if (!email)
         return ApiResult::fail(rc::InvalidUser);
     // Leading zeros are part of the code: 0000 to 9999.
     std::string code = std::to_string(Crypto::randomBelow(10000));
     code.insert(0, 4 - code.size(), '0');
-    const std::string hash = codeHash(*email, code);
     {
-        auto db = database_.acquire();
-        WriteTransaction tx(database_, *db);
+        auto tx = store_.begin(Access::Write);
+        forgetOldLimits(*tx);
+        // Codes cost an e-mail each: limited per requesting address and per address they go to. A source
+        // over its limit does not use up the address's.
+        if (countAgainstLimit(*tx, kCodeRequestsBySource, source, settings_.codeRequestWindowSeconds) >
+                settings_.codeRequestsPerSource ||
+            countAgainstLimit(*tx, kCodeRequestsByAddress, *email, settings_.codeRequestWindowSeconds) >
+                settings_.codeRequestsPerAddress) {
+            tx->commit();
+            ServerLog::info("code request refused: too many requests (" + *email + ")");
+            return ApiResult::fail(rc::InvalidCode);
+        }
+        if (limitReached(*tx, kCodeGuesses, *email, settings_.codeGuessesPerPeriod, settings_.codeBudgetSeconds)) {
+            tx->commit();
+            ServerLog::info("code request refused: guess budget used up (" + *email + ")");
+            return ApiResult::fail(rc::InvalidCode);
+        }
         // Wrong guesses count per address over a lockout period, across newly issued codes.
         const int64_t now = ServerClock::nowMs();
-        SQLite::Statement upsert(
-            *db, "INSERT INTO auth_codes(email, code_hash, expires, attempts, window_start) VALUES(?1, ?2, ?3, 0, ?4) "
+        tx->exec("INSERT INTO auth_codes(email, code_hash, expires, attempts, window_start) VALUES($1, $2, $3, 0, $4) "
                  "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires = excluded.expires, "
-                 "attempts = CASE WHEN window_start < ?5 THEN 0 ELSE attempts END, "
-                 "window_start = CASE WHEN window_start < ?5 THEN excluded.window_start ELSE window_start END");
-        upsert.bind(1, *email);
-        upsert.bind(2, hash.data(), static_cast<int>(hash.size()));
-        upsert.bind(3, now + settings_.codeTtlSeconds * int64_t{1000});
-        upsert.bind(4, now);
-        upsert.bind(5, now - settings_.lockoutSeconds * int64_t{1000});
-        upsert.exec();
-        tx.commit();
+                 "attempts = CASE WHEN auth_codes.window_start < $5 THEN 0 ELSE auth_codes.attempts END, "
+                 "window_start = CASE WHEN auth_codes.window_start < $5 THEN excluded.window_start "
+                 "ELSE auth_codes.window_start END",
+                 {*email, SqlBlob{codeHash(*email, code)}, now + settings_.codeTtlSeconds * int64_t{1000}, now,
+                  now - settings_.lockoutSeconds * int64_t{1000}});
+        tx->commit();
     }
     outbox_.sendCode(*email, code, settings_.codeTtlSeconds);
     return ApiResult{};
 }
 
-ApiResult AccountService::resetPassword(const std::string& uid, const std::string& pwd, const std::string& authCode) {
+ApiResult AccountService::resetPassword(const std::string& uid, const std::string& pwd, const std::string& authCode,
+                                        const std::string& /*source*/) {
     const auto email = normalizeEmail(uid);
     if (!email)
         return ApiResult::fail(rc::InvalidUser);
     if (!isSixDigits(pwd))
         return ApiResult::fail(rc::BadPassword);
-    auto db = database_.acquire();
+    {
+        // Account and code first; the new password is hashed only for a request that can succeed.
+        auto tx = store_.begin(Access::Write);
+        if (tx->query("SELECT 1 FROM accounts WHERE email = $1", {*email}).empty())
+            return ApiResult::fail(rc::NotRegistered);
+        const int code = checkCode(*tx, *email, authCode, false);
+        tx->commit();
+        if (code != rc::Ok)
+            return ApiResult::fail(code);
+    }
     const Hash hash = hashPassword(pwd);
 
-    WriteTransaction tx(database_, *db);
-    SQLite::Statement query(*db, "SELECT id FROM accounts WHERE email = ?");
-    query.bind(1, *email);
-    if (!query.executeStep())
+    auto tx = store_.begin(Access::Write);
+    const SqlRows rows = tx->query(std::string("SELECT id FROM accounts WHERE email = $1") + tx->forUpdate(), {*email});
+    if (rows.empty())
         return ApiResult::fail(rc::NotRegistered);
-    const int64_t accountId = query.getColumn(0).getInt64();
-    query.reset();
-    if (const int code = consumeCode(*db, *email, authCode); code != rc::Ok) {
-        tx.commit();
+    const int64_t accountId = rows.integer(0, 0);
+    if (const int code = checkCode(*tx, *email, authCode, true); code != rc::Ok) {
+        tx->commit();
         return ApiResult::fail(code);
     }
-    SQLite::Statement update(*db, "UPDATE accounts SET salt = ?, pwd_hash = ?, iterations = ?, failed_logins = 0, "
-                                  "locked_until = 0 WHERE id = ?");
-    update.bind(1, hash.salt.data(), static_cast<int>(hash.salt.size()));
-    update.bind(2, hash.key.data(), static_cast<int>(hash.key.size()));
-    update.bind(3, hash.iterations);
-    update.bind(4, accountId);
-    update.exec();
+    // A reset also lifts a lockout: the owner proved control of the address.
+    tx->exec("UPDATE accounts SET salt = $1, pwd_hash = $2, iterations = $3, failed_logins = 0, locked_until = 0 "
+             "WHERE id = $4",
+             {SqlBlob{hash.salt}, SqlBlob{hash.key}, int64_t{hash.iterations}, accountId});
     // Whoever knew the old password is logged out everywhere.
-    deleteTokensAndCursors(*db, accountId, 0);
-    const std::string token = issueToken(*db, accountId, ServerClock::nowMs());
-    ApiResult result{rc::Ok, accountJson(*db, accountId, token, false)};
-    tx.commit();
+    deleteTokensAndCursors(*tx, accountId, 0);
+    const std::string token = issueToken(*tx, accountId, ServerClock::nowMs());
+    ApiResult result{rc::Ok, accountJson(*tx, accountId, token, false)};
+    tx->commit();
     ServerLog::info("password reset (" + *email + ")");
     return result;
 }
@@ -317,26 +404,25 @@ int AccountService::authenticate(const std::string& uid, const std::string& toke
     const auto email = normalizeEmail(uid);
     if (!email || token.size() != 32)
         return rc::InvalidToken;
-    const std::string hash = Crypto::sha256(token);
-    auto db = database_.acquire();
-    SQLite::Statement query(*db, "SELECT t.id, t.account_id, t.last_used, a.email FROM tokens t "
-                                 "JOIN accounts a ON a.id = t.account_id WHERE t.token_hash = ?");
-    query.bind(1, hash.data(), static_cast<int>(hash.size()));
-    if (!query.executeStep() || query.getColumn(3).getString() != *email)
-        return rc::InvalidToken;
-    const int64_t tokenId = query.getColumn(0).getInt64();
-    const int64_t lastUsed = query.getColumn(2).getInt64();
-    caller = Caller{query.getColumn(1).getInt64(), tokenId, *email};
-    query.reset();
+    int64_t tokenId = 0;
+    int64_t lastUsed = 0;
+    {
+        auto tx = store_.begin(Access::Read);
+        const SqlRows rows = tx->query("SELECT t.id, t.account_id, t.last_used, a.email FROM tokens t "
+                                       "JOIN accounts a ON a.id = t.account_id WHERE t.token_hash = $1",
+                                       {SqlBlob{Crypto::sha256(token)}});
+        if (rows.empty() || rows.text(0, 3) != *email)
+            return rc::InvalidToken;
+        tokenId = rows.integer(0, 0);
+        lastUsed = rows.integer(0, 2);
+        caller = Caller{rows.integer(0, 1), tokenId, *email};
+    }
     const int64_t now = ServerClock::nowMs();
     if (lastUsed < now - settings_.tokenIdleSeconds * 1000) {
-        WriteTransaction tx(database_, *db);
-        for (const char* sql : {"DELETE FROM pull_cursors WHERE token_id = ?", "DELETE FROM tokens WHERE id = ?"}) {
-            SQLite::Statement drop(*db, sql);
-            drop.bind(1, tokenId);
-            drop.exec();
-        }
-        tx.commit();
+        auto tx = store_.begin(Access::Write);
+        tx->exec("DELETE FROM pull_cursors WHERE token_id = $1", {tokenId});
+        tx->exec("DELETE FROM tokens WHERE id = $1", {tokenId});
+        tx->commit();
         return rc::TokenExpired;
     }
     // A token's use is written down at most every hour (or a tenth of the idle limit, if shorter), which
@@ -346,75 +432,55 @@ int AccountService::authenticate(const std::string& uid, const std::string& toke
     return rc::Ok;
 }
 
-void AccountService::touchToken(SQLite::Database& db, const Caller& caller) {
-    if (!caller.staleUse)
-        return;
-    SQLite::Statement touch(db, "UPDATE tokens SET last_used = ? WHERE id = ?");
-    touch.bind(1, ServerClock::nowMs());
-    touch.bind(2, caller.tokenId);
-    touch.exec();
+void AccountService::touchToken(StoreTransaction& tx, const Caller& caller) {
+    if (caller.staleUse)
+        tx.exec("UPDATE tokens SET last_used = $1 WHERE id = $2", {ServerClock::nowMs(), caller.tokenId});
 }
 
 ApiResult AccountService::accountInfo(const Caller& caller, const std::string& token) {
-    auto db = database_.acquire();
-    if (caller.staleUse) {
-        WriteTransaction tx(database_, *db);
-        touchToken(*db, caller);
-        tx.commit();
-    }
-    return ApiResult{rc::Ok, accountJson(*db, caller.accountId, token, false)};
+    auto tx = store_.begin(caller.staleUse ? Access::Write : Access::Read);
+    touchToken(*tx, caller);
+    ApiResult result{rc::Ok, accountJson(*tx, caller.accountId, token, false)};
+    tx->commit();
+    return result;
 }
 
 ApiResult AccountService::changeInfo(const Caller& caller, const std::string& token, const std::string& userName,
                                      const std::string& pwd) {
     const std::string name = trim(userName);
-    if (name.size() > 128)
+    // Every later answer for the account carries the name: it must be text that JSON can carry.
+    if (name.size() > 128 || !isPrintableUtf8(name))
         return ApiResult::fail(rc::MissingParameter);
     if (!pwd.empty() && !isSixDigits(pwd))
         return ApiResult::fail(rc::BadPassword);
-    auto db = database_.acquire();
     const std::optional<Hash> hash = pwd.empty() ? std::nullopt : std::optional<Hash>(hashPassword(pwd));
 
-    WriteTransaction tx(database_, *db);
-    touchToken(*db, caller);
-    if (!name.empty()) {
-        SQLite::Statement update(*db, "UPDATE accounts SET user_name = ? WHERE id = ?");
-        update.bind(1, name);
-        update.bind(2, caller.accountId);
-        update.exec();
-    }
+    auto tx = store_.begin(Access::Write);
+    touchToken(*tx, caller);
+    if (!name.empty())
+        tx->exec("UPDATE accounts SET user_name = $1 WHERE id = $2", {name, caller.accountId});
     if (hash) {
-        SQLite::Statement update(*db, "UPDATE accounts SET salt = ?, pwd_hash = ?, iterations = ?, failed_logins = 0, "
-                                      "locked_until = 0 WHERE id = ?");
-        update.bind(1, hash->salt.data(), static_cast<int>(hash->salt.size()));
-        update.bind(2, hash->key.data(), static_cast<int>(hash->key.size()));
-        update.bind(3, hash->iterations);
-        update.bind(4, caller.accountId);
-        update.exec();
+        tx->exec("UPDATE accounts SET salt = $1, pwd_hash = $2, iterations = $3, failed_logins = 0, "
+                 "locked_until = 0 WHERE id = $4",
+                 {SqlBlob{hash->salt}, SqlBlob{hash->key}, int64_t{hash->iterations}, caller.accountId});
         // The device that changed the password stays logged in; every other login ends.
-        deleteTokensAndCursors(*db, caller.accountId, caller.tokenId);
+        deleteTokensAndCursors(*tx, caller.accountId, caller.tokenId);
     }
-    ApiResult result{rc::Ok, accountJson(*db, caller.accountId, token, false)};
-    tx.commit();
+    ApiResult result{rc::Ok, accountJson(*tx, caller.accountId, token, false)};
+    tx->commit();
     if (hash)
         ServerLog::info("password changed (" + caller.email + ")");
     return result;
 }
 
 ApiResult AccountService::unregister(const Caller& caller) {
-    auto db = database_.acquire();
-    WriteTransaction tx(database_, *db);
-    for (const char* sql : {"DELETE FROM records WHERE account_id = ?", "DELETE FROM deletions WHERE account_id = ?",
-                            "DELETE FROM pull_cursors WHERE token_id IN (SELECT id FROM tokens WHERE account_id = ?)",
-                            "DELETE FROM tokens WHERE account_id = ?", "DELETE FROM accounts WHERE id = ?"}) {
-        SQLite::Statement statement(*db, sql);
-        statement.bind(1, caller.accountId);
-        statement.exec();
-    }
-    SQLite::Statement codes(*db, "DELETE FROM auth_codes WHERE email = ?");
-    codes.bind(1, caller.email);
-    codes.exec();
-    tx.commit();
+    auto tx = store_.begin(Access::Write);
+    for (const char* sql : {"DELETE FROM records WHERE account_id = $1", "DELETE FROM deletions WHERE account_id = $1",
+                            "DELETE FROM pull_cursors WHERE token_id IN (SELECT id FROM tokens WHERE account_id = $1)",
+                            "DELETE FROM tokens WHERE account_id = $1", "DELETE FROM accounts WHERE id = $1"})
+        tx->exec(sql, {caller.accountId});
+    tx->exec("DELETE FROM auth_codes WHERE email = $1", {caller.email});
+    tx->commit();
     ServerLog::info("account removed with its data (" + caller.email + ")");
     return ApiResult{};
 }
@@ -423,27 +489,18 @@ bool AccountService::ensureAccount(const std::string& uid, const std::string& pa
     const auto email = normalizeEmail(uid);
     if (!email || !isSixDigits(password))
         return false;
-    auto db = database_.acquire();
     {
-        SQLite::Statement query(*db, "SELECT 1 FROM accounts WHERE email = ?");
-        query.bind(1, *email);
-        if (query.executeStep())
+        auto tx = store_.begin(Access::Read);
+        if (!tx->query("SELECT 1 FROM accounts WHERE email = $1", {*email}).empty())
             return true;
     }
     const Hash hash = hashPassword(password);
-    WriteTransaction tx(database_, *db);
-    SQLite::Statement insert(*db,
-                             "INSERT OR IGNORE INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, "
-                             "created) VALUES(?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, *email);
-    insert.bind(2, email->substr(0, email->find('@')));
-    insert.bind(3, Crypto::toHex(Crypto::randomBytes(8)));
-    insert.bind(4, hash.salt.data(), static_cast<int>(hash.salt.size()));
-    insert.bind(5, hash.key.data(), static_cast<int>(hash.key.size()));
-    insert.bind(6, hash.iterations);
-    insert.bind(7, ServerClock::nowMs());
-    insert.exec();
-    tx.commit();
+    auto tx = store_.begin(Access::Write);
+    tx->exec("INSERT INTO accounts(email, user_name, app_uid, salt, pwd_hash, iterations, created) "
+             "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT(email) DO NOTHING",
+             {*email, email->substr(0, email->find('@')), Crypto::toHex(Crypto::randomBytes(8)), SqlBlob{hash.salt},
+              SqlBlob{hash.key}, int64_t{hash.iterations}, ServerClock::nowMs()});
+    tx->commit();
     return true;
 }
 

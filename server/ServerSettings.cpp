@@ -1,5 +1,7 @@
 #include "ServerSettings.h"
 
+#include "ServerStore.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -14,11 +16,21 @@ bool toNumber(const std::string& text, int64_t& value) {
     return ec == std::errc() && ptr == end;
 }
 
+template <typename T> bool inRange(const std::string& text, int64_t low, int64_t high, T& target) {
+    int64_t value = 0;
+    if (!toNumber(text, value) || value < low || value > high)
+        return false;
+    target = static_cast<T>(value);
+    return true;
+}
+
 } // namespace
 
 std::string ServerSettings::usage() {
     return "usage: orbit-sync-server --listen HOST:PORT --data DIR [--cert FILE --key FILE]\n"
            "                         [--demo-account EMAIL:PASSWORD]\n"
+           "  --database URL          postgresql://… (several servers may share it); default: the SQLite file\n"
+           "                          DIR/orbit-sync.sqlite\n"
            "  --pbkdf2-iterations N   password hashing cost (default 600000)\n"
            "  --failure-delay-ms N    delay of every refused request (default 1000)\n"
            "  --lockout-threshold N   failed logins that lock an account (default 10)\n"
@@ -29,6 +41,19 @@ std::string ServerSettings::usage() {
            "  --latest-version N      build number announced as the latest (default 1)\n"
            "  --threads N             request threads (default 32)\n"
            "  --pull-answer-limit N   size bound of one pull answer in characters (default 2000000)\n"
+           "  --code-guesses N        wrong code guesses per address and budget period (default 10)\n"
+           "  --code-budget-seconds N the budget period (default 86400)\n"
+           "  --code-requests-per-address N  codes sent to one address per hour (default 5)\n"
+           "  --code-requests-per-source N   codes asked for from one source address per hour (default 20)\n"
+           "  --code-request-window-seconds N  the window of both (default 3600)\n"
+           "  --source-login-failures N       failed logins from one source address per window (default 30)\n"
+           "  --source-window-seconds N       that window (default 900)\n"
+           "  --max-body-bytes N      largest request body (default 16777216)\n"
+           "  --request-seconds N     time for a request's headers and the TLS handshake (default 10)\n"
+           "  --upload-bytes-per-second N  slowest body upload allowed (default 32768)\n"
+           "  --keep-alive-seconds N  idle time before a connection is closed (default 5)\n"
+           "  --keep-alive-requests N requests per connection (default 1000)\n"
+           "  --proxy-protocol        every connection starts with a PROXY protocol v1 line (from a balancer)\n"
            "Without --cert/--key a self-signed certificate for localhost is kept in DIR/tls.\n";
 }
 
@@ -76,6 +101,23 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
              int64_t n;
              return toNumber(v, n) && n >= 2 && n <= 1024 && (s.threads = int(n), true);
          }},
+        {"--code-guesses", [&](const std::string& v) { return inRange(v, 1, 10000, s.codeGuessesPerPeriod); }},
+        {"--code-budget-seconds", [&](const std::string& v) { return inRange(v, 1, 86400 * 30, s.codeBudgetSeconds); }},
+        {"--code-requests-per-address",
+         [&](const std::string& v) { return inRange(v, 1, 100000, s.codeRequestsPerAddress); }},
+        {"--code-requests-per-source",
+         [&](const std::string& v) { return inRange(v, 1, 1000000, s.codeRequestsPerSource); }},
+        {"--code-request-window-seconds",
+         [&](const std::string& v) { return inRange(v, 1, 86400, s.codeRequestWindowSeconds); }},
+        {"--source-login-failures",
+         [&](const std::string& v) { return inRange(v, 1, 1000000, s.sourceLoginFailures); }},
+        {"--source-window-seconds", [&](const std::string& v) { return inRange(v, 1, 86400, s.sourceWindowSeconds); }},
+        {"--max-body-bytes", [&](const std::string& v) { return inRange(v, 4096, int64_t{1} << 32, s.maxBodyBytes); }},
+        {"--request-seconds", [&](const std::string& v) { return inRange(v, 1, 600, s.requestSeconds); }},
+        {"--upload-bytes-per-second",
+         [&](const std::string& v) { return inRange(v, 1024, 1 << 30, s.uploadBytesPerSecond); }},
+        {"--keep-alive-seconds", [&](const std::string& v) { return inRange(v, 1, 600, s.keepAliveSeconds); }},
+        {"--keep-alive-requests", [&](const std::string& v) { return inRange(v, 1, 1000000, s.keepAliveRequests); }},
         {"--pull-answer-limit",
          [&](const std::string& v) {
              int64_t n;
@@ -87,6 +129,10 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
         if (option == "--help" || option == "-h") {
             error = usage();
             return std::nullopt;
+        }
+        if (option == "--proxy-protocol") {
+            s.proxyProtocol = true;
+            continue;
         }
         if (i + 1 >= argc) {
             error = "missing value after " + option;
@@ -108,6 +154,12 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
             s.certFile = value;
         } else if (option == "--key") {
             s.keyFile = value;
+        } else if (option == "--database") {
+            if (!ServerStore::isPostgresUrl(value)) {
+                error = "--database wants a postgresql:// address";
+                return std::nullopt;
+            }
+            s.database = value;
         } else if (option == "--demo-account") {
             const auto colon = value.rfind(':');
             if (colon == std::string::npos) {

@@ -4,16 +4,11 @@
 #include "ServerSettings.h"
 #include "SyncService.h"
 #include "TermsLibrary.h"
+#include "TlsHttpServer.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace orbit::server {
 
@@ -29,18 +24,25 @@ public:
     void run();
     void stop();
 
+    // The part of a client address that limits count against: an IPv4 address, or the /64 network of an
+    // IPv6 address (one host usually holds a whole /64).
+    static std::string sourceKey(const std::string& address);
+
 private:
     using Action = std::function<ApiResult(const httplib::Request&)>;
     using TokenAction = std::function<ApiResult(const httplib::Request&, const Caller&)>;
-    void route(bool post, const std::string& path, Action action);
-    void routeWithToken(bool post, const std::string& path, TokenAction action);
+    using BodyAction = std::function<ApiResult(const Caller&, const std::string& body)>;
+    void route(const std::string& path, Action action);
+    void routeWithToken(const std::string& path, TokenAction action);
+    void routeUpload(const std::string& path, BodyAction action);
     void answer(const httplib::Request& request, httplib::Response& response, const Action& action);
+    std::string source(const httplib::Request& request) const;
 
     const ServerSettings& settings_;
     AccountService& accounts_;
     SyncService& sync_;
     TermsLibrary& terms_;
-    std::unique_ptr<httplib::SSLServer> server_;
+    std::unique_ptr<TlsHttpServer> server_;
     int port_ = 0;
 };
 

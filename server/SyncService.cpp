@@ -1,13 +1,10 @@
 #include "SyncService.h"
 
 #include "AccountService.h"
-#include "ReadTransaction.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
 #include "TableCatalog.h"
-#include "WriteTransaction.h"
-
-#include <SQLiteCpp/Statement.h>
+#include "WireJson.h"
 
 #include <charconv>
 #include <limits>
@@ -37,88 +34,55 @@ std::optional<int64_t> parseId(const std::string& text) {
 
 int64_t integerOr(const JsonValue& object, const char* member, int64_t fallback) {
     auto it = object.find(member);
-    return it != object.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
+    if (it == object.end())
+        return fallback;
+    return WireJson::toInt64(*it).value_or(fallback);
 }
 
-// Runs a one-value lookup of a reused statement (its parameters already bound) and makes it ready again.
-std::optional<int64_t> firstValue(SQLite::Statement& query) {
-    std::optional<int64_t> value;
-    if (query.executeStep())
-        value = query.getColumn(0).getInt64();
-    query.reset();
-    return value;
-}
-
-void run(SQLite::Statement& statement) {
-    statement.exec();
-    statement.reset();
+// Whether a member is absent or an integer that fits the server's 64-bit values.
+bool absentOrInt64(const JsonValue& object, const char* member) {
+    auto it = object.find(member);
+    return it == object.end() || WireJson::toInt64(*it).has_value();
 }
 
 } // namespace
 
-// The statements a push runs for every record, prepared once per request: preparing them per record
-// took longer than the writes themselves.
+// The statements a push runs for every record, within one of its transactions.
 struct SyncService::PushStatements {
-    PushStatements(SQLite::Database& database, int64_t accountId)
-        : db(database),
-          recordStamp(db, "SELECT last_modified FROM records WHERE account_id = ? AND type = ? AND id = ?"),
-          deletionDate(db, "SELECT deletion_date FROM deletions WHERE account_id = ? AND type = ? AND id = ?"),
-          // A stored copy that is not older stays: the update then changes nothing.
-          upsertRecord(db, "INSERT INTO records(account_id, type, id, last_modified, seq, data) "
-                           "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                           "last_modified = excluded.last_modified, seq = excluded.seq, data = excluded.data "
-                           "WHERE records.last_modified < excluded.last_modified"),
-          dropRecord(db, "DELETE FROM records WHERE account_id = ? AND type = ? AND id = ?"),
-          upsertDeletion(db, "INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES(?, ?, ?, ?, ?) "
-                             "ON CONFLICT(account_id, type, id) DO UPDATE SET "
-                             "deletion_date = excluded.deletion_date, seq = excluded.seq"),
-          dropDeletion(db, "DELETE FROM deletions WHERE account_id = ? AND type = ? AND id = ?") {
-        SQLite::Statement any(db, "SELECT EXISTS(SELECT 1 FROM deletions WHERE account_id = ?)");
-        any.bind(1, accountId);
-        accountHasDeletions = any.executeStep() && any.getColumn(0).getInt() != 0;
+    PushStatements(StoreTransaction& transaction, int64_t accountId) : tx(transaction) {
+        accountHasDeletions = !tx.query("SELECT 1 FROM deletions WHERE account_id = $1 LIMIT 1", {accountId}).empty();
     }
 
     std::optional<int64_t> recordStampOf(int64_t accountId, int64_t type, int64_t id) {
-        recordStamp.bind(1, accountId);
-        recordStamp.bind(2, type);
-        recordStamp.bind(3, id);
-        return firstValue(recordStamp);
+        const SqlRows rows = tx.query(
+            "SELECT last_modified FROM records WHERE account_id = $1 AND type = $2 AND id = $3", {accountId, type, id});
+        return rows.empty() ? std::nullopt : std::optional<int64_t>(rows.integer(0, 0));
     }
 
     std::optional<int64_t> deletionDateOf(int64_t accountId, int64_t type, const std::string& id) {
-        deletionDate.bind(1, accountId);
-        deletionDate.bind(2, type);
-        deletionDate.bind(3, id);
-        return firstValue(deletionDate);
+        const SqlRows rows =
+            tx.query("SELECT deletion_date FROM deletions WHERE account_id = $1 AND type = $2 AND id = $3",
+                     {accountId, type, id});
+        return rows.empty() ? std::nullopt : std::optional<int64_t>(rows.integer(0, 0));
     }
 
-    SQLite::Database& db;
-    SQLite::Statement recordStamp;
-    SQLite::Statement deletionDate;
-    SQLite::Statement upsertRecord;
-    SQLite::Statement dropRecord;
-    SQLite::Statement upsertDeletion;
-    SQLite::Statement dropDeletion;
-    // Inside the request's write transaction only the request itself adds deletions, so while the
+    StoreTransaction& tx;
+    // Inside the transaction only the request itself adds deletions (the account is locked), so while the
     // account has none, no record needs a look-up for one.
     bool accountHasDeletions = false;
 };
 
-SyncService::SyncService(ServerDatabase& database, const ServerSettings& settings)
-    : database_(database), settings_(settings) {}
+SyncService::SyncService(ServerStore& store, const ServerSettings& settings) : store_(store), settings_(settings) {}
 
-int64_t SyncService::takeSequence(SQLite::Database& db, Sequence& sequence) {
+int64_t SyncService::takeSequence(StoreTransaction& tx, Sequence& sequence) {
     if (sequence.value != 0)
         return sequence.value;
-    SQLite::Statement update(db, "UPDATE accounts SET last_seq = max(last_seq + 1, ?) WHERE id = ?");
-    update.bind(1, ServerClock::nowMs());
-    update.bind(2, sequence.accountId);
-    update.exec();
-    SQLite::Statement query(db, "SELECT last_seq FROM accounts WHERE id = ?");
-    query.bind(1, sequence.accountId);
-    if (!query.executeStep())
+    const SqlRows rows = tx.query("UPDATE accounts SET last_seq = CASE WHEN last_seq + 1 > $1 THEN last_seq + 1 "
+                                  "ELSE $1 END WHERE id = $2 RETURNING last_seq",
+                                  {ServerClock::nowMs(), sequence.accountId});
+    if (rows.empty())
         throw std::runtime_error("account vanished during a push");
-    sequence.value = query.getColumn(0).getInt64();
+    sequence.value = rows.integer(0, 0);
     return sequence.value;
 }
 
@@ -126,14 +90,22 @@ int64_t SyncService::takeSequence(SQLite::Database& db, Sequence& sequence) {
 // its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
 void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const JsonValue& array,
                               PushStats& stats) {
-    if (array.empty() || !array[0].is_number_integer() || array[0].get<int64_t>() == 0) {
+    const std::optional<int64_t> recordId = array.empty() ? std::nullopt : WireJson::toInt64(array[0]);
+    if (!recordId || *recordId == 0) {
         ++stats.malformed;
         return;
     }
-    const int64_t id = array[0].get<int64_t>();
+    const int64_t id = *recordId;
     const std::size_t lmIndex = static_cast<std::size_t>(table.lastModifiedIndex);
-    const int64_t lastModified =
-        lmIndex < array.size() && array[lmIndex].is_number_integer() ? array[lmIndex].get<int64_t>() : 0;
+    int64_t lastModified = 0;
+    if (lmIndex < array.size() && array[lmIndex].is_number_integer()) {
+        const auto stamp = WireJson::toInt64(array[lmIndex]);
+        if (!stamp) {
+            ++stats.malformed; // a stamp past the 64-bit range would be stored wrapped
+            return;
+        }
+        lastModified = *stamp;
+    }
     const std::string idText = std::to_string(id);
     std::optional<int64_t> deleted;
     if (sql.accountHasDeletions) {
@@ -144,34 +116,28 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
         }
     }
     if (sequence.value == 0) {
-        // The request's sequence is taken by its first write: until then, look before writing.
+        // The transaction's sequence is taken by its first write: until then, look before writing.
         const auto stored = sql.recordStampOf(sequence.accountId, table.typeCode, id);
         if (stored && *stored >= lastModified) {
             ++stats.ignored;
             return;
         }
     }
-    const int64_t seq = takeSequence(sql.db, sequence);
-    SQLite::Statement& upsert = sql.upsertRecord;
-    upsert.bind(1, sequence.accountId);
-    upsert.bind(2, table.typeCode);
-    upsert.bind(3, id);
-    upsert.bind(4, lastModified);
-    upsert.bind(5, seq);
-    upsert.bind(6, array.dump());
-    const int changed = upsert.exec();
-    upsert.reset();
+    const int64_t seq = takeSequence(sql.tx, sequence);
+    // A stored copy that is not older stays: the update then changes nothing.
+    const int64_t changed = sql.tx.exec(
+        "INSERT INTO records(account_id, type, id, last_modified, seq, data) VALUES($1, $2, $3, $4, $5, $6) "
+        "ON CONFLICT(account_id, type, id) DO UPDATE SET last_modified = excluded.last_modified, seq = excluded.seq, "
+        "data = excluded.data WHERE records.last_modified < excluded.last_modified",
+        {sequence.accountId, int64_t{table.typeCode}, id, lastModified, seq, array.dump()});
     if (changed == 0) {
         ++stats.ignored;
         return;
     }
     if (deleted) {
         // Changed after its deletion: the record lives again and the older deletion is void.
-        SQLite::Statement& drop = sql.dropDeletion;
-        drop.bind(1, sequence.accountId);
-        drop.bind(2, table.typeCode);
-        drop.bind(3, idText);
-        run(drop);
+        sql.tx.exec("DELETE FROM deletions WHERE account_id = $1 AND type = $2 AND id = $3",
+                    {sequence.accountId, int64_t{table.typeCode}, idText});
     }
     ++stats.applied;
 }
@@ -179,45 +145,37 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
 // A deletion removes the stored record unless that copy was changed at or after the deletion time (then
 // the change wins and the deletion is dropped, as the client's own rule would keep that copy too).
 void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const JsonValue& array, PushStats& stats) {
-    if (array.size() < 3 || !array[0].is_number_integer() || !TableCatalog::isRecordTypeCode(array[0].get<int64_t>()) ||
-        !array[1].is_string() || !array[2].is_number()) {
+    const std::optional<int64_t> type = array.size() >= 3 ? WireJson::toInt64(array[0]) : std::nullopt;
+    if (!type || !TableCatalog::isRecordTypeCode(*type) || !array[1].is_string()) {
         ++stats.malformed;
         return;
     }
-    const int64_t type = array[0].get<int64_t>();
     const auto id = parseId(array[1].get<std::string>());
-    const int64_t date =
-        array[2].is_number_integer() ? array[2].get<int64_t>() : static_cast<int64_t>(array[2].get<double>());
-    if (!id || date == 0) {
+    // A date is milliseconds in the 64-bit range; a fraction is dropped as before.
+    const auto date = WireJson::toMillis(array[2]);
+    if (!id || !date || *date == 0) {
         ++stats.malformed;
         return;
     }
-    const auto stored = sql.recordStampOf(sequence.accountId, type, *id);
-    if (stored && *stored >= date) {
+    const auto stored = sql.recordStampOf(sequence.accountId, *type, *id);
+    if (stored && *stored >= *date) {
         ++stats.ignored;
         return;
     }
-    if (stored) {
-        SQLite::Statement& drop = sql.dropRecord;
-        drop.bind(1, sequence.accountId);
-        drop.bind(2, type);
-        drop.bind(3, *id);
-        run(drop);
-    }
+    if (stored)
+        sql.tx.exec("DELETE FROM records WHERE account_id = $1 AND type = $2 AND id = $3",
+                    {sequence.accountId, *type, *id});
     const std::string idText = std::to_string(*id);
-    const auto known = sql.deletionDateOf(sequence.accountId, type, idText);
-    if (known && *known >= date) {
+    const auto known = sql.deletionDateOf(sequence.accountId, *type, idText);
+    if (known && *known >= *date) {
         ++stats.ignored;
         return;
     }
-    const int64_t seq = takeSequence(sql.db, sequence);
-    SQLite::Statement& upsert = sql.upsertDeletion;
-    upsert.bind(1, sequence.accountId);
-    upsert.bind(2, type);
-    upsert.bind(3, idText);
-    upsert.bind(4, date);
-    upsert.bind(5, seq);
-    run(upsert);
+    const int64_t seq = takeSequence(sql.tx, sequence);
+    sql.tx.exec("INSERT INTO deletions(account_id, type, id, deletion_date, seq) VALUES($1, $2, $3, $4, $5) "
+                "ON CONFLICT(account_id, type, id) DO UPDATE SET deletion_date = excluded.deletion_date, "
+                "seq = excluded.seq",
+                {sequence.accountId, *type, idText, *date, seq});
     sql.accountHasDeletions = true;
     ++stats.applied;
 }
@@ -225,40 +183,57 @@ void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const J
 ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     if (isBlank(body))
         return ApiResult::fail(rc::EmptyData);
-    const JsonValue document = JsonValue::parse(body, nullptr, false);
+    const JsonValue document = WireJson::parse(body);
     if (document.is_discarded() || !document.is_array())
         return ApiResult::fail(rc::InvalidType);
     for (const auto& entry : document)
-        if (!entry.is_object() || !entry.contains("Table") || !entry["Table"].is_string())
+        if (!entry.is_object() || !entry.contains("Table") || !entry["Table"].is_string() ||
+            !absentOrInt64(entry, "SyncPoint") || !absentOrInt64(entry, "Done"))
             return ApiResult::fail(rc::InvalidType);
 
-    auto db = database_.acquire();
-    WriteTransaction tx(database_, *db);
-    AccountService::touchToken(*db, caller);
-    Sequence sequence{caller.accountId};
+    // The records in document order, applied in slices of one transaction each.
+    std::vector<std::pair<const WireTable*, const JsonValue*>> work;
     PushStats stats;
-    PushStatements statements(*db, caller.accountId);
     for (const auto& entry : document) {
         const WireTable* table = TableCatalog::byName(entry["Table"].get<std::string>());
         auto data = entry.find("Data");
         if (!table || data == entry.end() || !data->is_array())
             continue;
         for (const auto& array : *data) {
-            if (!array.is_array())
-                ++stats.malformed;
-            else if (table->typeCode == 0)
-                applyDeletion(statements, sequence, array, stats);
+            if (array.is_array())
+                work.emplace_back(table, &array);
             else
-                applyRecord(statements, sequence, *table, array, stats);
+                ++stats.malformed;
         }
     }
-    SQLite::Statement query(*db, "SELECT last_seq FROM accounts WHERE id = ?");
-    query.bind(1, caller.accountId);
-    if (!query.executeStep())
-        return ApiResult::fail(rc::InvalidToken);
-    const int64_t lastSeq = query.getColumn(0).getInt64();
-    query.reset();
-    tx.commit();
+
+    int64_t lastSeq = 0;
+    std::size_t next = 0;
+    do {
+        auto tx = store_.begin(ServerStore::Access::Write);
+        // The account's row is locked first: pushes to one account apply one after another, in the order
+        // of their sequence values, while other accounts go on.
+        if (tx->query(std::string("SELECT last_seq FROM accounts WHERE id = $1") + tx->forUpdate(), {caller.accountId})
+                .empty())
+            return ApiResult::fail(rc::InvalidToken);
+        if (next == 0)
+            AccountService::touchToken(*tx, caller);
+        Sequence sequence{caller.accountId};
+        PushStatements statements(*tx, caller.accountId);
+        const std::size_t end = std::min(work.size(), next + static_cast<std::size_t>(kRecordsPerTransaction));
+        for (; next < end; ++next) {
+            const auto& [table, array] = work[next];
+            if (table->typeCode == 0)
+                applyDeletion(statements, sequence, *array, stats);
+            else
+                applyRecord(statements, sequence, *table, *array, stats);
+        }
+        const SqlRows rows = tx->query("SELECT last_seq FROM accounts WHERE id = $1", {caller.accountId});
+        if (rows.empty())
+            return ApiResult::fail(rc::InvalidToken);
+        lastSeq = rows.integer(0, 0);
+        tx->commit();
+    } while (next < work.size());
 
     // A finished table keeps the point the client reached by pulling: what this push stored is newer than
     // that point and comes back once with the next pull (harmless: equal stamps change nothing), while
@@ -297,22 +272,26 @@ struct PullEntry {
 ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
     if (isBlank(body))
         return ApiResult::fail(rc::EmptyData);
-    const JsonValue document = JsonValue::parse(body, nullptr, false);
+    const JsonValue document = WireJson::parse(body);
     if (document.is_discarded() || !document.is_object() || !document.contains("Tables") ||
-        !document["Tables"].is_array())
+        !document["Tables"].is_array() || !absentOrInt64(document, "Total"))
         return ApiResult::fail(rc::InvalidType);
 
     std::vector<PullEntry> entries;
     for (const auto& source : document["Tables"]) {
         if (!source.is_object() || !source.contains("Table") || !source["Table"].is_string() ||
-            !source.contains("SyncPoint") || !source["SyncPoint"].is_number_integer() ||
+            !source.contains("SyncPoint") || !WireJson::toInt64(source["SyncPoint"]) ||
             !source.contains("LastRecKey") || !source["LastRecKey"].is_object())
             return ApiResult::fail(rc::InvalidType);
         PullEntry entry;
         entry.table = TableCatalog::byName(source["Table"].get<std::string>());
         entry.source = source;
-        entry.syncPoint = source["SyncPoint"].get<int64_t>();
+        entry.syncPoint = *WireJson::toInt64(source["SyncPoint"]);
         const JsonValue& key = source["LastRecKey"];
+        // A key past the 64-bit range would be read wrapped and page from the wrong place.
+        for (const char* member : {"DeletionDate", "LastModified", "Id"})
+            if (!absentOrInt64(key, member))
+                return ApiResult::fail(rc::InvalidType);
         if (entry.table && entry.table->typeCode == 0) {
             entry.keyFirst = integerOr(key, "DeletionDate", 0);
         } else {
@@ -323,76 +302,64 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
         entries.push_back(std::move(entry));
     }
 
-    auto db = database_.acquire();
     // A table's pull runs over the changes stored up to its first request (the ceiling), remembered per
     // login: records that change meanwhile leave that set and come with the next synchronisation, so
     // pages never shift under the client's (LastModified, Id) key.
     bool anyStart = false;
     for (const auto& entry : entries)
         anyStart = anyStart || (entry.table && entry.start);
-    if (anyStart) {
-        WriteTransaction tx(database_, *db);
-        SQLite::Statement query(*db, "SELECT last_seq FROM accounts WHERE id = ?");
-        query.bind(1, caller.accountId);
-        if (!query.executeStep())
-            return ApiResult::fail(rc::InvalidToken);
-        const int64_t lastSeq = query.getColumn(0).getInt64();
-        query.reset();
-        SQLite::Statement upsert(*db, "INSERT INTO pull_cursors(token_id, tbl, sync_point, ceiling) VALUES(?, ?, ?, ?) "
-                                      "ON CONFLICT(token_id, tbl) DO UPDATE SET sync_point = excluded.sync_point, "
-                                      "ceiling = excluded.ceiling");
-        for (auto& entry : entries) {
-            if (!entry.table || !entry.start)
-                continue;
-            entry.ceiling = lastSeq;
-            upsert.bind(1, caller.tokenId);
-            upsert.bind(2, entry.table->name);
-            upsert.bind(3, entry.syncPoint);
-            upsert.bind(4, lastSeq);
-            upsert.exec();
-            upsert.reset();
+    if (anyStart || caller.staleUse) {
+        auto tx = store_.begin(ServerStore::Access::Write);
+        AccountService::touchToken(*tx, caller);
+        if (anyStart) {
+            const SqlRows rows = tx->query("SELECT last_seq FROM accounts WHERE id = $1", {caller.accountId});
+            if (rows.empty())
+                return ApiResult::fail(rc::InvalidToken);
+            const int64_t lastSeq = rows.integer(0, 0);
+            for (auto& entry : entries) {
+                if (!entry.table || !entry.start)
+                    continue;
+                entry.ceiling = lastSeq;
+                tx->exec("INSERT INTO pull_cursors(token_id, tbl, sync_point, ceiling) VALUES($1, $2, $3, $4) "
+                         "ON CONFLICT(token_id, tbl) DO UPDATE SET sync_point = excluded.sync_point, "
+                         "ceiling = excluded.ceiling",
+                         {caller.tokenId, entry.table->name, entry.syncPoint, lastSeq});
+            }
         }
-        AccountService::touchToken(*db, caller);
-        tx.commit();
-    } else if (caller.staleUse) {
-        WriteTransaction tx(database_, *db);
-        AccountService::touchToken(*db, caller);
-        tx.commit();
+        tx->commit();
     }
+
+    auto snapshot = store_.begin(ServerStore::Access::Read);
+    StoreTransaction& db = *snapshot;
     for (auto& entry : entries) {
         if (!entry.table || entry.start)
             continue;
-        SQLite::Statement query(*db, "SELECT sync_point, ceiling FROM pull_cursors WHERE token_id = ? AND tbl = ?");
-        query.bind(1, caller.tokenId);
-        query.bind(2, entry.table->name);
-        if (!query.executeStep() || query.getColumn(0).getInt64() != entry.syncPoint) {
+        const SqlRows cursor = db.query("SELECT sync_point, ceiling FROM pull_cursors WHERE token_id = $1 AND tbl = $2",
+                                        {caller.tokenId, entry.table->name});
+        if (cursor.empty() || cursor.integer(0, 0) != entry.syncPoint) {
             // Continuing a pull this server never began (or began with another point): refuse, so the client
             // keeps its stored point for this table and starts over next time.
             ServerLog::info("pull (" + caller.email + "): no pull in progress for " + entry.table->name);
             return ApiResult::fail(rc::LookupFault);
         }
-        entry.ceiling = query.getColumn(1).getInt64();
+        entry.ceiling = cursor.integer(0, 1);
     }
 
-    ReadTransaction snapshot(*db);
     int64_t total = integerOr(document, "Total", 0);
     if (total <= 0) {
         total = 0;
         for (const auto& entry : entries) {
             if (!entry.table)
                 continue;
-            SQLite::Statement count(*db,
-                                    entry.table->typeCode == 0
-                                        ? "SELECT COUNT(*) FROM deletions WHERE account_id = ? AND seq > ? AND seq <= ?"
-                                        : "SELECT COUNT(*) FROM records WHERE account_id = ? AND seq > ? AND "
-                                          "seq <= ? AND type = ?");
-            count.bind(1, caller.accountId);
-            count.bind(2, entry.syncPoint);
-            count.bind(3, entry.ceiling);
-            if (entry.table->typeCode != 0)
-                count.bind(4, entry.table->typeCode);
-            if (count.executeStep())
-                total += count.getColumn(0).getInt64();
+            const SqlRows count =
+                entry.table->typeCode == 0
+                    ? db.query("SELECT COUNT(*) FROM deletions WHERE account_id = $1 AND seq > $2 AND seq <= $3",
+                               {caller.accountId, entry.syncPoint, entry.ceiling})
+                    : db.query("SELECT COUNT(*) FROM records WHERE account_id = $1 AND seq > $2 AND seq <= $3 AND "
+                               "type = $4",
+                               {caller.accountId, entry.syncPoint, entry.ceiling, int64_t{entry.table->typeCode}});
+            if (!count.empty())
+                total += count.integer(0, 0);
         }
     }
 
@@ -411,9 +378,10 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
         bool done = true;
         if (entry.table && entry.table->typeCode == 0) {
             // Deletions continue after a DeletionDate alone, so a page never splits deletions of one date.
-            SQLite::Statement page(*db, "SELECT type, id, deletion_date FROM deletions INDEXED BY deletions_order "
-                                        "WHERE account_id = ?1 AND (deletion_date, type, id) > (?2, ?3, ?4) "
-                                        "AND seq > ?5 AND seq <= ?6 ORDER BY deletion_date, type, id LIMIT ?7");
+            const std::string sql = std::string("SELECT type, id, deletion_date FROM deletions") +
+                                    (db.isSqlite() ? " INDEXED BY deletions_order" : "") +
+                                    " WHERE account_id = $1 AND (deletion_date, type, id) > ($2, $3, $4) "
+                                    "AND seq > $5 AND seq <= $6 ORDER BY deletion_date, type, id LIMIT $7";
             int64_t afterDate = entry.keyFirst;
             int64_t afterType = std::numeric_limits<int64_t>::max();
             std::string afterId;
@@ -424,19 +392,14 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
             bool forcing = false; // a single date group larger than the answer goes out whole, alone
             bool stop = false;
             while (!stop) {
-                page.bind(1, caller.accountId);
-                page.bind(2, afterDate);
-                page.bind(3, afterType);
-                page.bind(4, afterId);
-                page.bind(5, entry.syncPoint);
-                page.bind(6, entry.ceiling);
-                page.bind(7, kBatch);
+                const SqlRows page = db.query(sql, {caller.accountId, afterDate, afterType, afterId, entry.syncPoint,
+                                                    entry.ceiling, int64_t{kBatch}});
                 int n = 0;
-                while (page.executeStep()) {
+                for (std::size_t r = 0; r < page.size(); ++r) {
                     ++n;
-                    const int64_t type = page.getColumn(0).getInt64();
-                    const std::string id = page.getColumn(1).getString();
-                    const int64_t date = page.getColumn(2).getInt64();
+                    const int64_t type = page.integer(r, 0);
+                    const std::string& id = page.text(r, 1);
+                    const int64_t date = page.integer(r, 2);
                     if (date != groupDate) {
                         if (forcing) {
                             stop = true;
@@ -466,7 +429,6 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
                     afterType = type;
                     afterId = id;
                 }
-                page.reset();
                 if (stop) {
                     done = false;
                 } else if (n < kBatch) {
@@ -474,24 +436,20 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
                 }
             }
         } else if (entry.table) {
-            SQLite::Statement page(*db, "SELECT id, last_modified, data FROM records INDEXED BY records_order "
-                                        "WHERE account_id = ?1 AND type = ?2 AND (last_modified, id) > (?3, ?4) "
-                                        "AND seq > ?5 AND seq <= ?6 ORDER BY last_modified, id LIMIT ?7");
+            const std::string sql = std::string("SELECT id, last_modified, data FROM records") +
+                                    (db.isSqlite() ? " INDEXED BY records_order" : "") +
+                                    " WHERE account_id = $1 AND type = $2 AND (last_modified, id) > ($3, $4) "
+                                    "AND seq > $5 AND seq <= $6 ORDER BY last_modified, id LIMIT $7";
             int64_t afterLm = entry.keyFirst;
             int64_t afterId = entry.keySecond;
             bool stop = false;
             while (!stop) {
-                page.bind(1, caller.accountId);
-                page.bind(2, entry.table->typeCode);
-                page.bind(3, afterLm);
-                page.bind(4, afterId);
-                page.bind(5, entry.syncPoint);
-                page.bind(6, entry.ceiling);
-                page.bind(7, kBatch);
+                const SqlRows page = db.query(sql, {caller.accountId, int64_t{entry.table->typeCode}, afterLm, afterId,
+                                                    entry.syncPoint, entry.ceiling, int64_t{kBatch}});
                 int n = 0;
-                while (page.executeStep()) {
+                for (std::size_t r = 0; r < page.size(); ++r) {
                     ++n;
-                    std::string row = page.getColumn(2).getString();
+                    std::string row = page.text(r, 2);
                     const int64_t cost = static_cast<int64_t>(row.size()) + 1;
                     if (used + cost >= limit && rowsInAnswer > 0) {
                         stop = true;
@@ -500,10 +458,9 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
                     rows.push_back(std::move(row));
                     used += cost;
                     ++rowsInAnswer;
-                    afterId = page.getColumn(0).getInt64();
-                    afterLm = page.getColumn(1).getInt64();
+                    afterId = page.integer(r, 0);
+                    afterLm = page.integer(r, 1);
                 }
-                page.reset();
                 if (stop)
                     done = false;
                 else if (n < kBatch)

@@ -2,8 +2,9 @@
 
 #include "ApiResult.h"
 #include "Caller.h"
-#include "ServerDatabase.h"
 #include "ServerSettings.h"
+#include "ServerStore.h"
+
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -17,14 +18,20 @@ struct WireTable;
 // Push and pull of the synchronised tables.
 //
 // Every write a request makes to an account's records or deletions is stamped with the account's change
-// sequence: max(now in ms, previous value + 1), taken once per request. A sync point is a value of that
+// sequence: max(now in ms, previous value + 1), taken once per write transaction. A sync point is a value of that
 // sequence: "this device has every change the server had stored up to here". Points therefore live in
 // the server's clock (milliseconds, as the client's push also compares them with local stamps) but do
 // not depend on the stamps the devices put on their records, so a record pushed late with an old
 // `LastModified` still reaches every device. README.md ("Sync points") states the limits.
+//
+// A push is applied in transactions of at most kRecordsPerTransaction records, each with its own value of
+// the sequence: a large push holds the database (SQLite's single writer) or the account's row (PostgreSQL)
+// for one such slice at a time, and other requests run between its slices.
 class SyncService {
 public:
-    SyncService(ServerDatabase& database, const ServerSettings& settings);
+    static constexpr int kRecordsPerTransaction = 500;
+
+    SyncService(ServerStore& store, const ServerSettings& settings);
 
     ApiResult push(const Caller& caller, const std::string& body);
     ApiResult pull(const Caller& caller, const std::string& body);
@@ -42,12 +49,12 @@ private:
 
     struct PushStatements;
 
-    int64_t takeSequence(SQLite::Database& db, Sequence& sequence);
+    int64_t takeSequence(StoreTransaction& tx, Sequence& sequence);
     void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
                      PushStats& stats);
     void applyDeletion(PushStatements& sql, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
 
-    ServerDatabase& database_;
+    ServerStore& store_;
     const ServerSettings& settings_;
 };
 

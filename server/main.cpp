@@ -1,10 +1,11 @@
 // orbit-sync-server: the reference synchronisation server.
 #include "AccountService.h"
 #include "Outbox.h"
+#include "PasswordHasher.h"
 #include "SelfSignedCertificate.h"
-#include "ServerDatabase.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "ServerStore.h"
 #include "SyncHttpServer.h"
 #include "SyncService.h"
 #include "TermsLibrary.h"
@@ -44,12 +45,14 @@ int main(int argc, char** argv) {
         umask(077);
         std::filesystem::create_directories(settings.dataDir);
         ServerLog::open(settings.dataDir / "server.log");
-        ServerDatabase database(settings.dataDir / "orbit-sync.sqlite");
+        const std::unique_ptr<ServerStore> store =
+            ServerStore::open(settings.database, settings.dataDir / "orbit-sync.sqlite");
         TermsLibrary terms(settings.dataDir / "terms");
         terms.writeDefaults();
         Outbox outbox(settings.dataDir / "outbox.log");
-        AccountService accounts(database, settings, outbox);
-        SyncService sync(database, settings);
+        const PasswordHasher hasher;
+        AccountService accounts(*store, settings, outbox, hasher);
+        SyncService sync(*store, settings);
 
         if (!settings.demoEmail.empty()) {
             if (!accounts.ensureAccount(settings.demoEmail, settings.demoPassword)) {
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         ServerLog::info("listening on https://" + settings.host + ":" + std::to_string(server.port()) +
-                        " with data in " + settings.dataDir.string() + " and certificate " + certFile.string());
+                        " with data in " + settings.dataDir.string() + ", database " + store->description() +
+                        " and certificate " + certFile.string());
 
         std::thread watcher([&server, stopSignals] {
             int signal = 0;

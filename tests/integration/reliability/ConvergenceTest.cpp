@@ -10,6 +10,7 @@
 #include "Devices.h"
 #include "ModelOperations.h"
 #include "RandomRecords.h"
+#include "ServerStore.h"
 
 #include "core/base/Clock.h"
 #include "core/base/FakeClock.h"
@@ -52,6 +53,18 @@ qint64 envNumber(const char* name, qint64 fallback) {
 
 // The server's copy of an account's records, in the devices' form.
 Snapshot serverSnapshot(const TestServer& server, const std::string& email) {
+    if (!server.process().databaseUrl().empty()) {
+        static std::unique_ptr<server::ServerStore> store =
+            server::ServerStore::open(server.process().databaseUrl(), {});
+        auto tx = store->begin(server::ServerStore::Access::Read);
+        const server::SqlRows rows = tx->query("SELECT r.type, r.id, r.data FROM records r JOIN accounts a "
+                                               "ON a.id = r.account_id WHERE a.email = $1",
+                                               {email});
+        Snapshot out;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            out[{int(rows.integer(i, 0)), rows.integer(i, 1)}] = nlohmann::json::parse(rows.text(i, 2));
+        return out;
+    }
     SQLite::Database db((server.process().dataDir() / "orbit-sync.sqlite").string(), SQLite::OPEN_READONLY);
     db.setBusyTimeout(5000);
     SQLite::Statement account(db, "SELECT id FROM accounts WHERE email = ?");
@@ -70,7 +83,8 @@ Snapshot serverSnapshot(const TestServer& server, const std::string& email) {
 class Convergence : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = std::make_unique<TestServer>();
+        // With PostgreSQL, two instances share the database and serve alternating requests.
+        server_ = std::make_unique<TestServer>(std::vector<std::string>{}, 2);
         ASSERT_TRUE(server_->running());
         server_->useFromClient();
     }
@@ -203,6 +217,9 @@ TEST_F(Convergence, RandomOperationsOnThreeDevicesConverge) {
                 break;
         }
     }
+    const std::vector<int> perInstance = server_->connectionsPerInstance();
+    for (std::size_t i = 0; i < perInstance.size(); ++i)
+        EXPECT_GT(perInstance[i], 0) << "instance " << i << " served no request";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "[ convergence ] " << seeds << " seeds x " << operations << " operations, 3 devices, " << failures
               << " failed, " << seconds << " s (sync " << timing.sync << " s, operations " << timing.mutate

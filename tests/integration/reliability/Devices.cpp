@@ -1,5 +1,8 @@
 #include "Devices.h"
 
+#include "RoundRobinProxy.h"
+#include "TestDatabase.h"
+
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
@@ -59,22 +62,53 @@ const Device* DeviceSwitch::active() {
 
 namespace {
 std::vector<std::string> serverArgs(std::vector<std::string> extra) {
-    std::vector<std::string> args{"--pbkdf2-iterations", "1000", "--failure-delay-ms", "0",
-                                  "--lockout-threshold", "1000"};
+    // Every run signs up from 127.0.0.1.
+    std::vector<std::string> args{"--pbkdf2-iterations",     "1000",   "--failure-delay-ms",         "0",
+                                  "--lockout-threshold",     "1000",   "--code-requests-per-source", "1000000",
+                                  "--source-login-failures", "1000000"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 } // namespace
 
-TestServer::TestServer(std::vector<std::string> extraArgs) : process_(serverArgs(std::move(extraArgs))) {}
+TestServer::TestServer(std::vector<std::string> extraArgs, int instances) {
+    const bool shared = instances > 1 && server::test::TestDatabase::wantsPostgres();
+    std::vector<std::string> args = serverArgs(std::move(extraArgs));
+    if (shared) {
+        args.push_back("--keep-alive-requests");
+        args.push_back("1");
+    }
+    processes_.push_back(std::make_unique<server::test::ServerProcess>(args));
+    if (!shared || !processes_.front()->running())
+        return;
+    for (int i = 1; i < instances; ++i)
+        processes_.push_back(std::make_unique<server::test::ServerProcess>(args, processes_.front().get()));
+    std::vector<int> ports;
+    for (const auto& process : processes_)
+        ports.push_back(process->port());
+    proxy_ = std::make_unique<RoundRobinProxy>(ports);
+}
+
+TestServer::~TestServer() = default;
+
+bool TestServer::running() const {
+    for (const auto& process : processes_)
+        if (!process->running())
+            return false;
+    return !proxy_ || proxy_->running();
+}
+
+std::vector<int> TestServer::connectionsPerInstance() const {
+    return proxy_ ? proxy_->connectionsPerServer() : std::vector<int>();
+}
 
 QString TestServer::serviceUrl() const {
-    return QStringLiteral("https://127.0.0.1:%1").arg(process_.port());
+    return QStringLiteral("https://127.0.0.1:%1").arg(proxy_ ? proxy_->port() : process().port());
 }
 
 void TestServer::useFromClient() const {
     qputenv("ORBIT_SERVICE_URL", serviceUrl().toUtf8());
-    qputenv("ORBIT_PINNED_CERT", QByteArray::fromStdString(process_.certFile().string()));
+    qputenv("ORBIT_PINNED_CERT", QByteArray::fromStdString(process().certFile().string()));
     HttpClient::initialize();
 }
 
@@ -82,7 +116,11 @@ std::string TestServer::signUpActive(const std::string& email, const std::string
     const QString address = QString::fromStdString(email);
     if (AccountService::requestAuthCode(address, QString()) != 0)
         return {};
-    const std::string code = process_.lastCode(email);
+    // The code went out from whichever instance took the request.
+    std::string code;
+    for (const auto& process : processes_)
+        if (code.empty())
+            code = process->lastCode(email);
     if (code.empty())
         return {};
     const AccountService::Outcome outcome =

@@ -36,12 +36,21 @@ public:
     static const Device* active();
 };
 
+class RoundRobinProxy;
+
 // The server for a batch of runs, and fresh accounts on it (one per run, so runs never see each other).
+// With PostgreSQL (ORBIT_TEST_BACKEND=postgresql) and `instances` 2, two server processes share the
+// database behind a round-robin balancer and close every connection after one request, so consecutive
+// requests of a device alternate between them.
 class TestServer {
 public:
-    explicit TestServer(std::vector<std::string> extraArgs = {});
-    bool running() const { return process_.running(); }
-    const server::test::ServerProcess& process() const { return process_; }
+    explicit TestServer(std::vector<std::string> extraArgs = {}, int instances = 1);
+    ~TestServer();
+    bool running() const;
+    // The first instance (the only one without PostgreSQL).
+    const server::test::ServerProcess& process() const { return *processes_.front(); }
+    // Connections the balancer gave each instance; empty with one instance.
+    std::vector<int> connectionsPerInstance() const;
     QString serviceUrl() const;
     // Points the process's client at this server and pins its certificate.
     void useFromClient() const;
@@ -50,7 +59,8 @@ public:
     std::string signUpActive(const std::string& email, const std::string& password) const;
 
 private:
-    server::test::ServerProcess process_;
+    std::vector<std::unique_ptr<server::test::ServerProcess>> processes_;
+    std::unique_ptr<RoundRobinProxy> proxy_;
 };
 
 } // namespace orbit::reliability

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,23 +23,46 @@ std::string readFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
+ServerProcess::DatabaseFactory& databaseFactory() {
+    static ServerProcess::DatabaseFactory factory;
+    return factory;
+}
+
 } // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
+void ServerProcess::setDatabaseFactory(DatabaseFactory factory) {
+    databaseFactory() = std::move(factory);
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs, const ServerProcess* sharing) {
+    // The server closes connections it refuses; a client writing into one must get an error, not a signal
+    // that ends the test program.
+    signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/orbit-server-test-XXXXXX";
     root_ = mkdtemp(pattern);
     dataDir_ = root_ / "data";
     certFile_ = root_ / "server.crt";
     keyFile_ = root_ / "server.key";
+    if (sharing) {
+        databaseUrl_ = sharing->databaseUrl_;
+        std::filesystem::copy_file(sharing->certFile_, certFile_);
+        std::filesystem::copy_file(sharing->keyFile_, keyFile_);
+    } else if (databaseFactory()) {
+        std::tie(databaseUrl_, database_) = databaseFactory()();
+    }
     const std::string openssl = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
                                 "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
                                 keyFile_.string() + "' -out '" + certFile_.string() + "' 2>/dev/null";
-    if (std::system(openssl.c_str()) != 0)
+    if (!sharing && std::system(openssl.c_str()) != 0)
         return;
 
     std::vector<std::string> args{ORBIT_SYNC_SERVER_PATH, "--listen", "127.0.0.1:0",      "--data",
                                   dataDir_.string(),      "--cert",   certFile_.string(), "--key",
                                   keyFile_.string()};
+    if (!databaseUrl_.empty()) {
+        args.push_back("--database");
+        args.push_back(databaseUrl_);
+    }
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
     if (pid_ == 0) {
@@ -83,6 +107,7 @@ ServerProcess::~ServerProcess() {
     }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+    database_.reset();
 }
 
 std::unique_ptr<httplib::SSLClient> ServerProcess::client() const {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,13 @@
 namespace orbit::server::test {
 
 // Runs orbit-sync-server in a fresh data folder on 127.0.0.1 with a free port and a self-signed
-// certificate made for this run with the openssl command; stops it on destruction.
+// certificate made for this run with the openssl command; stops it on destruction. It keeps its data in
+// the SQLite file, or in the database the registered factory gives (TestDatabase registers one that
+// makes a fresh PostgreSQL database under ORBIT_TEST_BACKEND=postgresql). A second server made with
+// `sharing` uses the first one's database and certificate: two instances serving the same accounts.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, const ServerProcess* sharing = nullptr);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -28,8 +32,17 @@ public:
     // The newest code the outbox holds for an address, or "".
     std::string lastCode(const std::string& email) const;
     std::string logText() const;
+    // A new database for a server: its --database address ("" for the SQLite file) and what keeps it alive.
+    using DatabaseFactory = std::function<std::pair<std::string, std::shared_ptr<void>>()>;
+    static void setDatabaseFactory(DatabaseFactory factory);
+
+    // The --database address, or "" for the SQLite file in dataDir().
+    const std::string& databaseUrl() const { return databaseUrl_; }
+    int pid() const { return pid_; }
 
 private:
+    std::shared_ptr<void> database_;
+    std::string databaseUrl_;
     std::filesystem::path root_;
     std::filesystem::path dataDir_;
     std::filesystem::path certFile_;

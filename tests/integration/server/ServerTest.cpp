@@ -21,7 +21,9 @@ protected:
     static void SetUpTestSuite() {
         server = new ServerProcess({"--pbkdf2-iterations", "1000", "--failure-delay-ms", std::to_string(kDelayMs),
                                     "--lockout-seconds", "2", "--pull-answer-limit", std::to_string(kAnswerLimit),
-                                    "--latest-version", "42", "--demo-account", "demo@orbit.local:123456"});
+                                    "--latest-version", "42", "--demo-account", "demo@orbit.local:123456",
+                                    // Every test signs up from 127.0.0.1; the per-source limits have their own tests.
+                                    "--code-requests-per-source", "100000", "--source-login-failures", "100000"});
     }
     static void TearDownTestSuite() {
         delete server;
@@ -257,8 +259,8 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
               0);
     auto pulled = b.pull();
     ASSERT_EQ(pulled.rc, 0);
-    EXPECT_EQ(pulled.received["Deletion"],
-              (std::vector<JsonValue>{JsonValue{14, std::to_string(gone), 2000}, JsonValue{14, std::to_string(resurrected), 2000}}));
+    EXPECT_EQ(pulled.received["Deletion"], (std::vector<JsonValue>{JsonValue{14, std::to_string(gone), 2000},
+                                                                   JsonValue{14, std::to_string(resurrected), 2000}}));
 
     // A copy last changed before the deletion is refused; one changed after it lives again.
     ASSERT_EQ(
@@ -271,7 +273,10 @@ TEST_F(ServerTest, DeletionsRemoveRecordsTravelToOtherDevicesAndFollowTheStampRu
     EXPECT_EQ(all.received["Deletion"], (std::vector<JsonValue>{JsonValue{14, std::to_string(gone), 2000}}))
         << "the deletion of the record that lives again is void";
     // Malformed deletions are skipped, not fatal.
-    EXPECT_EQ(a.push({{"Deletion", {JsonValue{0, "5", 100}, JsonValue{2, "", 100}, JsonValue{2, "5", 0}, JsonValue::array()}}}).rc, 0);
+    EXPECT_EQ(a.push({{"Deletion",
+                       {JsonValue{0, "5", 100}, JsonValue{2, "", 100}, JsonValue{2, "5", 0}, JsonValue::array()}}})
+                  .rc,
+              0);
 }
 
 TEST_F(ServerTest, DeletionsOfOneInstantAreNeverSplitAcrossAnswers) {
@@ -386,8 +391,11 @@ TEST_F(ServerTest, MalformedAndUnknownRequestsAreRefusedWithCodes) {
     for (const auto& c : cases)
         EXPECT_EQ(a.postText(c.path, c.body).rc, c.rc) << c.path << " " << c.body;
     // Records without a usable id are skipped; the rest of the push is applied.
-    ASSERT_EQ(a.push({{"KbList", {JsonValue{0, 1, 2}, JsonValue{"9", 1}, JsonValue::array(), makeRecord("KbList", 90000001, 10)}}}).rc,
-              0);
+    ASSERT_EQ(
+        a.push({{"KbList",
+                 {JsonValue{0, 1, 2}, JsonValue{"9", 1}, JsonValue::array(), makeRecord("KbList", 90000001, 10)}}})
+            .rc,
+        0);
     EXPECT_EQ(idsOf(a.pull().received["KbList"]), (std::set<int64_t>{90000001}));
 }
 

@@ -121,7 +121,8 @@ JsonValue SyncClient::pullFirstPage(PullResult& result) {
         entry["SyncPoint"] = points[table.name];
         entry["Count"] = 0;
         entry["Done"] = 0;
-        entry["LastRecKey"] = table.typeCode == 0 ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
+        entry["LastRecKey"] =
+            table.typeCode == 0 ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
         entry["Data"] = JsonValue::array();
         document["Tables"].push_back(entry);
     }
