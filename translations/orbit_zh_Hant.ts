@@ -249,6 +249,17 @@
     </message>
 </context>
 <context>
+    <name>orbit::DBusNotifier</name>
+    <message>
+        <source>Snooze 10 minutes</source>
+        <translation>10 分鐘後再提醒</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+</context>
+<context>
     <name>orbit::EmailLoginDialog</name>
     <message>
         <source>Login with email</source>

@@ -108,13 +108,21 @@ void copyCards(const KbList& sourceList, const KbList& list) {
     }
 }
 
+// A record whose reminder goes with it. Its entries are found by the record, not by the alarm id it
+// carries: a synchronised record carries the number another device handed out.
+struct ReminderOf {
+    qint64 entryId = 0;
+    int entryType = 0;
+    qint64 alarmId = 0;
+};
+
 // The deletions collect the alarms of what they delete; the alarms are cancelled once the deletion
 // has committed, so a failed deletion leaves the surviving records' reminders armed.
 // `items` are the checklist items whose CardId is the card's.
-void deleteCardRecords(const KbCard& card, const std::vector<KbChecklistItem>& items, std::vector<qint64>& alarms) {
+void deleteCardRecords(const KbCard& card, const std::vector<KbChecklistItem>& items, std::vector<ReminderOf>& alarms) {
     AppDatabase& db = AppDatabase::instance();
     db.kbCardDao().deleteOne(card);
-    alarms.push_back(card.alarmId);
+    alarms.push_back({card.id, TodoEntry::kCard, card.alarmId});
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(card.id))
         db.kbLabelDao().deleteOne(label);
     for (const KbComment& comment : db.kbCommentDao().getAllForCard(card.id))
@@ -123,11 +131,11 @@ void deleteCardRecords(const KbCard& card, const std::vector<KbChecklistItem>& i
         db.kbChecklistDao().deleteOne(checklist);
     for (const KbChecklistItem& item : items) {
         db.kbChecklistItemDao().deleteOne(item);
-        alarms.push_back(item.alarmId);
+        alarms.push_back({item.id, TodoEntry::kChecklistItem, item.alarmId});
     }
 }
 
-void deleteListRecords(const KbList& list, std::vector<qint64>& alarms) {
+void deleteListRecords(const KbList& list, std::vector<ReminderOf>& alarms) {
     AppDatabase& db = AppDatabase::instance();
     db.kbListDao().deleteOne(list);
     const std::vector<KbCard> cards = db.kbCardDao().getAllForList(list.id);
@@ -211,7 +219,7 @@ KbKanban KanbanModel::createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate) 
 
 void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
     AppDatabase& db = AppDatabase::instance();
-    std::vector<qint64> alarms;
+    std::vector<ReminderOf> alarms;
     Transaction transaction;
     db.kbKanbanDao().deleteOne(kanban);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(kanban.id))
@@ -219,26 +227,26 @@ void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
     for (const KbList& list : db.kbListDao().getAllForKanban(kanban.id))
         deleteListRecords(list, alarms);
     transaction.commit();
-    for (qint64 alarmId : alarms)
-        cancelAlarm(alarmId);
+    for (const ReminderOf& alarm : alarms)
+        cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
 }
 
 void KanbanModel::deleteKbListTree(const KbList& list) {
-    std::vector<qint64> alarms;
+    std::vector<ReminderOf> alarms;
     Transaction transaction;
     deleteListRecords(list, alarms);
     transaction.commit();
-    for (qint64 alarmId : alarms)
-        cancelAlarm(alarmId);
+    for (const ReminderOf& alarm : alarms)
+        cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
 }
 
 void KanbanModel::deleteCardTree(const KbCard& card) {
-    std::vector<qint64> alarms;
+    std::vector<ReminderOf> alarms;
     Transaction transaction;
     deleteCardRecords(card, AppDatabase::instance().kbChecklistItemDao().getAllForCard(card.id), alarms);
     transaction.commit();
-    for (qint64 alarmId : alarms)
-        cancelAlarm(alarmId);
+    for (const ReminderOf& alarm : alarms)
+        cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
 }
 
 bool KanbanModel::moveCardTreeToList(qint64 cardId, qint64 listId) {
@@ -275,7 +283,7 @@ bool KanbanModel::moveCardTreeToList(qint64 cardId, qint64 listId) {
 
 void KanbanModel::checkCard(KbCard& card, bool done) {
     AppDatabase& db = AppDatabase::instance();
-    std::vector<qint64> alarms;
+    std::vector<ReminderOf> alarms;
     Transaction transaction;
 
     std::vector<KbChecklist> checklists = db.kbChecklistDao().getAllForCard(card.id);
@@ -283,7 +291,7 @@ void KanbanModel::checkCard(KbCard& card, bool done) {
         std::vector<KbChecklistItem> items = db.kbChecklistItemDao().getAllForChecklist(checklist.id);
         for (KbChecklistItem& item : items) {
             if (done && item.hasReminder()) {
-                alarms.push_back(item.alarmId);
+                alarms.push_back({item.id, TodoEntry::kChecklistItem, item.alarmId});
                 item.resetReminder();
             }
             item.setDone(done);
@@ -303,14 +311,14 @@ void KanbanModel::checkCard(KbCard& card, bool done) {
     card.listDoneCount = done ? n : 0;
     card.setDone(done);
     if (done && hadReminder) {
-        alarms.push_back(card.alarmId);
+        alarms.push_back({card.id, TodoEntry::kCard, card.alarmId});
         card.resetReminder();
     }
     db.kbCardDao().replaceOne(card);
 
     transaction.commit();
-    for (qint64 alarmId : alarms)
-        cancelAlarm(alarmId);
+    for (const ReminderOf& alarm : alarms)
+        cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
 }
 
 QString KanbanModel::defaultChecklistName() {
@@ -321,14 +329,14 @@ void KanbanModel::setAlarmCancellerForTest(std::function<void(qint64)> canceller
     alarmCanceller() = std::move(canceller);
 }
 
-void KanbanModel::cancelAlarm(qint64 alarmId) {
+void KanbanModel::cancelAlarm(qint64 entryId, int entryType, qint64 alarmId) {
     // Alarm id 0 means "no alarm": a large tree has thousands of such records and nothing to cancel.
     if (alarmId == 0)
         return;
     if (alarmCanceller())
         alarmCanceller()(alarmId);
     else
-        AlarmManager::instance().cancelAlarm(alarmId);
+        AlarmManager::instance().cancelAlarm(entryId, entryType);
 }
 
 } // namespace orbit

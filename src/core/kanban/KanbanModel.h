@@ -68,7 +68,7 @@ Q_SIGNALS:
 
 private:
     KanbanModel() = default;
-    static void cancelAlarm(qint64 alarmId);
+    static void cancelAlarm(qint64 entryId, int entryType, qint64 alarmId);
 
     int listType_ = kActive;
 };

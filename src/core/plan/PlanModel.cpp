@@ -212,8 +212,7 @@ int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
     auto& db = AppDatabase::instance();
     Transaction transaction;
     for (const PlanTask& task : db.planTaskDao().getManyForPlan(plan.id)) {
-        if (task.scheduleId != 0)
-            AlarmManager::instance().cancelAlarm(task.scheduleId);
+        AlarmManager::instance().cancelAlarm(task.id, TodoEntry::kPlanTask);
         db.planTaskDao().deleteOne(task);
     }
     const int deleted = db.planDao().deleteOne(plan);

@@ -1,14 +1,35 @@
 #include "core/reminder/DesktopScheduler.h"
 
+#include "core/base/Clock.h"
+#include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/DBusNotifier.h"
 #include "core/reminder/ReminderCron.h"
 
+#include <QCoreApplication>
+#include <QMetaMethod>
+
+#include <exception>
+
 namespace orbit {
 
-DesktopScheduler::DesktopScheduler() : notifier_(std::make_unique<DBusNotifier>()) {}
+namespace {
+
+// The scheduler may first be reached from the sync worker (arming pulled records); its notifications and
+// their answers belong to the UI thread all the same.
+void toApplicationThread(QObject* object) {
+    if (QCoreApplication* app = QCoreApplication::instance(); app && object->thread() != app->thread())
+        object->moveToThread(app->thread());
+}
+
+} // namespace
+
+DesktopScheduler::DesktopScheduler() {
+    toApplicationThread(this);
+    setNotifier(std::make_unique<DBusNotifier>());
+}
 
 DesktopScheduler::~DesktopScheduler() = default;
 
@@ -35,17 +56,52 @@ qint64 DesktopScheduler::scheduleAlarm(qint64 entryId, int entryType, const QDat
     return alarmId;
 }
 
-void DesktopScheduler::cancelAlarm(qint64 alarmId) {
-    AppDatabase::instance().todoEntryDao().deleteByAlarmId(alarmId);
+void DesktopScheduler::cancelAlarm(qint64 entryId, int entryType) {
+    AppDatabase::instance().todoEntryDao().deleteForEntry(entryType, entryId);
 }
 
 void DesktopScheduler::fireNotification(const QString& body, const QString& subtitle, const QString& title) {
-    notifier_->show(title, subtitle, body);
+    notifier_->show({.title = title, .subtitle = subtitle, .body = body});
+}
+
+void DesktopScheduler::fireReminder(const Notification& notification) {
+    notifier_->show(notification);
+}
+
+void DesktopScheduler::snooze(qint64 entryId, int entryType) {
+    try {
+        AppDatabase::instance().todoEntryDao().upsert(
+            TodoEntry::make(TodoEntry::kSnoozeAlarmId, Clock::now() + kSnoozeMs, entryType, entryId));
+    } catch (const std::exception& e) {
+        Log::e(QStringLiteral("DesktopScheduler"),
+               QStringLiteral("snooze() - failed with error = ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void DesktopScheduler::setNotifier(std::unique_ptr<Notifier> notifier) {
-    if (notifier)
-        notifier_ = std::move(notifier);
+    if (!notifier)
+        return;
+    toApplicationThread(notifier.get());
+    notifier_ = std::move(notifier);
+    connect(notifier_.get(), &Notifier::snoozeRequested, this, &DesktopScheduler::snooze);
+    connect(notifier_.get(), &Notifier::opened, this, &DesktopScheduler::notificationActivated);
+    updateOffersOpening();
+}
+
+void DesktopScheduler::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated))
+        updateOffersOpening();
+}
+
+void DesktopScheduler::disconnectNotify(const QMetaMethod& signal) {
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated))
+        updateOffersOpening();
+}
+
+void DesktopScheduler::updateOffersOpening() {
+    if (notifier_)
+        notifier_->setOffersOpening(
+            isSignalConnected(QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated)));
 }
 
 } // namespace orbit

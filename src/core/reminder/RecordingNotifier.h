@@ -6,25 +6,21 @@
 
 namespace orbit {
 
-// Keeps every notification instead of showing it.
+// Keeps every notification instead of showing it; the user's answers to a kept notification are
+// played with snooze() and open().
 class RecordingNotifier : public Notifier {
+    Q_OBJECT
 public:
-    struct Shown {
-        QString title;
-        QString subtitle;
-        QString body;
-        bool operator==(const Shown&) const = default;
-    };
-
     bool initialize() override {
         ++initializeCount;
         return true;
     }
-    void show(const QString& title, const QString& subtitle, const QString& body) override {
-        shown.push_back({title, subtitle, body});
-    }
+    void show(const Notification& notification) override { shown.push_back(notification); }
 
-    std::vector<Shown> shown;
+    void snooze(std::size_t index) { Q_EMIT snoozeRequested(shown.at(index).entryId, shown.at(index).entryType); }
+    void open(std::size_t index) { Q_EMIT opened(shown.at(index).entryId, shown.at(index).entryType); }
+
+    std::vector<Notification> shown;
     int initializeCount = 0;
 };
 

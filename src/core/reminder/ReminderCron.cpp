@@ -4,18 +4,16 @@
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
-#include "core/db/Transaction.h"
-#include "core/db/dao/KbCardDao.h"
-#include "core/db/dao/KbChecklistItemDao.h"
-#include "core/db/dao/PlanDao.h"
-#include "core/db/dao/PlanTaskDao.h"
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/reminder/ReminderSubject.h"
+#include "core/reminder/WeekArming.h"
 
 #include <QDateTime>
 
 #include <exception>
-#include <string>
+#include <set>
+#include <utility>
 
 namespace orbit {
 
@@ -24,29 +22,8 @@ namespace {
 const QString kTag = QStringLiteral("FwCron");
 constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kDayMs = 86400000;
-constexpr qint64 kWeekMs = 604800000;
 // Longest single wait of the timer: the monotonic clock stands still during suspend.
 constexpr int kMaxWaitMs = 10000;
-
-// The start of the local minute holding `ms`.
-qint64 localMinuteStart(qint64 ms) {
-    const qint64 offset = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
-    const qint64 local = ms + offset;
-    qint64 floored = local - local % kMinuteMs;
-    if (local % kMinuteMs < 0)
-        floored -= kMinuteMs;
-    return floored - offset;
-}
-
-// Writes a new alarm id into a kanban row without stamping LastModified: re-arming is not a change
-// the other devices need to see.
-void storeAlarmIdNT(const char* table, qint64 id, qint64 alarmId) {
-    Connection& c = AppDatabase::instance().connection();
-    auto stmt = c.prepare(std::string("UPDATE ") + table + " SET AlarmId = ? WHERE Id = ?");
-    stmt->bind(1, static_cast<int64_t>(alarmId));
-    stmt->bind(2, static_cast<int64_t>(id));
-    stmt->exec();
-}
 
 } // namespace
 
@@ -71,7 +48,26 @@ qint64 ReminderCron::wallMinute(qint64 ms) {
 
 void ReminderCron::start() {
     lastMinute_ = wallMinute(QDateTime::currentMSecsSinceEpoch());
+    tick();
     armTimer();
+}
+
+void ReminderCron::tick() {
+    ++ticks_;
+    // A weekly pass re-arms what is due from now on: after the notifications it would re-arm a reminder
+    // of this minute that they had just shown, and it would show again at the next tick. The cleaning of
+    // the other ticks comes after them, so that it cannot take what they still show (up to a day late).
+    bool passDue = false;
+    try {
+        passDue = Clock::now() >= SharedPrefs::instance().getLastAutoScheduleAlarmTime();
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("_doSchedule() - failed with error = ") + QString::fromUtf8(e.what()));
+    }
+    if (passDue)
+        armComingWeek();
+    showDueNotifications();
+    if (!passDue)
+        armComingWeek();
 }
 
 void ReminderCron::armTimer() {
@@ -84,9 +80,7 @@ void ReminderCron::onTimer() {
     const qint64 minute = wallMinute(QDateTime::currentMSecsSinceEpoch());
     if (minute != lastMinute_) {
         lastMinute_ = minute;
-        ++ticks_;
-        showDueNotifications();
-        armComingWeek();
+        tick();
     }
     armTimer();
 }
@@ -94,28 +88,18 @@ void ReminderCron::onTimer() {
 void ReminderCron::showDueNotifications() {
     try {
         auto& db = AppDatabase::instance();
-        const qint64 now = localMinuteStart(Clock::now());
+        const qint64 now = ReminderSubject::minuteStart(Clock::now());
         const qint64 from = now - kDayMs;
         const qint64 to = now + kMinuteMs;
+        // A record with several due entries (a snooze beside its reminder, or entries left twice by an
+        // older version) is announced once.
+        std::set<std::pair<int, qint64>> announced;
         for (const TodoEntry& entry : db.todoEntryDao().getAll(from, to)) {
-            switch (entry.entryType) {
-            case 1:
-                if (const auto task = db.planTaskDao().getOne(entry.entryId)) {
-                    if (const auto plan = db.planDao().getOne(task->planId))
-                        AlarmManager::instance().fireNotification(task->comment, QStringLiteral("Plan"), plan->title);
-                }
-                break;
-            case 2:
-                if (const auto card = db.kbCardDao().getOne(entry.entryId))
-                    AlarmManager::instance().fireNotification(card->description, QStringLiteral("Card"), card->name);
-                break;
-            case 3:
-                if (const auto item = db.kbChecklistItemDao().getOne(entry.entryId))
-                    AlarmManager::instance().fireNotification(item->name, QStringLiteral("Checklist"), item->name);
-                break;
-            default:
-                break;
-            }
+            // An entry whose record was completed, moved or deleted (here or on another device) is
+            // dropped without a word.
+            const auto subject = ReminderSubject::find(entry.entryType, entry.entryId);
+            if (subject && subject->remindsAt(entry) && announced.insert({entry.entryType, entry.entryId}).second)
+                AlarmManager::instance().scheduler().fireReminder(subject->notification);
             db.todoEntryDao().deleteOne(entry);
         }
     } catch (const std::exception& e) {
@@ -125,52 +109,17 @@ void ReminderCron::showDueNotifications() {
 
 void ReminderCron::armComingWeek() {
     try {
-        auto& db = AppDatabase::instance();
         auto& prefs = SharedPrefs::instance();
-        auto& alarms = AlarmManager::instance();
-        auto& entries = db.todoEntryDao();
         const qint64 now = Clock::now();
         const qint64 last = prefs.getLastAutoScheduleAlarmTime();
         if (now < last) {
             Log::i(kTag, QStringLiteral("_doSchedule() - less than interval 604800000, so clean outdated entries."));
-            entries.deleteMany(now - kDayMs);
+            AppDatabase::instance().todoEntryDao().deleteMany(now - kDayMs);
             return;
         }
         Log::i(kTag, QStringLiteral("_doSchedule() - run"));
-        const qint64 end = now + kWeekMs;
-        const auto local = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); };
-
-        Transaction transaction;
-        for (PlanTask task : db.planTaskDao().getActiveInRange(now, end)) {
-            const auto old = entries.getOne(task.scheduleId, task.id, 1);
-            if (!db.planDao().getOne(task.planId)) {
-                Log::e(
-                    kTag,
-                    QStringLiteral("_doSchedule() - plan %1 is NOT found for task %2").arg(task.planId).arg(task.id));
-                continue;
-            }
-            if (old)
-                alarms.cancelAlarm(task.scheduleId);
-            task.scheduleId = alarms.setAlarm(task.id, 1, local(task.dateTime));
-            db.planTaskDao().updateScheduleIdNT(task.id, task.scheduleId);
-        }
-
-        const std::string window =
-            " AND RemindTime >= " + std::to_string(now) + " AND RemindTime < " + std::to_string(end);
-        for (const KbCard& card : db.kbCardDao().selectRecords("SELECT * FROM KbCards WHERE Status = 0" + window)) {
-            if (entries.getOne(card.alarmId, card.id, 2))
-                alarms.cancelAlarm(card.alarmId);
-            storeAlarmIdNT("KbCards", card.id, alarms.setAlarm(card.id, 2, local(card.remindTime)));
-        }
-        // A ticked-off item (Status 0) has no reminder any more; arming it would announce done work.
-        for (const KbChecklistItem& item :
-             db.kbChecklistItemDao().selectRecords("SELECT * FROM KbChecklistItems WHERE Status <> 0" + window)) {
-            if (entries.getOne(item.alarmId, item.id, 3))
-                alarms.cancelAlarm(item.alarmId);
-            storeAlarmIdNT("KbChecklistItems", item.id, alarms.setAlarm(item.id, 3, local(item.remindTime)));
-        }
-        transaction.commit();
-        prefs.setLastAutoScheduleAlarmTime(end);
+        WeekArming::rearmAll(now);
+        prefs.setLastAutoScheduleAlarmTime(now + WeekArming::kWindowMs);
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("_doSchedule() - failed with error = ") + QString::fromUtf8(e.what()));
     }

@@ -18,16 +18,20 @@ public:
     // A cron that runs nothing until start() (tests drive the jobs by hand).
     ReminderCron();
 
+    // Runs both jobs at once, then at every minute: a reminder whose time passed while the program
+    // was not running (up to a day ago) shows at start rather than a minute later.
+    void start();
+
     void showDueNotifications();
     void armComingWeek();
 
-    // How many minute ticks ran both jobs.
+    // How many times both jobs ran, the run at start included.
     int tickCount() const { return ticks_; }
 
 private:
-    void start();
     void armTimer();
     void onTimer();
+    void tick();
     static qint64 wallMinute(qint64 ms);
 
     QTimer timer_;

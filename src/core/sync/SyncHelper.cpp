@@ -4,6 +4,7 @@
 #include "core/base/Log.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/DeletionDao.h"
+#include "core/reminder/AlarmManager.h"
 #include "core/sync/DataPuller.h"
 #include "core/sync/DataPusher.h"
 #include "core/sync/SyncPoints.h"
@@ -125,6 +126,7 @@ int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPu
             DataPuller puller(onPullProgress, *syncPoints);
             const DataPuller::Result pulled = puller.pullChanges();
             Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
+            AlarmManager::instance().armPulledRecords();
             result = pulled.code;
             if (pulled.code == 0) {
                 // Only the deletions that exist before the push reads them are forgotten afterwards; one

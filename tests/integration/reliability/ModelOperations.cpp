@@ -111,8 +111,7 @@ std::string ModelOperations::checkPlanTask() {
         task->scheduleId =
             AlarmManager::instance().setAlarm(task->id, 1, QDateTime::fromMSecsSinceEpoch(task->dateTime));
     } else {
-        if (task->scheduleId > 0)
-            AlarmManager::instance().cancelAlarm(task->scheduleId);
+        AlarmManager::instance().cancelAlarm(task->id, TodoEntry::kPlanTask);
         task->scheduleId = 0;
     }
     AppDatabase::instance().planTaskDao().replaceOne(*task);

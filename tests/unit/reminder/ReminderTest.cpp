@@ -1,69 +1,14 @@
-#include "core/base/SharedPrefs.h"
-#include "core/db/AppDatabase.h"
-#include "core/db/dao/PlanDao.h"
-#include "core/db/dao/PlanTaskDao.h"
-#include "core/db/dao/TodoEntryDao.h"
-#include "core/reminder/AlarmManager.h"
-#include "core/reminder/DBusNotifier.h"
-#include "core/reminder/ReminderCron.h"
-#include "core/reminder/RecordingNotifier.h"
-#include "support/TestHome.h"
+#include "ReminderFixture.h"
 
-#include <gtest/gtest.h>
+#include "core/base/SharedPrefs.h"
+#include "core/reminder/DBusNotifier.h"
 
 #include <set>
 #include <thread>
 #include <tuple>
 
 using namespace orbit;
-
-namespace {
-
-QDateTime local(int y, int m, int d, int h, int min, int s = 0) {
-    return QDateTime(QDate(y, m, d), QTime(h, min, s));
-}
-qint64 ms(const QDateTime& t) {
-    return t.toMSecsSinceEpoch();
-}
-
-constexpr qint64 kWeek = 604800000;
-
-class ReminderTest : public ::testing::Test {
-protected:
-    ReminderTest() {
-        auto recording = std::make_unique<RecordingNotifier>();
-        notifier = recording.get();
-        AlarmManager::instance().scheduler().setNotifier(std::move(recording));
-    }
-
-    test::TestHome home;
-    ScopedFakeClock clock{ms(local(2024, 6, 3, 10, 5, 12))};
-    AppDatabase& db = AppDatabase::instance();
-    AlarmManager& alarms = AlarmManager::instance();
-    RecordingNotifier* notifier = nullptr;
-    ReminderCron cron; // not started: the tests drive the jobs
-
-    PlanTask addTask(qint64 id, qint64 planId, qint64 dateTime, bool arm = true) {
-        PlanTask t = PlanTask::make({.dateTime = dateTime, .id = id, .planId = planId, .comment = "<i>task</i>"});
-        if (arm)
-            t.scheduleId = alarms.setAlarm(id, 1, QDateTime::fromMSecsSinceEpoch(dateTime));
-        db.planTaskDao().insertOne(t);
-        return t;
-    }
-    void addPlan(qint64 id, const QString& title) {
-        Plan p = Plan::make({.id = id, .nextEventDateTime = 0, .title = title, .entryTotalNumber = 1});
-        db.planDao().insertOne(p);
-    }
-    void sql(const std::string& statement) { db.connection().exec(statement); }
-    std::vector<QString> shownTitles() const {
-        std::vector<QString> out;
-        for (const auto& s : notifier->shown)
-            out.push_back(s.title);
-        return out;
-    }
-};
-
-} // namespace
+using namespace orbit::test;
 
 TEST_F(ReminderTest, alarmIdsStartAtOneAndAreNeverHandedOutTwice) {
     EXPECT_EQ(alarms.setAlarm(1, 1, local(2024, 6, 3, 12, 0)), 1);
@@ -90,7 +35,7 @@ TEST_F(ReminderTest, alarmIdsStartAtOneAndAreNeverHandedOutTwice) {
     EXPECT_EQ(*all.begin(), 2);
 }
 
-TEST_F(ReminderTest, entriesStoreTheTimeAndCancelByAlarmId) {
+TEST_F(ReminderTest, entriesStoreTheTimeAndCancelByRecord) {
     const qint64 past = ms(local(2024, 6, 1, 8, 0));
     const qint64 id = alarms.setAlarm(77, 2, QDateTime::fromMSecsSinceEpoch(past));
     const auto entry = db.todoEntryDao().getOne(id, 77, 2);
@@ -98,8 +43,8 @@ TEST_F(ReminderTest, entriesStoreTheTimeAndCancelByAlarmId) {
     EXPECT_EQ(entry->remindTime, past); // kept although in the past
     EXPECT_EQ(entry->id.size(), 36);
     EXPECT_FALSE(db.todoEntryDao().getOne(id, 77, 1).has_value());
-    alarms.cancelAlarm(id);
-    alarms.cancelAlarm(id); // stale id: nothing to delete, no error
+    alarms.cancelAlarm(77, 2);
+    alarms.cancelAlarm(77, 2); // nothing left to delete, no error
     EXPECT_EQ(db.todoEntryDao().count(), 0);
 }
 
@@ -128,7 +73,11 @@ TEST_F(ReminderTest, notificationWindowRunsFromADayAgoToTheEndOfTheMinute) {
         EXPECT_EQ(db.todoEntryDao().getOne(task->scheduleId, c.taskId, 1).has_value(), !c.shownAt1005) << c.taskId;
     }
     ASSERT_FALSE(notifier->shown.empty());
-    EXPECT_EQ(notifier->shown[0], (RecordingNotifier::Shown{"Plan title", "Plan", "<i>task</i>"}));
+    const Notification& first = notifier->shown[0];
+    EXPECT_EQ(first.title, "Plan title");
+    EXPECT_EQ(first.subtitle, "Plan");
+    EXPECT_EQ(first.body, "<i>task</i>");
+    EXPECT_EQ(first.entryType, TodoEntry::kPlanTask);
 
     clock->set(ms(local(2024, 6, 3, 10, 6, 0)));
     cron.showDueNotifications();
@@ -156,11 +105,14 @@ TEST_F(ReminderTest, notificationTextsPerEntryType) {
     alarms.setAlarm(30, 7, QDateTime::fromMSecsSinceEpoch(now)); // unknown type
 
     cron.showDueNotifications();
-    std::set<std::tuple<QString, QString, QString>> shown;
+    // Each notification names the record it reminds of, for its snooze and open answers.
+    std::set<std::tuple<QString, QString, QString, int, qint64>> shown;
     for (const auto& s : notifier->shown)
-        shown.insert({s.title, s.subtitle, s.body});
-    const std::set<std::tuple<QString, QString, QString>> expected{
-        {"P", "Plan", "<i>task</i>"}, {"Card name", "Card", "card body"}, {"Item", "Checklist", "Item"}};
+        shown.insert({s.title, s.subtitle, s.body, s.entryType, s.entryId});
+    const std::set<std::tuple<QString, QString, QString, int, qint64>> expected{
+        {"P", "Plan", "<i>task</i>", 1, 10},
+        {"Card name", "Card", "card body", 2, 20},
+        {"Item", "Checklist", "Item", 3, 30}};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(notifier->shown.size(), 3u);
     EXPECT_EQ(db.todoEntryDao().count(), 0); // every entry is consumed, shown or not
@@ -172,7 +124,7 @@ TEST_F(ReminderTest, aTaskWhosePlanIsGoneOrThatIsDoneIsNotAnnounced) {
     PlanTask done = addTask(11, 1, ms(local(2024, 6, 3, 10, 5)));
     addTask(20, 2, ms(local(2024, 6, 3, 10, 5))); // plan 2 does not exist
     // Marking done before the time cancels the reminder.
-    alarms.cancelAlarm(done.scheduleId);
+    alarms.cancelAlarm(done.id, TodoEntry::kPlanTask);
     done.scheduleId = 0;
     db.planTaskDao().replaceOne(done);
 

@@ -48,6 +48,15 @@ int TodoEntryDao::deleteByAlarmId(qint64 alarmId) {
     return int(c.changes());
 }
 
+int TodoEntryDao::deleteForEntry(int entryType, qint64 entryId) {
+    Connection& c = conn();
+    auto stmt = c.prepare("DELETE FROM TodoEntries WHERE entry_type = ? AND entry_id = ?");
+    stmt->bind(1, entryType);
+    stmt->bind(2, static_cast<int64_t>(entryId));
+    stmt->exec();
+    return int(c.changes());
+}
+
 int TodoEntryDao::deleteMany(qint64 before) {
     Connection& c = conn();
     auto stmt = c.prepare("DELETE FROM TodoEntries WHERE remind_time > 0 AND remind_time <= ?");
@@ -84,6 +93,17 @@ std::optional<TodoEntry> TodoEntryDao::getOne(qint64 alarmId, qint64 entryId, in
     if (!stmt->executeStep())
         return std::nullopt;
     return readEntry(*stmt);
+}
+
+std::vector<TodoEntry> TodoEntryDao::getForEntry(int entryType, qint64 entryId) {
+    auto stmt = conn().prepare("SELECT id, alarm_id, remind_time, entry_type, entry_id FROM TodoEntries "
+                               "WHERE entry_type = ? AND entry_id = ?");
+    stmt->bind(1, entryType);
+    stmt->bind(2, static_cast<int64_t>(entryId));
+    std::vector<TodoEntry> rows;
+    while (stmt->executeStep())
+        rows.push_back(readEntry(*stmt));
+    return rows;
 }
 
 qint64 TodoEntryDao::count() {

@@ -84,8 +84,12 @@ void KbCard::setDone(bool done) {
 }
 
 void KbCard::updateStatus() {
-    if (listCount > 0)
-        setDone(listDoneCount >= listCount);
+    if (listCount <= 0)
+        return;
+    const bool hadReminder = hasReminder();
+    setDone(listDoneCount >= listCount);
+    if (status == 1 && hadReminder)
+        resetReminder();
 }
 
 bool KbCard::hasReminder() const {

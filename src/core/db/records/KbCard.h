@@ -86,7 +86,9 @@ struct KbCard {
     // they are now), else 0. Writes nothing.
     void setDone(bool done);
     // Follows the checklists: done exactly when all are complete. A card without checklists keeps its
-    // status.
+    // status. A card that becomes done here loses its reminder, as one marked done by hand does; the
+    // caller cancels the alarm (AlarmManager::cancelAlarm of the card), and an entry left armed is
+    // dropped when due, as the card is done.
     void updateStatus();
     // A reminder counts only while the card is open.
     bool hasReminder() const;
