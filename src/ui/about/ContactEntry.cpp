@@ -24,13 +24,21 @@ ContactEntry::ContactEntry(const QString& caption, const QString& value, QWidget
     auto* captionLabel = new QLabel(caption, this);
     captionLabel->setObjectName(QStringLiteral("contactCaption"));
     Theme::setTextStyle(captionLabel, TextStyle::bodySmall);
-    Theme::setStyleProperty(captionLabel, "tone", QStringLiteral("secondary"));
+    Theme::setTone(captionLabel, Tone::secondary);
     auto* valueLabel = new QLabel(value, this);
     valueLabel->setObjectName(QStringLiteral("contactValue"));
     Theme::setTextStyle(valueLabel, TextStyle::titleMedium);
     layout->addWidget(captionLabel);
     layout->addWidget(valueLabel);
-    Theme::setStyleProperty(this, "hovered", false);
+    const Theme& theme = Theme::current();
+    setAttribute(Qt::WA_Hover);
+    setStyleSheet(
+        QStringLiteral("QFrame#contactEntry { background: %1; border-radius: 12px; border: 2px solid transparent; }\n"
+                       "QFrame#contactEntry:hover { background: %2; }\n"
+                       "QFrame#contactEntry:focus { border: 2px solid %3; }\n")
+            .arg(Theme::cssColor(theme.color(ColorRole::surfaceVariant)),
+                 Theme::cssColor(theme.color(ColorRole::surfaceVariant).darker(theme.isDark() ? 85 : 106)),
+                 Theme::cssColor(theme.color(ColorRole::primary))));
 }
 
 void ContactEntry::mouseReleaseEvent(QMouseEvent* event) {
@@ -44,16 +52,6 @@ void ContactEntry::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-void ContactEntry::enterEvent(QEnterEvent* event) {
-    Theme::setStyleProperty(this, "hovered", true);
-    QFrame::enterEvent(event);
-}
-
-void ContactEntry::leaveEvent(QEvent* event) {
-    Theme::setStyleProperty(this, "hovered", false);
-    QFrame::leaveEvent(event);
 }
 
 } // namespace orbit

@@ -5,8 +5,8 @@
 #include "ui/about/ContactEntry.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/Theme.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/AppShell.h"
@@ -33,7 +33,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     hiddenAbout_->setObjectName(QStringLiteral("hiddenAboutButton"));
     hiddenAbout_->setAccessibleName(tr("About"));
     hiddenAbout_->setToolTip(QString());
-    Theme::setStyleProperty(hiddenAbout_, "invisible", true);
+    hiddenAbout_->setStyleSheet(QStringLiteral("QToolButton, QToolButton:hover { background: transparent; }"));
     connect(hiddenAbout_, &QToolButton::clicked, this, &TabAboutView::showAboutDialog);
     header->addTrailing(hiddenAbout_);
     layout->addWidget(header);
@@ -42,7 +42,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     thanks->setObjectName(QStringLiteral("aboutThanks"));
     thanks->setWordWrap(true);
     Theme::setTextStyle(thanks, TextStyle::displayLarge);
-    Theme::setStyleProperty(thanks, "tone", QStringLiteral("secondary"));
+    Theme::setTone(thanks, Tone::secondary);
     layout->addWidget(thanks);
     layout->addSpacing(Theme::kSpace2);
 
@@ -75,7 +75,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
 
     auto* divider = new QFrame(this);
     divider->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleProperty(divider, "divider", true);
+    Theme::setSurface(divider, Surface::divider);
     layout->addWidget(divider);
 
     auto* terms = new QHBoxLayout;
@@ -85,7 +85,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     auto* privacy = new QPushButton(tr("Privacy Policy"), this);
     privacy->setObjectName(QStringLiteral("privacyTermsButton"));
     for (QPushButton* button : {service, privacy}) {
-        Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("text"));
+        Theme::setButtonStyle(button, ButtonStyle::text);
         terms->addWidget(button);
     }
     terms->addStretch(1);
@@ -98,7 +98,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     version_->setObjectName(QStringLiteral("aboutVersion"));
     version_->setAlignment(Qt::AlignCenter);
     Theme::setTextStyle(version_, TextStyle::bodySmall);
-    Theme::setStyleProperty(version_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(version_, Tone::secondary);
     layout->addWidget(version_);
 }
 
@@ -114,7 +114,7 @@ QString TabAboutView::versionText() {
 void TabAboutView::showAboutDialog() {
     auto* alert =
         new AlertDialog(this, AppShell::title(),
-                    versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
+                        versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
     alert->setObjectName(QStringLiteral("aboutDialog"));
     alert->addAction(tr("Close"), {}, true, QStringLiteral("aboutClose"));
     alert->present();

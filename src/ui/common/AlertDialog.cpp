@@ -17,7 +17,7 @@ constexpr int kAlertWidth = 400;
 AlertDialog::AlertDialog(QWidget* context, const QString& title, const QString& message) : OverlayDialog(context) {
     setWindowTitle(title);
     setDismissOnScrim(true);
-    Theme::setStyleProperty(panel(), "alert", true);
+    Theme::setPanelShape(panel(), PanelShape::alert);
     layout_ = new QVBoxLayout(panel());
     layout_->setContentsMargins(Theme::kSpace6, Theme::kSpace6, Theme::kSpace6, Theme::kSpace6);
     layout_->setSpacing(Theme::kSpace4);
@@ -31,7 +31,7 @@ AlertDialog::AlertDialog(QWidget* context, const QString& title, const QString& 
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Theme::setTextStyle(message_, TextStyle::bodyMedium);
-    Theme::setStyleProperty(message_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(message_, Tone::secondary);
     message_->setVisible(!message.isEmpty());
     layout_->addWidget(message_);
     actionRow_ = new QWidget(panel());
@@ -50,12 +50,12 @@ void AlertDialog::setContent(QWidget* content) {
 }
 
 QPushButton* AlertDialog::addAction(const QString& text, std::function<void()> onClick, bool closes,
-                                const QString& objectName) {
+                                    const QString& objectName) {
     // Alerts with an explicit choice are answered by their buttons only.
     setDismissOnScrim(false);
     auto* button = new QPushButton(text, actionRow_);
     button->setObjectName(objectName);
-    Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("text"));
+    Theme::setButtonStyle(button, ButtonStyle::text);
     connect(button, &QPushButton::clicked, this, [this, onClick = std::move(onClick), closes] {
         if (onClick)
             onClick();

@@ -16,7 +16,7 @@ TextField::TextField(const QString& label, const QString& hint, QWidget* parent)
     label_ = new QLabel(label, this);
     label_->setObjectName(QStringLiteral("fieldLabel"));
     Theme::setTextStyle(label_, TextStyle::bodySmall);
-    Theme::setStyleProperty(label_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(label_, Tone::secondary);
     layout->addWidget(label_);
     edit_ = new QLineEdit(this);
     edit_->setPlaceholderText(hint);
@@ -29,7 +29,7 @@ TextField::TextField(const QString& label, const QString& hint, QWidget* parent)
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("fieldError"));
     Theme::setTextStyle(error_, TextStyle::bodySmall);
-    Theme::setStyleProperty(error_, "tone", QStringLiteral("error"));
+    Theme::setTone(error_, Tone::error);
     error_->hide();
     layout->addWidget(error_);
     setFocusProxy(edit_);
@@ -54,7 +54,7 @@ QString TextField::label() const {
 void TextField::setError(const QString& message) {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
-    Theme::setStyleProperty(edit_, "error", !message.isEmpty());
+    updateFieldStyle();
 }
 
 QString TextField::error() const {
@@ -70,7 +70,17 @@ void TextField::setDigitsOnly(int maximum) {
 
 void TextField::setReadOnlyField(bool readOnly) {
     edit_->setReadOnly(readOnly);
-    Theme::setStyleProperty(edit_, "readOnlyField", readOnly);
+    updateFieldStyle();
+}
+
+void TextField::updateFieldStyle() {
+    // A message on a read-only field still needs its red border to be seen.
+    FieldStyle style = FieldStyle::outlined;
+    if (!error_->text().isEmpty())
+        style = FieldStyle::error;
+    else if (edit_->isReadOnly())
+        style = FieldStyle::readOnly;
+    Theme::setFieldStyle(edit_, style);
 }
 
 } // namespace orbit

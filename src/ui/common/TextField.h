@@ -27,6 +27,8 @@ public:
     void setReadOnlyField(bool readOnly);
 
 private:
+    void updateFieldStyle();
+
     QLabel* label_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QLabel* error_ = nullptr;

@@ -34,8 +34,11 @@ UnavailableView::UnavailableView(const QString& icon, const QString& title, cons
     heading->setObjectName(QStringLiteral("unavailableTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    Theme::setTextStyle(heading, TextStyle::titleMedium);
-    Theme::setStyleProperty(heading, "tone", QStringLiteral("secondary"));
+    // Bold rather than the title style's medium weight: the one line that says why the list is empty.
+    QFont bold = Theme::current().font(TextStyle::titleMedium);
+    bold.setWeight(QFont::Bold);
+    heading->setFont(bold);
+    Theme::setTone(heading, Tone::secondary);
     layout->addWidget(heading);
     if (!subtitle.isEmpty()) {
         auto* below = new QLabel(subtitle, column);
@@ -43,7 +46,7 @@ UnavailableView::UnavailableView(const QString& icon, const QString& title, cons
         below->setAlignment(Qt::AlignCenter);
         below->setWordWrap(true);
         Theme::setTextStyle(below, TextStyle::bodySmall);
-        Theme::setStyleProperty(below, "tone", QStringLiteral("secondary"));
+        Theme::setTone(below, Tone::secondary);
         layout->addWidget(below);
     }
     outer->addWidget(column, 0, Qt::AlignHCenter);

@@ -8,10 +8,29 @@
 
 namespace orbit {
 
+namespace {
+
+// The rail's own look: the column in the variant surface, and every button shaped as the indicator pill,
+// filled on the selected destination.
+QString railStyleSheet() {
+    const Theme& theme = Theme::current();
+    return QStringLiteral("QWidget#navigationRail { background: %1; }\n"
+                          "QToolButton { border-radius: %2px; min-width: %3px; max-width: %3px; min-height: %4px;"
+                          " max-height: %4px; }\n"
+                          "QToolButton:checked, QToolButton:checked:hover { background: %5; }\n")
+        .arg(Theme::cssColor(theme.color(ColorRole::surfaceVariant)))
+        .arg(Theme::kIndicatorHeight / 2)
+        .arg(Theme::kIndicatorWidth)
+        .arg(Theme::kIndicatorHeight)
+        .arg(Theme::cssColor(theme.color(ColorRole::primaryContainer)));
+}
+
+} // namespace
+
 NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigationRail"));
     setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleProperty(this, "surface", QStringLiteral("rail"));
+    setStyleSheet(railStyleSheet());
     setFixedWidth(Theme::kRailWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, Theme::kSpace6, 0, Theme::kSpace6);
@@ -33,7 +52,6 @@ void NavigationRail::addDestination(const QString& icon, const QString& text) {
     button->setIcon(IconProvider::icon(icon, theme.color(ColorRole::onSurfaceVariant), theme.color(ColorRole::primary),
                                        QColor(), Theme::kIconSize));
     button->setCheckable(true);
-    Theme::setStyleProperty(button, "railDestination", true);
     // Exclusivity is kept here rather than by a button group, which would let Tab reach only the
     // checked destination.
     const int index = count();
@@ -47,7 +65,6 @@ void NavigationRail::addDestination(const QString& icon, const QString& text) {
 
 IconButton* NavigationRail::addAction(const QString& icon, const QString& text) {
     auto* button = new IconButton(icon, text, this);
-    Theme::setStyleProperty(button, "railDestination", true);
     actions_->addWidget(button, 0, Qt::AlignHCenter);
     return button;
 }
