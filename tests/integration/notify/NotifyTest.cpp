@@ -71,7 +71,6 @@ protected:
         AlarmManager::instance().scheduler().setNotifier(std::move(notifier));
     }
     void TearDown() override {
-        PlanModel::dispose();
         AlarmManager::instance().scheduler().setNotifier(std::make_unique<DBusNotifier>());
         QDBusConnection::disconnectFromBus(QStringLiteral("listener") + suffix);
         QDBusConnection::disconnectFromBus(QStringLiteral("client") + suffix);
@@ -90,7 +89,7 @@ TEST_F(NotifyTest, aReminderForTheNextMinuteRaisesANotification) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 6, 3), QTime(10, 4, 30)).toMSecsSinceEpoch());
     ReminderCron cron;
     const QDateTime due(QDate(2024, 6, 3), QTime(10, 5, 20));
-    const qint64 planId = PlanModel::instance().createCustomPlan(due, QStringLiteral("Evening review"));
+    const qint64 planId = PlanModel::current()->createCustomPlan(due, QStringLiteral("Evening review"));
     PlanTask task = AppDatabase::instance().planTaskDao().getManyForPlan(planId).front();
     task.comment = QStringLiteral("Read <b>chapter 3</b>");
     AppDatabase::instance().planTaskDao().replaceOne(task);
