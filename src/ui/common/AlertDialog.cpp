@@ -1,5 +1,7 @@
 #include "ui/common/AlertDialog.h"
 
+#include "ui/common/ActionGuard.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QFrame>
@@ -21,12 +23,12 @@ AlertDialog::AlertDialog(QWidget* context, const QString& title, const QString& 
     layout_ = new QVBoxLayout(panel());
     layout_->setContentsMargins(Theme::kSpace6, Theme::kSpace6, Theme::kSpace6, Theme::kSpace6);
     layout_->setSpacing(Theme::kSpace4);
-    auto* heading = new QLabel(title, panel());
+    auto* heading = PlainText::label(title, panel());
     heading->setObjectName(QStringLiteral("alertTitle"));
     heading->setWordWrap(true);
     Theme::setTextStyle(heading, TextStyle::headlineSmall);
     layout_->addWidget(heading);
-    message_ = new QLabel(message, panel());
+    message_ = PlainText::label(message, panel());
     message_->setObjectName(QStringLiteral("alertMessage"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -65,6 +67,16 @@ QPushButton* AlertDialog::addAction(const QString& text, std::function<void()> o
     actions_->addWidget(button);
     actionRow_->setVisible(true);
     layoutPanel();
+    return button;
+}
+
+QPushButton* AlertDialog::addWriteAction(const QString& text, const QString& failureText, std::function<void()> write,
+                                         const QString& objectName) {
+    QPushButton* button = addAction(text, {}, false, objectName);
+    connect(button, &QPushButton::clicked, this, [this, failureText, write = std::move(write)] {
+        if (ActionGuard::run(this, failureText, write))
+            close();
+    });
     return button;
 }
 

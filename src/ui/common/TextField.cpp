@@ -1,10 +1,10 @@
 #include "ui/common/TextField.h"
 
+#include "ui/common/LimitedLineEdit.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -13,20 +13,20 @@ TextField::TextField(const QString& label, const QString& hint, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Theme::kSpace1);
-    label_ = new QLabel(label, this);
+    label_ = PlainText::label(label, this);
     label_->setObjectName(QStringLiteral("fieldLabel"));
     Theme::setTextStyle(label_, TextStyle::bodySmall);
     Theme::setTone(label_, Tone::secondary);
     layout->addWidget(label_);
-    edit_ = new QLineEdit(this);
+    edit_ = new LimitedLineEdit(this);
     edit_->setPlaceholderText(hint);
     // Long hints are cut in narrow fields; the tooltip keeps them readable.
-    edit_->setToolTip(hint);
+    PlainText::setToolTip(edit_, hint);
     edit_->setAccessibleName(label);
     edit_->setAccessibleDescription(hint);
     label_->setBuddy(edit_);
     layout->addWidget(edit_);
-    error_ = new QLabel(this);
+    error_ = PlainText::label(QString(), this);
     error_->setObjectName(QStringLiteral("fieldError"));
     Theme::setTextStyle(error_, TextStyle::bodySmall);
     Theme::setTone(error_, Tone::error);
@@ -61,10 +61,13 @@ QString TextField::error() const {
     return error_->isHidden() ? QString() : error_->text();
 }
 
+void TextField::setInputLimit(int limit) {
+    edit_->setInputLimit(limit);
+}
+
 void TextField::setDigitsOnly(int maximum) {
-    edit_->setMaxLength(maximum);
-    edit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maximum)), edit_));
+    edit_->setInputLimit(maximum);
+    edit_->setCharacterFilter([](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     edit_->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/common/UnavailableView.h"
 
 #include "ui/common/IconProvider.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ UnavailableView::UnavailableView(const QString& icon, const QString& title, cons
     glyph->setPixmap(IconProvider::pixmap(icon, grey, kIconPixels, devicePixelRatioF()));
     glyph->setAlignment(Qt::AlignCenter);
     layout->addWidget(glyph);
-    auto* heading = new QLabel(title, column);
+    auto* heading = PlainText::label(title, column);
     heading->setObjectName(QStringLiteral("unavailableTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
@@ -41,7 +42,7 @@ UnavailableView::UnavailableView(const QString& icon, const QString& title, cons
     Theme::setTone(heading, Tone::secondary);
     layout->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        auto* below = new QLabel(subtitle, column);
+        auto* below = PlainText::label(subtitle, column);
         below->setObjectName(QStringLiteral("unavailableSubtitle"));
         below->setAlignment(Qt::AlignCenter);
         below->setWordWrap(true);
