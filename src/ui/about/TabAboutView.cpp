@@ -5,6 +5,7 @@
 #include "ui/about/ContactEntry.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
@@ -32,6 +33,8 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     hiddenAbout_ = new QToolButton;
     hiddenAbout_->setObjectName(QStringLiteral("hiddenAboutButton"));
     hiddenAbout_->setAccessibleName(tr("About"));
+    // Not drawn, so not a Tab stop either: a keyboard user would land on nothing visible.
+    hiddenAbout_->setFocusPolicy(Qt::NoFocus);
     hiddenAbout_->setToolTip(QString());
     hiddenAbout_->setStyleSheet(QStringLiteral("QToolButton, QToolButton:hover { background: transparent; }"));
     connect(hiddenAbout_, &QToolButton::clicked, this, &TabAboutView::showAboutDialog);
@@ -46,9 +49,9 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(thanks);
     layout->addSpacing(Theme::kSpace2);
 
-    for (const QString& text : {tr("'Orbit On Desktop' for MacOS is an auxiliary tool for 'Orbit To do' for iOS."),
+    for (const QString& text : {tr("'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS."),
                                 tr("If you have any questions, please feel free to contact us.")}) {
-        auto* line = new QLabel(text, this);
+        auto* line = PlainText::label(text, this);
         line->setWordWrap(true);
         Theme::setTextStyle(line, TextStyle::bodyLarge);
         layout->addWidget(line);

@@ -56,7 +56,12 @@ void NavigationRail::addDestination(const QString& icon, const QString& text) {
     // checked destination.
     const int index = count();
     buttons_.append(button);
-    connect(button, &QToolButton::clicked, this, [this, index] {
+    // Every way of activating a destination ends in a toggle: a click, Space, and the accessibility
+    // "press" and "toggle" actions (the last one toggles without clicking). Activating the selected
+    // destination again toggles it off; it stays selected and is rebuilt, as a click on another would be.
+    connect(button, &QToolButton::toggled, this, [this, index](bool) {
+        if (updating_)
+            return;
         setSelectedIndex(index);
         Q_EMIT destinationSelected(index);
     });
@@ -70,8 +75,11 @@ IconButton* NavigationRail::addAction(const QString& icon, const QString& text) 
 }
 
 void NavigationRail::setSelectedIndex(int index) {
+    const bool wasUpdating = updating_;
+    updating_ = true;
     for (int i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setChecked(i == index);
+    updating_ = wasUpdating;
 }
 
 int NavigationRail::selectedIndex() const {
