@@ -23,14 +23,14 @@ struct Row {
 };
 
 // "1a 2b" is the list of two rows: id 1 with text "a", id 2 with text "b".
-std::vector<Row> rowsOf(const QString& spec) {
+std::vector<Row> rowsOf(const QString& listed) {
     std::vector<Row> rows;
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& item : listed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         rows.push_back(Row{item.left(item.size() - 1).toLongLong(), item.right(1)});
     return rows;
 }
 
-QString specOf(const std::vector<Row>& rows) {
+QString listedOf(const std::vector<Row>& rows) {
     QStringList items;
     for (const Row& row : rows)
         items << QString::number(row.id) + row.text;
@@ -100,7 +100,7 @@ TEST_P(LiveListModelDiff, emitsTheSmallestSignalsAndEndsOnTheNewRows) {
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(testerWarnings(), QStringList());
-    EXPECT_EQ(specOf(model.rows()), QString::fromLatin1(c.after));
+    EXPECT_EQ(listedOf(model.rows()), QString::fromLatin1(c.after));
     ASSERT_EQ(model.rowCount(), int(model.rows().size()));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(model.index(row).data(LiveListModelBase::RecordRole).value<Row>(), model.record(row));
