@@ -260,6 +260,20 @@
     </message>
 </context>
 <context>
+    <name>orbit::AppShell</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::BusyMask</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在加载</translation>
+    </message>
+</context>
+<context>
     <name>orbit::EmailLoginDialog</name>
     <message>
         <source>Login with email</source>
@@ -330,20 +344,6 @@
     </message>
 </context>
 <context>
-    <name>orbit::TitledDialog</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::BusyMask</name>
-    <message>
-        <source>Loading</source>
-        <translation>正在加载</translation>
-    </message>
-</context>
-<context>
     <name>orbit::KanbanModel</name>
     <message>
         <source>To-do list</source>
@@ -359,13 +359,6 @@
     <message>
         <source>Settings</source>
         <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::AppShell</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
     </message>
 </context>
 <context>
@@ -395,6 +388,29 @@
     <message>
         <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
         <translation>Orbit 将数据保存在 %1。该文件未被改动；请将其移走或恢复备份，然后重新启动 Orbit。</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be used.</source>
+        <translation>无法使用数据文件夹。</translation>
+    </message>
+    <message>
+        <source>Orbit keeps your data in %1, but no file can be created or written there. Check that the folder exists and that you may write to it, then start Orbit again.</source>
+        <translation>Orbit 将数据保存在 %1，但无法在该处创建或写入文件。请检查该文件夹是否存在以及您是否有写入权限，然后重新启动 Orbit。</translation>
+    </message>
+    <message>
+        <source>Orbit could not start.</source>
+        <translation>Orbit 无法启动。</translation>
+    </message>
+    <message>
+        <source>Your data file was not the cause. The reason is below; please start Orbit again.</source>
+        <translation>原因不在您的数据文件。具体原因见下方；请重新启动 Orbit。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RouteBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -491,10 +507,6 @@
         <translation>感谢您使用《Orbit》桌面端</translation>
     </message>
     <message>
-        <source>&apos;Orbit On Desktop&apos; for MacOS is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
-        <translation>《Orbit》桌面端是iOS《Orbit》的桌面辅助工具。</translation>
-    </message>
-    <message>
         <source>If you have any questions, please feel free to contact us.</source>
         <translation>如果您有任何问题,请随时与我们联系。</translation>
     </message>
@@ -537,6 +549,10 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <translation>《Orbit》桌面端是iOS《Orbit》的桌面辅助工具。</translation>
     </message>
 </context>
 <context>
@@ -630,6 +646,13 @@
     <message>
         <source>minute</source>
         <translation>分钟</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TitledDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

@@ -260,6 +260,20 @@
     </message>
 </context>
 <context>
+    <name>orbit::AppShell</name>
+    <message>
+        <source>Orbit On Desktop</source>
+        <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::BusyMask</name>
+    <message>
+        <source>Loading</source>
+        <translation>正在載入</translation>
+    </message>
+</context>
+<context>
     <name>orbit::EmailLoginDialog</name>
     <message>
         <source>Login with email</source>
@@ -330,20 +344,6 @@
     </message>
 </context>
 <context>
-    <name>orbit::TitledDialog</name>
-    <message>
-        <source>Close</source>
-        <translation>關閉</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::BusyMask</name>
-    <message>
-        <source>Loading</source>
-        <translation>正在載入</translation>
-    </message>
-</context>
-<context>
     <name>orbit::KanbanModel</name>
     <message>
         <source>To-do list</source>
@@ -359,13 +359,6 @@
     <message>
         <source>Settings</source>
         <translation>設置</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::AppShell</name>
-    <message>
-        <source>Orbit On Desktop</source>
-        <translation>Orbit桌面版</translation>
     </message>
 </context>
 <context>
@@ -395,6 +388,29 @@
     <message>
         <source>Orbit keeps your data in %1. The file was left as it is; move it away or restore a backup, then start Orbit again.</source>
         <translation>Orbit 將資料儲存在 %1。該檔案未被更動；請將其移走或還原備份，然後重新啟動 Orbit。</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be used.</source>
+        <translation>無法使用資料夾。</translation>
+    </message>
+    <message>
+        <source>Orbit keeps your data in %1, but no file can be created or written there. Check that the folder exists and that you may write to it, then start Orbit again.</source>
+        <translation>Orbit 將資料保存在 %1，但無法在該處建立或寫入檔案。請檢查該資料夾是否存在以及您是否有寫入權限，然後重新啟動 Orbit。</translation>
+    </message>
+    <message>
+        <source>Orbit could not start.</source>
+        <translation>Orbit 無法啟動。</translation>
+    </message>
+    <message>
+        <source>Your data file was not the cause. The reason is below; please start Orbit again.</source>
+        <translation>原因不在您的資料檔案。具體原因見下方；請重新啟動 Orbit。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RouteBar</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -491,10 +507,6 @@
         <translation>感謝您使用《Orbit》桌面端</translation>
     </message>
     <message>
-        <source>&apos;Orbit On Desktop&apos; for MacOS is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
-        <translation>《Orbit》桌面端是iOS《Orbit》的桌面輔助工具。</translation>
-    </message>
-    <message>
         <source>If you have any questions, please feel free to contact us.</source>
         <translation>如果您有任何問題,請隨時與我們聯繫。</translation>
     </message>
@@ -537,6 +549,10 @@
     <message>
         <source>Close</source>
         <translation>關閉</translation>
+    </message>
+    <message>
+        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <translation>《Orbit》桌面端是iOS《Orbit》的桌面輔助工具。</translation>
     </message>
 </context>
 <context>
@@ -630,6 +646,13 @@
     <message>
         <source>minute</source>
         <translation>分鐘</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TitledDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     std::printf("filled %d rows in each of PlanTasks, KbCards, KbChecklistItems in %lld ms\n", kRows,
                 static_cast<long long>(fillTimer.elapsed()));
 
-    CalendarModel& model = CalendarModel::instance();
+    const CalendarModel::Handle handle = CalendarModel::fresh();
+    CalendarModel& model = *handle;
     model.setSelectedMonth({2024, 9}); // a 6-row page: 42 days
     const std::vector<Day> days = model.dayList();
     std::printf("page: %zu days, %s .. %s\n", days.size(), qPrintable(days.front().toDate().toString(Qt::ISODate)),
@@ -163,6 +164,5 @@ int main(int argc, char** argv) {
                 *std::min_element(page.begin(), page.end()), repetitions);
     std::printf("42 per-day queries after one write: median %.2f ms, min %.2f ms\n", median(perDay),
                 *std::min_element(perDay.begin(), perDay.end()));
-    CalendarModel::dispose();
     return 0;
 }

@@ -236,11 +236,18 @@ inline QSet<QWidget*> tabThrough(QWidget* window, int presses) {
     return reached;
 }
 
-// Every control of `root` is reached by Tab, and every icon-only button has an accessible name.
-inline QString checkKeyboardAndNames(QWidget* root) {
-    const QList<QWidget*> controls = controlsOf(root);
+// Every control of `root` is reached by Tab, and every icon-only button has an accessible name. The
+// `hidden` controls are not drawn and must not be Tab stops.
+inline QString checkKeyboardAndNames(QWidget* root, const QList<QWidget*>& hidden = {}) {
+    QList<QWidget*> controls = controlsOf(root);
+    for (QWidget* control : hidden)
+        controls.removeAll(control);
     const QSet<QWidget*> reached = tabThrough(root->window(), int(controls.size()) * 2 + 8);
     QStringList problems;
+    for (QWidget* control : hidden) {
+        if (reached.contains(control))
+            problems << QStringLiteral("a hidden control is a Tab stop: %1").arg(control->objectName());
+    }
     for (QWidget* control : controls) {
         if (!reached.contains(control))
             problems << QStringLiteral("not reachable by Tab: %1 (%2)")

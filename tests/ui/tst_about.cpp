@@ -10,6 +10,8 @@
 #include "ui/common/TermsDialog.h"
 #include "ui/shell/MainView.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +32,8 @@ class TestAbout : public QObject {
 private Q_SLOTS:
     void contactEntriesCopyTheirValue_data();
     void contactEntriesCopyTheirValue();
+    void aboutTextNamesNoOtherSystem_data();
+    void aboutTextNamesNoOtherSystem();
     void versionLineAndHiddenAboutDialog();
     void termsButtons_data();
     void termsButtons();
@@ -40,13 +44,16 @@ private Q_SLOTS:
 void TestAbout::contactEntriesCopyTheirValue_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("byKeyboard");
-    QTest::newRow("WeChat, click") << 0 << false;
-    QTest::newRow("Email, keyboard") << 3 << true;
+    QTest::addColumn<bool>("byAssistiveTechnology");
+    QTest::newRow("WeChat, click") << 0 << false << false;
+    QTest::newRow("Email, keyboard") << 3 << true << false;
+    QTest::newRow("QQ, screen reader") << 2 << false << true;
 }
 
 void TestAbout::contactEntriesCopyTheirValue() {
     QFETCH(int, index);
     QFETCH(bool, byKeyboard);
+    QFETCH(bool, byAssistiveTechnology);
     AppFixture fixture(true);
     TabAboutView* about = openAbout(fixture);
     const QList<ContactEntry*> entries = about->findChildren<ContactEntry*>();
@@ -55,16 +62,44 @@ void TestAbout::contactEntriesCopyTheirValue() {
     QCOMPARE(entries[3]->accessibleName(), QStringLiteral("Email"));
     ContactEntry* entry = entries[index];
     QGuiApplication::clipboard()->clear();
-    if (byKeyboard) {
+    // Assistive technology announces the entries as buttons and can press them.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), entry->accessibleName());
+    if (byAssistiveTechnology) {
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else if (byKeyboard) {
         entry->setFocus();
         QTest::keyClick(entry, Qt::Key_Space);
     } else {
         QTest::mouseClick(entry, Qt::LeftButton);
     }
-    QCOMPARE(QGuiApplication::clipboard()->text(), entry->value());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), entry->value());
     QVERIFY(!entry->value().isEmpty());
     QVERIFY(SnackBar::current());
     QCOMPARE(SnackBar::current()->text(), QStringLiteral("Copied to clipboard"));
+}
+
+void TestAbout::aboutTextNamesNoOtherSystem_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("kernel"); // the kernel type of that system
+    QTest::newRow("macOS") << "macos"
+                           << "darwin";
+    QTest::newRow("Windows") << "windows"
+                             << "winnt";
+    QTest::newRow("Linux") << "linux"
+                           << "linux";
+}
+
+void TestAbout::aboutTextNamesNoOtherSystem() {
+    QFETCH(QString, system);
+    QFETCH(QString, kernel);
+    if (QSysInfo::kernelType() == kernel)
+        QSKIP("the system the program runs on may be named");
+    AppFixture fixture(true);
+    for (QLabel* label : openAbout(fixture)->findChildren<QLabel*>()) {
+        QVERIFY2(!label->text().toLower().contains(system), qPrintable(label->text()));
+    }
 }
 
 void TestAbout::versionLineAndHiddenAboutDialog() {
@@ -77,9 +112,8 @@ void TestAbout::versionLineAndHiddenAboutDialog() {
     QVERIFY(about->hiddenAboutButton()->icon().isNull());
     QVERIFY(about->hiddenAboutButton()->text().isEmpty());
     about->hiddenAboutButton()->click();
-    settle();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
     auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
-    QVERIFY(alert);
     QVERIFY(alert->messageLabel()->text().contains(QString::fromLatin1(version::kVersion)));
 }
 
@@ -97,15 +131,15 @@ void TestAbout::termsButtons() {
     QFETCH(QString, title);
     AppFixture fixture(true, QStringLiteral("zh"));
     openAbout(fixture)->findChild<QPushButton*>(button)->click();
-    settle();
+    QTRY_VERIFY(qobject_cast<TermsDialog*>(OverlayDialog::topmost()));
     auto* terms = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
-    QVERIFY(terms);
     QCOMPARE(terms->titleLabel()->text(), title);
 }
 
 void TestAbout::keyboardReachAndNames() {
     AppFixture fixture(true);
-    const QString problems = checkKeyboardAndNames(openAbout(fixture));
+    TabAboutView* about = openAbout(fixture);
+    const QString problems = checkKeyboardAndNames(about, {about->hiddenAboutButton()});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 

@@ -1,28 +1,44 @@
 // The shared views: dialog frame sizes and closing, the busy mask, toast, snack bar, time input,
-// pickers, terms dialog, context menus and the bottom sheet.
+// pickers, terms dialog, context menus and the bottom sheet; the typed styles, text shown as written,
+// length limits that bind typing only, and failed actions.
 
 #include "UiTestSupport.h"
 
 #include "core/base/FakeClock.h"
-#include "ui/common/ContextMenu.h"
+#include "ui/common/ActionGuard.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BottomSheet.h"
-#include "ui/common/TitledDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/Toast.h"
+#include "ui/common/ContextMenu.h"
 #include "ui/common/IconText.h"
+#include "ui/common/LabelTextFieldView.h"
 #include "ui/common/NumberWheel.h"
+#include "ui/common/PlainText.h"
+#include "ui/common/Prompts.h"
+#include "ui/common/RemoteHtmlView.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TermsDialog.h"
+#include "ui/common/TextField.h"
 #include "ui/common/TimeInputView.h"
-#include "ui/common/Prompts.h"
+#include "ui/common/TitledDialog.h"
+#include "ui/common/Toast.h"
+#include "ui/common/UnavailableView.h"
+#include "ui/shell/TabHeader.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace orbit;
 using namespace orbit::test;
@@ -56,6 +72,17 @@ private Q_SLOTS:
     void termsDialogShowsIndicatorUntilTextArrives();
     void contextMenuOpensByRightClickAndLongPress();
     void bottomSheetSlidesUpWithGivenFractions();
+    void typedStylesChangeTheLook_data();
+    void typedStylesChangeTheLook();
+    void userTextIsShownAsWritten_data();
+    void userTextIsShownAsWritten();
+    void sharedViewsShowTextAsWritten_data();
+    void sharedViewsShowTextAsWritten();
+    void remoteHtmlLoadsNothingFromThisMachine();
+    void lengthLimitBindsTypingNotTheProgram_data();
+    void lengthLimitBindsTypingNotTheProgram();
+    void aThrowingWriteKeepsTheDialogOpenAndSaysSo_data();
+    void aThrowingWriteKeepsTheDialogOpenAndSaysSo();
     void screenshots();
 };
 
@@ -71,10 +98,11 @@ void TestCommonViews::dialogSizesFollowTheWindow() {
     QFETCH(int, size);
     QFETCH(QSize, expected);
     AppFixture fixture(false);
-    auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
+    auto* dialog =
+        new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
     dialog->present();
-    settle();
-    QCOMPARE(dialog->panel()->size(), expected);
+    QTRY_VERIFY(dialog->isVisible());
+    QTRY_COMPARE(dialog->panel()->size(), expected);
     QCOMPARE(dialog->panel()->geometry().center(), QRect(QPoint(0, 0), QSize(1280, 720)).center());
     QVERIFY(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
     QCOMPARE(dialog->titleLabel()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
@@ -85,13 +113,13 @@ void TestCommonViews::dialogClosesOnlyByItsCloseButton() {
     AppFixture fixture(false);
     int closed = 0;
     auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize::small,
-                                QStringLiteral("Title"), nullptr, [&closed] { ++closed; });
+                                    QStringLiteral("Title"), nullptr, [&closed] { ++closed; });
     QPointer<TitledDialog> guard(dialog);
     dialog->present();
-    settle();
-    // A click on the scrim outside the panel leaves it open.
+    QTRY_VERIFY(dialog->isVisible());
+    // A click on the scrim outside the panel leaves it open (a close would be handled at once).
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10));
-    settle();
+    QCoreApplication::processEvents();
     QVERIFY(guard && guard->isVisible());
     QCOMPARE(closed, 0);
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -169,6 +197,18 @@ void TestCommonViews::timeInputStartsAtWholeHoursAndMinutes() {
     QCOMPARE(view.hourWheel()->maximum(), 24);
     QCOMPARE(view.minuteWheel()->maximum(), 59);
     QCOMPARE(view.hourWheel()->size(), QSize(100, 150));
+    // Screen readers read and set the wheels as spin boxes.
+    QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(view.minuteWheel());
+    QVERIFY(wheel);
+    QCOMPARE(wheel->role(), QAccessible::SpinBox);
+    QCOMPARE(wheel->text(QAccessible::Name), QStringLiteral("minute"));
+    QCOMPARE(wheel->text(QAccessible::Value), QString::number(minutes));
+    QVERIFY(wheel->valueInterface());
+    QCOMPARE(wheel->valueInterface()->currentValue().toInt(), minutes);
+    QCOMPARE(wheel->valueInterface()->maximumValue().toInt(), 59);
+    wheel->valueInterface()->setCurrentValue(7);
+    QCOMPARE(view.minutes(), 7);
+    view.minuteWheel()->setValue(minutes);
     // The wheels turn by key and stop at their ends.
     view.show();
     QTest::keyClick(view.minuteWheel(), Qt::Key_Down);
@@ -195,18 +235,17 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     ScopedFakeClock clock(now.toMSecsSinceEpoch());
     QDateTime picked;
     ui::Prompts::pickDateTime(fixture.app, 0, [&picked](QDateTime value) { picked = value; });
-    settle();
+    QTRY_VERIFY(OverlayDialog::topmost());
     auto* datePicker = OverlayDialog::topmost();
-    QVERIFY(datePicker);
     auto* calendar = datePicker->findChild<QCalendarWidget*>();
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 10));
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday); // like the month page, whatever the locale says
     QCOMPARE(calendar->minimumDate(), QDate(2026, 3, 10).addDays(-36500));
     QCOMPARE(calendar->maximumDate(), QDate(2026, 3, 10).addDays(36500));
     calendar->setSelectedDate(QDate(2026, 3, 12));
     QTest::mouseClick(button(datePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
-    settle();
+    QTRY_VERIFY(OverlayDialog::topmost() && OverlayDialog::topmost() != datePicker);
     auto* timePicker = OverlayDialog::topmost();
-    QVERIFY(timePicker && timePicker != datePicker);
     auto* hour = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerHour"));
     auto* minute = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerMinute"));
     QCOMPARE(hour->value(), 10);
@@ -230,27 +269,26 @@ void TestCommonViews::pickersCallNothingWhenDismissedOrViewGone() {
     view->show();
     int calls = 0;
     ui::Prompts::pickDateTime(view, QDateTime(QDate(2026, 5, 1), QTime(9, 15, 30)).toMSecsSinceEpoch(),
-                            [&calls](QDateTime) { ++calls; });
-    settle();
+                              [&calls](QDateTime) { ++calls; });
+    QTRY_VERIFY(OverlayDialog::topmost());
     auto* datePicker = OverlayDialog::topmost();
     QCOMPARE(datePicker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2026, 5, 1));
     if (ending == QLatin1String("cancelDate")) {
         QTest::mouseClick(button(datePicker, QStringLiteral("pickerCancel")), Qt::LeftButton);
-        settle();
-        QCOMPARE(OverlayDialog::topmost(), nullptr);
+        QTRY_COMPARE(OverlayDialog::topmost(), nullptr);
     } else {
         QTest::mouseClick(button(datePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
-        settle();
+        QTRY_VERIFY(OverlayDialog::topmost() && OverlayDialog::topmost() != datePicker);
         auto* timePicker = OverlayDialog::topmost();
-        QVERIFY(timePicker);
         QCOMPARE(timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerMinute"))->value(), 15);
         if (ending == QLatin1String("viewGone"))
             delete view;
         QTest::mouseClick(button(timePicker, ending == QLatin1String("viewGone") ? QStringLiteral("pickerOk")
                                                                                  : QStringLiteral("pickerCancel")),
                           Qt::LeftButton);
+        QTRY_COMPARE(OverlayDialog::topmost(), nullptr);
     }
-    settle();
+    QCoreApplication::processEvents();
     QCOMPARE(calls, 0);
 }
 
@@ -270,9 +308,9 @@ void TestCommonViews::termsDialogShowsIndicatorUntilTextArrives() {
     fixture.gateway->script(QStringLiteral("getTerms"),
                             ok ? FakeGateway::ok(data.toStdString()) : FakeGateway::refused(-9));
     ui::Prompts::showTerms(fixture.app, false);
-    settle(100);
+    QTRY_VERIFY(qobject_cast<TermsDialog*>(OverlayDialog::topmost()));
     auto* dialog = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
-    QVERIFY(dialog);
+    QTRY_VERIFY(!fixture.gateway->calls().isEmpty());
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("《隐私条款》"));
     QCOMPARE(dialog->panel()->size(), QSize(768, 648));
     QCOMPARE(fixture.gateway->calls().last(), QStringLiteral("getTerms privacy,zh-Hans-CN"));
@@ -305,10 +343,14 @@ void TestCommonViews::contextMenuOpensByRightClickAndLongPress() {
     QTRY_VERIFY(ContextMenu::lastMenu());
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(30, 30));
     ContextMenu::lastMenu()->close();
-    // A short click opens nothing.
-    settle();
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(30, 30));
-    settle(ContextMenu::kLongPressMs + 100);
+    QTRY_COMPARE(ContextMenu::lastMenu(), nullptr);
+    // A short click opens nothing: its release cancels the pending long press.
+    auto* longPress = target->findChild<QTimer*>();
+    QVERIFY(longPress);
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(longPress->isActive());
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!longPress->isActive());
     QCOMPARE(ContextMenu::lastMenu(), nullptr);
     Q_UNUSED(clicks);
 }
@@ -324,6 +366,289 @@ void TestCommonViews::bottomSheetSlidesUpWithGivenFractions() {
     QTRY_VERIFY(!guard);
 }
 
+void TestCommonViews::typedStylesChangeTheLook_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("role"); // the colour role the variant shows, -1: only "differs from the default"
+    QTest::newRow("button filled") << "button" << int(ButtonStyle::filled) << int(ColorRole::primary);
+    QTest::newRow("button text") << "button" << int(ButtonStyle::text) << -1;
+    QTest::newRow("button outlined") << "button" << int(ButtonStyle::outlined) << -1;
+    QTest::newRow("button danger") << "button" << int(ButtonStyle::danger) << -1;
+    QTest::newRow("button link") << "button" << int(ButtonStyle::link) << -1;
+    QTest::newRow("tone secondary") << "tone" << int(Tone::secondary) << int(ColorRole::onSurfaceVariant);
+    QTest::newRow("tone primary") << "tone" << int(Tone::primary) << int(ColorRole::primary);
+    QTest::newRow("tone error") << "tone" << int(Tone::error) << int(ColorRole::error);
+    QTest::newRow("tone brand") << "tone" << int(Tone::brand) << -1;
+    QTest::newRow("surface tile") << "surface" << int(Surface::tile) << int(ColorRole::surfaceVariant);
+    QTest::newRow("surface banner") << "surface" << int(Surface::banner) << int(ColorRole::tertiaryContainer);
+    QTest::newRow("surface divider") << "surface" << int(Surface::divider) << int(ColorRole::outlineVariant);
+    QTest::newRow("field error") << "field" << int(FieldStyle::error) << -1;
+    QTest::newRow("field read-only") << "field" << int(FieldStyle::readOnly) << -1;
+    QTest::newRow("icon button disc") << "iconButton" << int(IconButtonStyle::disc) << int(ColorRole::onSurface);
+}
+
+// Each variant has rules of its own in the style sheet: the widget looks different from the default, in
+// the colour role the variant stands for.
+void TestCommonViews::typedStylesChangeTheLook() {
+    QFETCH(QString, kind);
+    QFETCH(int, variant);
+    QFETCH(int, role);
+    AppFixture fixture(false);
+    QWidget host(fixture.app);
+    host.setGeometry(0, 0, 200, 100);
+    const auto render = [&](bool styled) {
+        QWidget* widget = nullptr;
+        if (kind == QLatin1String("button")) {
+            auto* button = new QPushButton(QStringLiteral("Go"), &host);
+            if (styled)
+                Theme::setButtonStyle(button, ButtonStyle(variant));
+            widget = button;
+        } else if (kind == QLatin1String("tone")) {
+            auto* label = new QLabel(QStringLiteral("Text"), &host);
+            if (styled)
+                Theme::setTone(label, Tone(variant));
+            widget = label;
+        } else if (kind == QLatin1String("surface")) {
+            auto* frame = new QFrame(&host);
+            if (styled)
+                Theme::setSurface(frame, Surface(variant));
+            widget = frame;
+        } else if (kind == QLatin1String("field")) {
+            auto* field = new QLineEdit(QStringLiteral("Text"), &host);
+            if (styled)
+                Theme::setFieldStyle(field, FieldStyle(variant));
+            widget = field;
+        } else {
+            auto* button = new IconButton(QStringLiteral("mail"), QStringLiteral("Mail"), &host);
+            if (styled)
+                Theme::setIconButtonStyle(button, IconButtonStyle(variant));
+            widget = button;
+        }
+        widget->setGeometry(0, 0, 120, 60);
+        widget->show();
+        const QImage image = widget->grab().toImage();
+        delete widget;
+        return image;
+    };
+    const QImage plain = render(false);
+    const QImage styled = render(true);
+    QVERIFY2(plain != styled, "the variant has no rule of its own");
+    if (role < 0)
+        return;
+    const QColor expected = Theme::current().color(ColorRole(role));
+    if (kind == QLatin1String("tone")) {
+        auto* label = new QLabel(QStringLiteral("Text"), &host);
+        Theme::setTone(label, Tone(variant));
+        label->ensurePolished();
+        QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+        return;
+    }
+    // Away from the rounded corners and the text.
+    const QColor fill =
+        styled.pixelColor(styled.width() / 2, kind == QLatin1String("surface") ? styled.height() / 2 : 4);
+    QCOMPARE(fill.rgb(), expected.rgb());
+}
+
+void TestCommonViews::userTextIsShownAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << "<b>Sprint</b> <i>review</i>";
+    QTest::newRow("image of a local file") << "<img src=\"file:///etc/hostname\">";
+    QTest::newRow("entity") << "Tom &amp; Jerry";
+    QTest::newRow("ampersand") << "Tom & Jerry";
+    QTest::newRow("link") << "<a href=\"https://example.com\">click</a>";
+    QTest::newRow("two lines") << "first\nsecond";
+}
+
+void TestCommonViews::userTextIsShownAsWritten() {
+    QFETCH(QString, text);
+    QLabel* label = PlainText::label(text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), text);
+    delete label;
+    // A tooltip is always rendered as rich text once it looks like it; what it renders is the text.
+    const QString tip = PlainText::toolTip(text);
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument document;
+    document.setHtml(tip);
+    QCOMPARE(document.toPlainText(), text);
+    QCOMPARE(document.toHtml().contains(QStringLiteral("<img")), false);
+    // A menu entry shows every character and marks no shortcut key.
+    QMenu menu;
+    QAction* action = PlainText::addAction(&menu, text);
+    QVERIFY(QKeySequence::mnemonic(action->text()).isEmpty());
+    QCOMPARE(QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")), text);
+}
+
+void TestCommonViews::sharedViewsShowTextAsWritten_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* view : {"snack bar", "toast", "alert title", "alert message", "dialog title", "busy mask",
+                             "empty view", "tab header", "labelled field", "text field label"})
+        QTest::newRow(view) << view;
+}
+
+void TestCommonViews::sharedViewsShowTextAsWritten() {
+    QFETCH(QString, view);
+    AppFixture fixture(false);
+    const QString text = QStringLiteral("<b>Name</b> <img src=\"file:///etc/hostname\">");
+    QWidget* root = nullptr;
+    if (view == QLatin1String("snack bar")) {
+        root = SnackBar::show(fixture.app, text);
+    } else if (view == QLatin1String("toast")) {
+        root = Toast::show(fixture.app, text);
+    } else if (view == QLatin1String("alert title") || view == QLatin1String("alert message")) {
+        auto* alert = view == QLatin1String("alert title") ? new AlertDialog(fixture.app, text)
+                                                           : new AlertDialog(fixture.app, QStringLiteral("T"), text);
+        alert->present();
+        root = alert;
+    } else if (view == QLatin1String("dialog title")) {
+        auto* dialog = new TitledDialog(fixture.app, new QWidget, DialogSize::small, text);
+        dialog->present();
+        root = dialog;
+    } else if (view == QLatin1String("busy mask")) {
+        root = BusyMask::show(fixture.app, text);
+    } else if (view == QLatin1String("empty view")) {
+        root = new UnavailableView(QStringLiteral("inbox"), text, text, 360, fixture.app);
+    } else if (view == QLatin1String("tab header")) {
+        root = new TabHeader(text, fixture.app);
+    } else if (view == QLatin1String("labelled field")) {
+        root = new LabelTextFieldView(QStringLiteral("person"), text, fixture.app);
+    } else {
+        root = new TextField(text, QStringLiteral("hint"), fixture.app);
+    }
+    QVERIFY(root);
+    QList<QLabel*> labels = root->findChildren<QLabel*>();
+    if (auto* self = qobject_cast<QLabel*>(root))
+        labels << self;
+    bool shown = false;
+    for (QLabel* label : labels) {
+        if (label->text() != text)
+            continue;
+        shown = true;
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QVERIFY2(shown, "the text is not on any label of the view");
+    BusyMask::dispose();
+}
+
+void TestCommonViews::remoteHtmlLoadsNothingFromThisMachine() {
+    AppFixture fixture(false);
+    const QString local = fixture.home.file(QStringLiteral("secret.txt"));
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("local secret");
+    }
+    QTextBrowser plain;
+    QVERIFY2(plain.loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(local)).isValid(),
+             "a plain browser would read the file");
+    RemoteHtmlView view;
+    for (int type :
+         {int(QTextDocument::HtmlResource), int(QTextDocument::ImageResource), int(QTextDocument::StyleSheetResource)})
+        QVERIFY(!view.loadResource(type, QUrl::fromLocalFile(local)).isValid());
+    // Links open in the browser, web addresses only.
+    Q_EMIT view.anchorClicked(QUrl::fromLocalFile(local));
+    Q_EMIT view.anchorClicked(QUrl(QStringLiteral("https://example.com/terms")));
+    QCOMPARE(fixture.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.com/terms"))});
+}
+
+void TestCommonViews::lengthLimitBindsTypingNotTheProgram_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("expected");
+    const QString synced = QString(12, QLatin1Char('s'));
+    QTest::newRow("a longer synced title stays whole") << synced << ""
+                                                       << "" << 0 << synced;
+    QTest::newRow("typing cannot grow it") << synced << "xy"
+                                           << "" << 0 << synced;
+    QTest::newRow("deleting always works") << synced << ""
+                                           << "" << 2 << QString(10, QLatin1Char('s'));
+    QTest::newRow("typing stops at the limit") << "abcdefgh"
+                                               << "xyz"
+                                               << "" << 0 << "abcdefghxy";
+    QTest::newRow("a paste is cut to what fits") << "abcdefg"
+                                                 << ""
+                                                 << "12345" << 0 << "abcdefg123";
+    QTest::newRow("a paste of emoji keeps whole characters") << "abcdefgh"
+                                                             << ""
+                                                             << "\U0001F600\U0001F600" << 0 << "abcdefgh\U0001F600";
+    QTest::newRow("a paste never splits a character") << "abcdefghi"
+                                                      << ""
+                                                      << "\U0001F600\U0001F600" << 0 << "abcdefghi";
+}
+
+void TestCommonViews::lengthLimitBindsTypingNotTheProgram() {
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, backspaces);
+    QFETCH(QString, expected);
+    AppFixture fixture(false);
+    auto* field = new TextField(QStringLiteral("Title"), QString(), fixture.app);
+    field->setInputLimit(10);
+    field->show();
+    QString edited;
+    connect(field->edit(), &QLineEdit::textEdited, field, [&edited](const QString& text) { edited = text; });
+    field->setText(initial);
+    QCOMPARE(field->text(), initial);
+    QVERIFY2(edited.isEmpty(), "setting the text is not an edit");
+    field->edit()->setFocus();
+    field->edit()->end(false);
+    QTest::keyClicks(field->edit(), typed);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(field->edit(), Qt::Key_Backspace);
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        field->edit()->paste();
+    }
+    QCOMPARE(field->text(), expected);
+}
+
+void TestCommonViews::aThrowingWriteKeepsTheDialogOpenAndSaysSo_data() {
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("the write fails") << true;
+    QTest::newRow("the write succeeds") << false;
+}
+
+void TestCommonViews::aThrowingWriteKeepsTheDialogOpenAndSaysSo() {
+    QFETCH(bool, throws);
+    AppFixture fixture(false);
+    auto* alert = new AlertDialog(fixture.app, QStringLiteral("Rename"));
+    const QPointer<AlertDialog> guard(alert);
+    int writes = 0;
+    alert->addWriteAction(
+        QStringLiteral("Save"), QStringLiteral("Failed to save"),
+        [&writes, throws] {
+            ++writes;
+            if (throws)
+                throw std::runtime_error("database is locked");
+        },
+        QStringLiteral("saveButton"));
+    alert->present();
+    QTRY_VERIFY(alert->isVisible());
+    QTest::mouseClick(button(alert, QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(writes, 1);
+    if (throws) {
+        QCoreApplication::processEvents();
+        QVERIFY2(guard && guard->isVisible(), "the dialog stays open with what was entered");
+        QVERIFY(SnackBar::current());
+        QCOMPARE(SnackBar::current()->text(), QStringLiteral("Failed to save"));
+        QVERIFY(fixture.home.logText().contains(QStringLiteral("(E) AlertDialog : Failed to save - ")));
+        QVERIFY(fixture.home.logText().contains(QStringLiteral("database is locked")));
+    } else {
+        QTRY_VERIFY(!guard);
+        QVERIFY(!fixture.home.logText().contains(QStringLiteral("(E)")));
+    }
+    // The helper reports the outcome to screens that close or keep things themselves.
+    QCOMPARE(ActionGuard::run(fixture.app, QStringLiteral("Failed"),
+                              [throws] {
+                                  if (throws)
+                                      throw 42; // not even an exception class
+                              }),
+             !throws);
+}
+
 void TestCommonViews::screenshots() {
     if (qEnvironmentVariableIsEmpty("ORBIT_SCREENSHOTS"))
         QSKIP("ORBIT_SCREENSHOTS is not set");
@@ -336,14 +661,14 @@ void TestCommonViews::screenshots() {
                           [&] { ui::Prompts::pickDate(fixture.app, QDate(2026, 3, 10), {}); });
     screenshotAllVariants(fixture, QStringLiteral("time_picker"), [&] {
         ui::Prompts::pickDateTime(fixture.app, QDateTime(QDate(2026, 3, 10), QTime(9, 30)).toMSecsSinceEpoch(), {});
-        settle();
+        QTRY_VERIFY(OverlayDialog::topmost());
         OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerOk"))->click();
     });
     screenshotAllVariants(
         fixture, QStringLiteral("mask_toast_snack"),
         [&] {
             BusyMask::show(fixture.app,
-                             QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
+                           QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
             Toast::show(fixture.app, QStringLiteral("Toast message"));
             SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
         },

@@ -1,19 +1,61 @@
 // The root view and the main view: routes by login state, the rail, synchronisation on every rebuild,
-// theme and language rebuilds, keyboard reach.
+// theme and language rebuilds, the way back from every route, the lifetime of a tab's model, keyboard
+// and assistive-technology reach.
 
 #include "UiTestSupport.h"
 
+#include "core/plan/PlanModel.h"
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
 #include "ui/shell/NavigationRail.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/welcome/WelcomeView.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QtTest>
 
 using namespace orbit;
 using namespace orbit::test;
+
+namespace {
+
+// A destination page as the plan, kanban, cards and calendar tabs build theirs: a fresh model that the
+// page holds for as long as it lives, and that it listens to.
+class ModelTab : public QWidget {
+public:
+    ModelTab() {
+        connect(model.get(), &PlanModel::changed, this, [this] { ++changes; });
+    }
+    PlanModel::Handle model = PlanModel::fresh();
+    int changes = 0;
+};
+
+// Puts a model-holding page on the Plan destination for the length of a test.
+class ModelTabOnPlan {
+public:
+    ModelTabOnPlan() {
+        previous_ = ScreenTable::replaceDestinationBuildForTest(MainView::plan,
+                                                                [](const ScreenContext&) { return new ModelTab; });
+    }
+    ~ModelTabOnPlan() { ScreenTable::replaceDestinationBuildForTest(MainView::plan, previous_); }
+
+private:
+    ScreenTable::Build previous_;
+};
+
+QList<int> checkedDestinations(NavigationRail* rail) {
+    QList<int> checked;
+    for (int i = 0; i < rail->count(); ++i) {
+        if (rail->destination(i)->isChecked())
+            checked << i;
+    }
+    return checked;
+}
+
+} // namespace
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -26,6 +68,12 @@ private Q_SLOTS:
     void everyDestinationChangeStartsOneSynchronisation();
     void syncButtonStartsSynchronisationOffTheUiThread();
     void settingsButtonPushesSettingsAndBackReturns();
+    void everyRouteAboveTheMainViewHasAWayBack_data();
+    void everyRouteAboveTheMainViewHasAWayBack();
+    void assistiveTechnologySwitchesDestinations_data();
+    void assistiveTechnologySwitchesDestinations();
+    void aRebuiltTabKeepsItsModelAlive_data();
+    void aRebuiltTabKeepsItsModelAlive();
     void themeAndLanguageChangesRebuildAtOnce();
     void mainViewIsKeyboardReachable();
     void screenshots();
@@ -138,6 +186,109 @@ void TestShell::settingsButtonPushesSettingsAndBackReturns() {
     QCOMPARE(fixture.screen<MainView>()->selectedIndex(), int(MainView::mine));
 }
 
+void TestShell::everyRouteAboveTheMainViewHasAWayBack_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("byEscape");
+    for (const ScreenEntry& entry : ScreenTable::entries()) {
+        if (!entry.returns)
+            continue;
+        QTest::newRow(qPrintable(entry.route + QStringLiteral(" back button"))) << entry.route << false;
+        QTest::newRow(qPrintable(entry.route + QStringLiteral(" Escape"))) << entry.route << true;
+    }
+}
+
+void TestShell::everyRouteAboveTheMainViewHasAWayBack() {
+    QFETCH(QString, route);
+    QFETCH(bool, byEscape);
+    AppFixture fixture(true);
+    fixture.app->pushNamed(route);
+    QCOMPARE(fixture.app->routes(), (QStringList{"/MainView", route}));
+    QWidget* screen = fixture.app->currentScreen();
+    auto* back = screen->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+    QVERIFY2(back && back->isVisible(), "a screen opened above another shows a back button");
+    if (byEscape) {
+        // Escape works wherever focus is on the screen, also before anything took focus.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fixture.app, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(back, Qt::LeftButton);
+    }
+    QTRY_COMPARE(fixture.app->routes(), QStringList{"/MainView"});
+    // Escape on the main view itself leaves it where it is.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fixture.app, Qt::Key_Escape);
+    QCOMPARE(fixture.app->routes(), QStringList{"/MainView"});
+}
+
+void TestShell::assistiveTechnologySwitchesDestinations_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("target");
+    QTest::newRow("toggle another") << QAccessibleActionInterface::toggleAction() << int(MainView::about);
+    QTest::newRow("press another") << QAccessibleActionInterface::pressAction() << int(MainView::mine);
+    QTest::newRow("toggle the selected") << QAccessibleActionInterface::toggleAction() << int(MainView::calendar);
+}
+
+void TestShell::assistiveTechnologySwitchesDestinations() {
+    QFETCH(QString, action);
+    QFETCH(int, target);
+    AppFixture fixture(true);
+    auto* main = fixture.screen<MainView>();
+    QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 1);
+    const QPointer<QWidget> before = main->currentTab();
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(main->rail()->destination(target));
+    QVERIFY(button && button->actionInterface());
+    // A checkable button offers "toggle"; "press" is accepted by every button all the same.
+    if (action == QAccessibleActionInterface::toggleAction())
+        QVERIFY(button->actionInterface()->actionNames().contains(action));
+    button->actionInterface()->doAction(action);
+    // The page is rebuilt for the destination (a rebuild starts a synchronisation), and only it is ticked.
+    QTRY_VERIFY(!before);
+    QCOMPARE(main->selectedIndex(), target);
+    QCOMPARE(checkedDestinations(main->rail()), QList<int>{target});
+    QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 2);
+    if (target == MainView::about)
+        QVERIFY(qobject_cast<TabAboutView*>(main->currentTab()));
+    if (target == MainView::mine)
+        QVERIFY(qobject_cast<TabMineView*>(main->currentTab()));
+}
+
+void TestShell::aRebuiltTabKeepsItsModelAlive_data() {
+    QTest::addColumn<QString>("rebuild");
+    QTest::newRow("the shown destination selected again") << "select";
+    QTest::newRow("a theme change") << "theme";
+    QTest::newRow("a language change") << "language";
+}
+
+void TestShell::aRebuiltTabKeepsItsModelAlive() {
+    QFETCH(QString, rebuild);
+    ModelTabOnPlan probe;
+    AppFixture fixture(true);
+    fixture.screen<MainView>()->select(MainView::plan);
+    QPointer<ModelTab> oldTab = dynamic_cast<ModelTab*>(fixture.screen<MainView>()->currentTab());
+    QVERIFY(oldTab);
+    oldTab->model->setPlanStatusFilter(2);
+
+    if (rebuild == QLatin1String("select"))
+        QTest::mouseClick(fixture.screen<MainView>()->rail()->destination(MainView::plan), Qt::LeftButton);
+    else if (rebuild == QLatin1String("theme"))
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Dark);
+    else
+        SettingsController::getInstance().setLocale(
+            SettingsController::qLocale(SettingsController::AppLocale::SimplifiedChinese));
+    // The new page is built first, the old one deleted afterwards.
+    QTRY_VERIFY(!oldTab);
+    auto* newTab = dynamic_cast<ModelTab*>(fixture.screen<MainView>()->currentTab());
+    QVERIFY(newTab);
+    const QPointer<PlanModel> model(newTab->model.get());
+    QCoreApplication::processEvents();
+    QVERIFY2(model, "the old page took the new page's model with it");
+    QCOMPARE(model->statusFilter(), 1); // a page built afresh starts from the initial filters
+    model->setPlanStatusFilter(2);
+    QCOMPARE(newTab->changes, 1);
+
+    SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
+    SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
+    QTRY_COMPARE(fixture.window->windowTitle(), QStringLiteral("Orbit On Desktop"));
+}
+
 void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     AppFixture fixture(true);
     auto* main = fixture.screen<MainView>();
@@ -168,15 +319,19 @@ void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
     QTRY_VERIFY(!Theme::current().isDark());
     SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
-    settle();
+    QTRY_COMPARE(fixture.window->windowTitle(), QStringLiteral("Orbit On Desktop"));
 }
 
 void TestShell::mainViewIsKeyboardReachable() {
     AppFixture fixture(true);
     for (int index : {int(MainView::calendar), int(MainView::mine), int(MainView::about)}) {
+        const QPointer<QWidget> previous = fixture.screen<MainView>()->currentTab();
         fixture.screen<MainView>()->select(index);
-        settle();
-        const QString problems = checkKeyboardAndNames(fixture.screen<MainView>());
+        QTRY_VERIFY(!previous); // only the new page's controls count
+        QList<QWidget*> hidden;
+        if (auto* about = qobject_cast<TabAboutView*>(fixture.screen<MainView>()->currentTab()))
+            hidden << about->hiddenAboutButton();
+        const QString problems = checkKeyboardAndNames(fixture.screen<MainView>(), hidden);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 }

@@ -2,21 +2,6 @@
 
 namespace orbit {
 
-namespace {
-CalendarModel* g_instance = nullptr;
-}
-
-CalendarModel& CalendarModel::instance() {
-    if (!g_instance)
-        g_instance = new CalendarModel();
-    return *g_instance;
-}
-
-void CalendarModel::dispose() {
-    delete g_instance;
-    g_instance = nullptr;
-}
-
 CalendarModel::CalendarModel() : selectedMonth_(Month::current()) {
     pageRowCount_ = computeRowCount(selectedMonth_);
     fillPageDays();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SharedModel.h"
 #include "core/calendar/Day.h"
 #include "core/calendar/Month.h"
 
@@ -9,14 +10,12 @@
 
 namespace orbit {
 
-// The month shown by the calendar tab and the days of its grid: whole weeks, Monday first.
-// It does not follow the clock; only setSelectedMonth changes the month.
-class CalendarModel : public QObject {
+// The month page the views of one calendar tab share, and its days in whole Monday-first weeks so the
+// grid never has a partial row. It does not follow the clock: a page left open across the end of a
+// month keeps the month the person chose until they choose another.
+class CalendarModel : public QObject, public SharedModel<CalendarModel> {
     Q_OBJECT
 public:
-    static CalendarModel& instance();
-    static void dispose();
-
     // Week rows needed by the month: ceil((dayCount + offset) / 7), so 4, 5 or 6.
     static int computeRowCount(const Month& month);
 
@@ -30,6 +29,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class SharedModel<CalendarModel>;
     CalendarModel();
     void fillPageDays();
 

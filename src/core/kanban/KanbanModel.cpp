@@ -13,8 +13,6 @@
 #include "core/db/records/Deletion.h"
 #include "core/reminder/AlarmManager.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -23,8 +21,6 @@
 namespace orbit {
 
 namespace {
-
-QPointer<KanbanModel> s_instance;
 
 std::mutex s_idMutex;
 qint64 s_lastId = 0;
@@ -153,18 +149,6 @@ void deleteListRecords(const KbList& list, std::vector<ReminderOf>& alarms) {
 }
 
 } // namespace
-
-KanbanModel& KanbanModel::instance() {
-    if (!s_instance)
-        s_instance = new KanbanModel;
-    return *s_instance;
-}
-
-void KanbanModel::dispose() {
-    if (s_instance == this)
-        s_instance = nullptr;
-    deleteLater();
-}
 
 void KanbanModel::setListType(int type) {
     listType_ = type;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SharedModel.h"
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbKanban.h"
 #include "core/db/records/KbList.h"
@@ -11,24 +12,18 @@
 
 namespace orbit {
 
-// The kanban operations that span more than one record (copying and deleting whole trees, moving a
-// card with its details, checking a card with its items), the kanban id generator, and the one piece
-// of shared view state: the section the Kanban tab shows. The tree operations are static and each runs
-// in one transaction, so live queries never see a half-copied or half-deleted tree; a failing
-// statement throws and leaves the database as it was.
-class KanbanModel : public QObject {
+// Kanban operations that must see and change a whole tree at once live here rather than in the
+// data-access objects: each runs in one transaction, so the board's live queries never show a
+// half-copied, half-deleted or half-moved tree, and a failing statement throws and leaves the database
+// as it was. They are static because they need no view state; an instance carries only the section the
+// Kanban tab shows, held by the tab page through a SharedModel handle.
+class KanbanModel : public QObject, public SharedModel<KanbanModel> {
     Q_OBJECT
 public:
     // Sections of the Kanban tab, the values KbKanbanDao::watchPerType takes.
     static constexpr int kActive = 1;
     static constexpr int kArchived = 2;
     static constexpr int kTemplates = 3;
-
-    // The process's model, made on first use with the active section.
-    static KanbanModel& instance();
-    // Forgets the instance (the next instance() is fresh) and deletes this one once control returns to
-    // the event loop.
-    void dispose();
 
     int listType() const { return listType_; }
     // Stores the section and notifies the observers.
@@ -67,6 +62,7 @@ Q_SIGNALS:
     void listTypeChanged(int type);
 
 private:
+    friend class SharedModel<KanbanModel>;
     KanbanModel() = default;
     static void cancelAlarm(qint64 entryId, int entryType, qint64 alarmId);
 

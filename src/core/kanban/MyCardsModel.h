@@ -1,21 +1,17 @@
 #pragma once
 
+#include "core/base/SharedModel.h"
 #include "core/kanban/MyCardsStatusFilter.h"
 
 #include <QObject>
 
 namespace orbit {
 
-// State of the Cards tab: the status filter of its grid, `working` at first.
-class MyCardsModel : public QObject {
+// The status filter the views of one Cards tab share. A page built afresh holds a fresh model, so it
+// opens on the cards still being worked on.
+class MyCardsModel : public QObject, public SharedModel<MyCardsModel> {
     Q_OBJECT
 public:
-    // The live model, made on first use.
-    static MyCardsModel& instance();
-    // Forgets the instance (the next instance() is a fresh model on `working`) and deletes this one
-    // once control returns to the event loop.
-    void dispose();
-
     MyCardsStatusFilter statusFilter() const { return statusFilter_; }
     // Stores a different filter and notifies the observers; the current filter changes nothing.
     void setStatusFilter(MyCardsStatusFilter filter);
@@ -24,6 +20,7 @@ Q_SIGNALS:
     void statusFilterChanged();
 
 private:
+    friend class SharedModel<MyCardsModel>;
     MyCardsModel() = default;
 
     MyCardsStatusFilter statusFilter_ = MyCardsStatusFilter::working;

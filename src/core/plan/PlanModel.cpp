@@ -17,7 +17,6 @@ namespace orbit {
 
 namespace {
 
-PlanModel* g_instance = nullptr;
 std::atomic<qint64> g_lastId{0};
 std::atomic<quint64> g_selectionKeys{0};
 
@@ -27,18 +26,7 @@ constexpr qint64 kExtended[] = {0,         300000,    1800000,    43200000,   86
 
 } // namespace
 
-PlanModel& PlanModel::instance() {
-    if (!g_instance) {
-        g_instance = new PlanModel();
-        g_instance->selectionKey_ = ++g_selectionKeys;
-    }
-    return *g_instance;
-}
-
-void PlanModel::dispose() {
-    delete g_instance;
-    g_instance = nullptr;
-}
+PlanModel::PlanModel() : selectionKey_(++g_selectionKeys) {}
 
 void PlanModel::renewSelectionKey() {
     selectionKey_ = ++g_selectionKeys;

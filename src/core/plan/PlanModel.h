@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/SharedModel.h"
 #include "core/db/records/Plan.h"
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
@@ -12,21 +13,20 @@
 
 namespace orbit {
 
-// The state behind the plan tab: the list filters, the selected plan, and the operations that create
-// and delete whole plans. Lives on the UI thread; screens listen to changed().
-class PlanModel : public QObject {
+// What the views of one plan tab share (which plans are listed, which one is open) and the only code
+// that creates or deletes a whole plan, so a plan never exists without its tasks and their reminders.
+// Each tab page holds its own model through a SharedModel handle: a page built afresh starts on the
+// working plans of every category with nothing open. UI thread only; views follow changed().
+class PlanModel : public QObject, public SharedModel<PlanModel> {
     Q_OBJECT
 public:
     static constexpr qint64 kNoSelection = std::numeric_limits<qint64>::max();
 
-    static PlanModel& instance();
-    // Releases the model; the next instance() is a fresh one with the initial values.
-    static void dispose();
-
     qint64 selectedIndex() const { return selectedIndex_; }
     int statusFilter() const { return statusFilter_; }
     qint64 categoryFilter() const { return categoryFilter_; }
-    // A new, unique value at every selection; the plan detail rebuilds its task query when it changes.
+    // Changes at every selection, also of the same position again, so the plan detail can tell a new
+    // selection from a redraw and start its task query afresh.
     quint64 selectionKey() const { return selectionKey_; }
 
     void setPlanStatusFilter(int value);
@@ -60,7 +60,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    PlanModel() = default;
+    friend class SharedModel<PlanModel>;
+    PlanModel();
     void renewSelectionKey();
     qint64 insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks);
 

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <QFrame>
-
-class QLabel;
+#include <QAbstractButton>
 
 namespace orbit {
 
-// One contact of the About screen: the caption with its value below, a tile that copies the value when
-// clicked (or activated with Space or Enter).
-class ContactEntry : public QFrame {
+// One contact of the About screen: the caption with its value below, on a tile that copies the value when
+// clicked or activated with Space. A button, so assistive technology announces it as one and can press it.
+class ContactEntry : public QAbstractButton {
     Q_OBJECT
 public:
     ContactEntry(const QString& caption, const QString& value, QWidget* parent = nullptr);
     QString value() const { return value_; }
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void activated(const QString& value);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString value_;

@@ -5,8 +5,9 @@
 #include "ui/about/ContactEntry.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/Theme.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/AppShell.h"
@@ -32,8 +33,10 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     hiddenAbout_ = new QToolButton;
     hiddenAbout_->setObjectName(QStringLiteral("hiddenAboutButton"));
     hiddenAbout_->setAccessibleName(tr("About"));
+    // Not drawn, so not a Tab stop either: a keyboard user would land on nothing visible.
+    hiddenAbout_->setFocusPolicy(Qt::NoFocus);
     hiddenAbout_->setToolTip(QString());
-    Theme::setStyleProperty(hiddenAbout_, "invisible", true);
+    hiddenAbout_->setStyleSheet(QStringLiteral("QToolButton, QToolButton:hover { background: transparent; }"));
     connect(hiddenAbout_, &QToolButton::clicked, this, &TabAboutView::showAboutDialog);
     header->addTrailing(hiddenAbout_);
     layout->addWidget(header);
@@ -42,13 +45,13 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     thanks->setObjectName(QStringLiteral("aboutThanks"));
     thanks->setWordWrap(true);
     Theme::setTextStyle(thanks, TextStyle::displayLarge);
-    Theme::setStyleProperty(thanks, "tone", QStringLiteral("secondary"));
+    Theme::setTone(thanks, Tone::secondary);
     layout->addWidget(thanks);
     layout->addSpacing(Theme::kSpace2);
 
-    for (const QString& text : {tr("'Orbit On Desktop' for MacOS is an auxiliary tool for 'Orbit To do' for iOS."),
+    for (const QString& text : {tr("'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS."),
                                 tr("If you have any questions, please feel free to contact us.")}) {
-        auto* line = new QLabel(text, this);
+        auto* line = PlainText::label(text, this);
         line->setWordWrap(true);
         Theme::setTextStyle(line, TextStyle::bodyLarge);
         layout->addWidget(line);
@@ -75,7 +78,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
 
     auto* divider = new QFrame(this);
     divider->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleProperty(divider, "divider", true);
+    Theme::setSurface(divider, Surface::divider);
     layout->addWidget(divider);
 
     auto* terms = new QHBoxLayout;
@@ -85,7 +88,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     auto* privacy = new QPushButton(tr("Privacy Policy"), this);
     privacy->setObjectName(QStringLiteral("privacyTermsButton"));
     for (QPushButton* button : {service, privacy}) {
-        Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("text"));
+        Theme::setButtonStyle(button, ButtonStyle::text);
         terms->addWidget(button);
     }
     terms->addStretch(1);
@@ -98,7 +101,7 @@ TabAboutView::TabAboutView(QWidget* parent) : QWidget(parent) {
     version_->setObjectName(QStringLiteral("aboutVersion"));
     version_->setAlignment(Qt::AlignCenter);
     Theme::setTextStyle(version_, TextStyle::bodySmall);
-    Theme::setStyleProperty(version_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(version_, Tone::secondary);
     layout->addWidget(version_);
 }
 
@@ -114,7 +117,7 @@ QString TabAboutView::versionText() {
 void TabAboutView::showAboutDialog() {
     auto* alert =
         new AlertDialog(this, AppShell::title(),
-                    versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
+                        versionText() + QStringLiteral("\n") + tr("Built with Qt %1").arg(QLatin1String(qVersion())));
     alert->setObjectName(QStringLiteral("aboutDialog"));
     alert->addAction(tr("Close"), {}, true, QStringLiteral("aboutClose"));
     alert->present();

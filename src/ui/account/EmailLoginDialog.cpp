@@ -19,7 +19,7 @@ QWidget* makeFooter() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* submit = new QPushButton(QCoreApplication::translate("EmailLoginDialog", "Submit"), footer);
     submit->setObjectName(QStringLiteral("submitButton"));
-    Theme::setStyleProperty(submit, "buttonStyle", QStringLiteral("filled"));
+    Theme::setButtonStyle(submit, ButtonStyle::filled);
     submit->setMinimumWidth(160);
     layout->addStretch(1);
     layout->addWidget(submit);

@@ -61,7 +61,7 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     codeLayout->addWidget(code_);
     sendCode_ = new QPushButton(defaultSendCodeText(), codeRow_);
     sendCode_->setObjectName(QStringLiteral("sendCodeButton"));
-    Theme::setStyleProperty(sendCode_, "buttonStyle", QStringLiteral("text"));
+    Theme::setButtonStyle(sendCode_, ButtonStyle::text);
     codeLayout->addWidget(sendCode_, 0, Qt::AlignRight);
     layout->addWidget(codeRow_);
 

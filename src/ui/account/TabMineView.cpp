@@ -70,7 +70,7 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     auto* banner = new QWidget(column);
     banner->setObjectName(QStringLiteral("mineBanner"));
     banner->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleProperty(banner, "surface", QStringLiteral("banner"));
+    Theme::setSurface(banner, Surface::banner);
     auto* bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(Theme::kSpace4, Theme::kSpace3, Theme::kSpace4, Theme::kSpace3);
     bannerLayout->setSpacing(Theme::kSpace3);
@@ -107,10 +107,10 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     passwordLayout->addWidget(password_, 1);
     confirm_ = new QPushButton(tr("Confirm"), passwordRow);
     confirm_->setObjectName(QStringLiteral("confirmPasswordButton"));
-    Theme::setStyleProperty(confirm_, "buttonStyle", QStringLiteral("filled"));
+    Theme::setButtonStyle(confirm_, ButtonStyle::filled);
     abandon_ = new QPushButton(tr("Abandon"), passwordRow);
     abandon_->setObjectName(QStringLiteral("abandonPasswordButton"));
-    Theme::setStyleProperty(abandon_, "buttonStyle", QStringLiteral("text"));
+    Theme::setButtonStyle(abandon_, ButtonStyle::text);
     passwordLayout->addWidget(confirm_, 0, Qt::AlignVCenter);
     passwordLayout->addWidget(abandon_, 0, Qt::AlignVCenter);
     layout->addWidget(passwordRow);
@@ -148,7 +148,7 @@ QWidget* TabMineView::idRow(TextField* field, const QString& objectName) {
     auto* copy = new QPushButton(tr("Copy"), row);
     copy->setObjectName(objectName);
     copy->setIcon(IconProvider::icon(QStringLiteral("content_copy"), Theme::current().color(ColorRole::primary)));
-    Theme::setStyleProperty(copy, "buttonStyle", QStringLiteral("text"));
+    Theme::setButtonStyle(copy, ButtonStyle::text);
     layout->addWidget(copy, 0, Qt::AlignBottom);
     connect(copy, &QPushButton::clicked, this, [this, field] {
         DesktopServices::copyToClipboard(field->text());

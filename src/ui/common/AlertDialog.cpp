@@ -1,5 +1,7 @@
 #include "ui/common/AlertDialog.h"
 
+#include "ui/common/ActionGuard.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QFrame>
@@ -17,21 +19,21 @@ constexpr int kAlertWidth = 400;
 AlertDialog::AlertDialog(QWidget* context, const QString& title, const QString& message) : OverlayDialog(context) {
     setWindowTitle(title);
     setDismissOnScrim(true);
-    Theme::setStyleProperty(panel(), "alert", true);
+    Theme::setPanelShape(panel(), PanelShape::alert);
     layout_ = new QVBoxLayout(panel());
     layout_->setContentsMargins(Theme::kSpace6, Theme::kSpace6, Theme::kSpace6, Theme::kSpace6);
     layout_->setSpacing(Theme::kSpace4);
-    auto* heading = new QLabel(title, panel());
+    auto* heading = PlainText::label(title, panel());
     heading->setObjectName(QStringLiteral("alertTitle"));
     heading->setWordWrap(true);
     Theme::setTextStyle(heading, TextStyle::headlineSmall);
     layout_->addWidget(heading);
-    message_ = new QLabel(message, panel());
+    message_ = PlainText::label(message, panel());
     message_->setObjectName(QStringLiteral("alertMessage"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Theme::setTextStyle(message_, TextStyle::bodyMedium);
-    Theme::setStyleProperty(message_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(message_, Tone::secondary);
     message_->setVisible(!message.isEmpty());
     layout_->addWidget(message_);
     actionRow_ = new QWidget(panel());
@@ -50,12 +52,12 @@ void AlertDialog::setContent(QWidget* content) {
 }
 
 QPushButton* AlertDialog::addAction(const QString& text, std::function<void()> onClick, bool closes,
-                                const QString& objectName) {
+                                    const QString& objectName) {
     // Alerts with an explicit choice are answered by their buttons only.
     setDismissOnScrim(false);
     auto* button = new QPushButton(text, actionRow_);
     button->setObjectName(objectName);
-    Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("text"));
+    Theme::setButtonStyle(button, ButtonStyle::text);
     connect(button, &QPushButton::clicked, this, [this, onClick = std::move(onClick), closes] {
         if (onClick)
             onClick();
@@ -65,6 +67,16 @@ QPushButton* AlertDialog::addAction(const QString& text, std::function<void()> o
     actions_->addWidget(button);
     actionRow_->setVisible(true);
     layoutPanel();
+    return button;
+}
+
+QPushButton* AlertDialog::addWriteAction(const QString& text, const QString& failureText, std::function<void()> write,
+                                         const QString& objectName) {
+    QPushButton* button = addAction(text, {}, false, objectName);
+    connect(button, &QPushButton::clicked, this, [this, failureText, write = std::move(write)] {
+        if (ActionGuard::run(this, failureText, write))
+            close();
+    });
     return button;
 }
 

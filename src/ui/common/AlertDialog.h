@@ -20,6 +20,10 @@ public:
     // Adds a button; `closes` closes the alert after `onClick` ran.
     QPushButton* addAction(const QString& text, std::function<void()> onClick, bool closes = true,
                            const QString& objectName = QString());
+    // A button whose action writes: run through ActionGuard, the alert closes when it succeeds and stays
+    // open, showing `failureText`, when it throws.
+    QPushButton* addWriteAction(const QString& text, const QString& failureText, std::function<void()> write,
+                                const QString& objectName = QString());
     QLabel* messageLabel() const { return message_; }
 
 protected:

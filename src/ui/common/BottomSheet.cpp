@@ -12,7 +12,7 @@ BottomSheet::BottomSheet(QWidget* context, QWidget* content, double widthFractio
     setPlacement(Placement::bottom);
     setDismissOnScrim(true);
     setPanelFractions(widthFraction, heightFraction);
-    Theme::setStyleProperty(panel(), "sheet", true);
+    Theme::setPanelShape(panel(), PanelShape::sheet);
     auto* layout = new QVBoxLayout(panel());
     layout->setContentsMargins(Theme::kSpace4, Theme::kSpace3, Theme::kSpace4, 0);
     layout->setSpacing(Theme::kSpace2);

@@ -1,5 +1,6 @@
 #include "ui/common/BusyMask.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/ProgressRing.h"
 #include "ui/common/Theme.h"
 
@@ -45,7 +46,7 @@ BusyMask::BusyMask(QWidget* window, const QString& message) : QWidget(window) {
     layout->addStretch(1);
     layout->addWidget(new ProgressRing(this, 48), 0, Qt::AlignHCenter);
     if (!message.isEmpty()) {
-        message_ = new QLabel(message, this);
+        message_ = PlainText::label(message, this);
         message_->setObjectName(QStringLiteral("busyMaskMessage"));
         message_->setAttribute(Qt::WA_StyledBackground);
         message_->setAlignment(Qt::AlignCenter);

@@ -6,8 +6,8 @@ namespace orbit {
 
 enum class TextStyle;
 
-// One line: the icon (1.1 × the font size, in the text colour, 3 points before the text), then the text;
-// never wraps, cut with an ellipsis, centred.
+// An icon and its text painted as one line, so they elide together and the icon always takes the text's
+// colour and size; a label with a pixmap beside it would wrap, and keep a stale colour on a theme change.
 class IconText : public QWidget {
     Q_OBJECT
 public:

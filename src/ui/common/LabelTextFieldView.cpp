@@ -1,6 +1,7 @@
 #include "ui/common/LabelTextFieldView.h"
 
 #include "ui/common/IconProvider.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ LabelTextFieldView::LabelTextFieldView(const QString& icon, const QString& label
     glyph->setPixmap(IconProvider::pixmap(icon, Theme::current().color(ColorRole::onSurfaceVariant), Theme::kIconSize,
                                           devicePixelRatioF()));
     layout->addWidget(glyph);
-    label_ = new QLabel(label, this);
+    label_ = PlainText::label(label, this);
     label_->setObjectName(QStringLiteral("labelTextFieldLabel"));
     Theme::setTextStyle(label_, TextStyle::bodyLarge);
     label_->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -2,6 +2,9 @@
 
 #include "ui/common/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +13,50 @@
 
 namespace orbit {
 
+namespace {
+
+// Screen readers see a wheel as what it is, a spin box with a value in a range, and can set the value.
+class AccessibleNumberWheel : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleNumberWheel(NumberWheel* wheel) : QAccessibleWidget(wheel, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(wheel()->value());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return wheel()->value(); }
+    void setCurrentValue(const QVariant& value) override { wheel()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return wheel()->maximum(); }
+    QVariant minimumValue() const override { return wheel()->minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    NumberWheel* wheel() const { return static_cast<NumberWheel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleWheel(const QString& className, QObject* object) {
+    if (className == QLatin1String("orbit::NumberWheel") && object && object->isWidgetType())
+        return new AccessibleNumberWheel(static_cast<NumberWheel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 NumberWheel::NumberWheel(int minimum, int maximum, int value, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), value_(qBound(minimum, value, maximum)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleWheel);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFixedSize(kItemWidth, kItemHeight * 3);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::SizeVerCursor);
@@ -23,6 +68,8 @@ void NumberWheel::setValue(int value) {
         return;
     value_ = value;
     update();
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
     Q_EMIT valueChanged(value_);
 }
 

@@ -39,6 +39,8 @@ void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimu
     calendar->setSelectedDate(selected);
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weeks start on Monday as on the month page, whatever the locale's custom.
+    calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setMinimumSize(320, 260);
     QTextCharFormat today;
     today.setFontWeight(QFont::Bold);

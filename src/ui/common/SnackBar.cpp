@@ -1,5 +1,6 @@
 #include "ui/common/SnackBar.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QEvent>
@@ -36,7 +37,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(Theme::kSpace4, Theme::kSpace3, Theme::kSpace4, Theme::kSpace3);
-    label_ = new QLabel(text, this);
+    label_ = PlainText::label(text, this);
     label_->setObjectName(QStringLiteral("snackBarText"));
     label_->setWordWrap(true);
     layout->addWidget(label_);

@@ -3,6 +3,7 @@
 #include "core/i18n/SettingsController.h"
 #include "ui/common/BackgroundTask.h"
 #include "ui/common/ProgressRing.h"
+#include "ui/common/RemoteHtmlView.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/shell/AppLinks.h"
@@ -25,7 +26,7 @@ QWidget* makeBody() {
 
 TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
     : TitledDialog(context, makeBody(), DialogSize::medium,
-               serviceAgreement ? tr("Service Agreement") : tr("Privacy Policy"), nullptr, {}, false) {
+                   serviceAgreement ? tr("Service Agreement") : tr("Privacy Policy"), nullptr, {}, false) {
     setObjectName(QStringLiteral("termsDialog"));
     auto* layout = static_cast<QVBoxLayout*>(content()->layout());
     loading_ = new QWidget(content());
@@ -33,9 +34,8 @@ TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
     loadingLayout->setContentsMargins(0, kIndicatorGap, 0, 0);
     loadingLayout->addWidget(new ProgressRing(loading_), 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(loading_);
-    browser_ = new QTextBrowser(content());
+    browser_ = new RemoteHtmlView(content());
     browser_->setObjectName(QStringLiteral("termsText"));
-    browser_->setOpenExternalLinks(true);
     browser_->setFrameShape(QFrame::NoFrame);
     browser_->hide();
     layout->addWidget(browser_, 1);

@@ -1,10 +1,10 @@
 #include "ui/common/TextField.h"
 
+#include "ui/common/LimitedLineEdit.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -13,23 +13,23 @@ TextField::TextField(const QString& label, const QString& hint, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Theme::kSpace1);
-    label_ = new QLabel(label, this);
+    label_ = PlainText::label(label, this);
     label_->setObjectName(QStringLiteral("fieldLabel"));
     Theme::setTextStyle(label_, TextStyle::bodySmall);
-    Theme::setStyleProperty(label_, "tone", QStringLiteral("secondary"));
+    Theme::setTone(label_, Tone::secondary);
     layout->addWidget(label_);
-    edit_ = new QLineEdit(this);
+    edit_ = new LimitedLineEdit(this);
     edit_->setPlaceholderText(hint);
     // Long hints are cut in narrow fields; the tooltip keeps them readable.
-    edit_->setToolTip(hint);
+    PlainText::setToolTip(edit_, hint);
     edit_->setAccessibleName(label);
     edit_->setAccessibleDescription(hint);
     label_->setBuddy(edit_);
     layout->addWidget(edit_);
-    error_ = new QLabel(this);
+    error_ = PlainText::label(QString(), this);
     error_->setObjectName(QStringLiteral("fieldError"));
     Theme::setTextStyle(error_, TextStyle::bodySmall);
-    Theme::setStyleProperty(error_, "tone", QStringLiteral("error"));
+    Theme::setTone(error_, Tone::error);
     error_->hide();
     layout->addWidget(error_);
     setFocusProxy(edit_);
@@ -54,23 +54,36 @@ QString TextField::label() const {
 void TextField::setError(const QString& message) {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
-    Theme::setStyleProperty(edit_, "error", !message.isEmpty());
+    updateFieldStyle();
 }
 
 QString TextField::error() const {
     return error_->isHidden() ? QString() : error_->text();
 }
 
+void TextField::setInputLimit(int limit) {
+    edit_->setInputLimit(limit);
+}
+
 void TextField::setDigitsOnly(int maximum) {
-    edit_->setMaxLength(maximum);
-    edit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maximum)), edit_));
+    edit_->setInputLimit(maximum);
+    edit_->setCharacterFilter([](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     edit_->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 void TextField::setReadOnlyField(bool readOnly) {
     edit_->setReadOnly(readOnly);
-    Theme::setStyleProperty(edit_, "readOnlyField", readOnly);
+    updateFieldStyle();
+}
+
+void TextField::updateFieldStyle() {
+    // A message on a read-only field still needs its red border to be seen.
+    FieldStyle style = FieldStyle::outlined;
+    if (!error_->text().isEmpty())
+        style = FieldStyle::error;
+    else if (edit_->isReadOnly())
+        style = FieldStyle::readOnly;
+    Theme::setFieldStyle(edit_, style);
 }
 
 } // namespace orbit

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/common/LimitedLineEdit.h"
+
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 
 namespace orbit {
 
@@ -14,7 +15,7 @@ class TextField : public QWidget {
 public:
     TextField(const QString& label, const QString& hint, QWidget* parent = nullptr);
 
-    QLineEdit* edit() const { return edit_; }
+    LimitedLineEdit* edit() const { return edit_; }
     QString text() const;
     void setText(const QString& text);
     void setLabel(const QString& label);
@@ -22,13 +23,17 @@ public:
     // An empty message clears the error state.
     void setError(const QString& message);
     QString error() const;
-    // Accepts digits only, at most `maximum` of them; anything else is dropped as typed.
+    // At most `limit` characters may be typed or pasted; a longer text the program sets stays whole.
+    void setInputLimit(int limit);
+    // Accepts digits only, at most `maximum` of them typed; anything else is dropped as typed.
     void setDigitsOnly(int maximum);
     void setReadOnlyField(bool readOnly);
 
 private:
+    void updateFieldStyle();
+
     QLabel* label_ = nullptr;
-    QLineEdit* edit_ = nullptr;
+    LimitedLineEdit* edit_ = nullptr;
     QLabel* error_ = nullptr;
 };
 

@@ -7,8 +7,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -73,6 +78,34 @@ const TypeSpec& specOf(TextStyle style) {
             return spec;
     }
     return kTypes[5];
+}
+
+// The style-sheet names of the variants; the first of each, the default look, has no rule of its own and
+// clears the property.
+constexpr const char* kButtonStyles[] = {nullptr, "filled", "text", "outlined", "danger", "link"};
+constexpr const char* kTones[] = {nullptr, "secondary", "primary", "error", "brand"};
+constexpr const char* kSurfaces[] = {nullptr, "page", "tile", "banner", "divider"};
+constexpr const char* kIconButtonStyles[] = {nullptr, "disc"};
+constexpr const char* kFieldStyles[] = {nullptr, "error", "readOnly"};
+constexpr const char* kPanelShapes[] = {nullptr, "alert", "sheet"};
+
+const char* variantName(ButtonStyle style) {
+    return kButtonStyles[int(style)];
+}
+const char* variantName(Tone tone) {
+    return kTones[int(tone)];
+}
+const char* variantName(Surface surface) {
+    return kSurfaces[int(surface)];
+}
+const char* variantName(IconButtonStyle style) {
+    return kIconButtonStyles[int(style)];
+}
+const char* variantName(FieldStyle style) {
+    return kFieldStyles[int(style)];
+}
+const char* variantName(PanelShape shape) {
+    return kPanelShapes[int(shape)];
 }
 
 QString rgba(const QColor& color) {
@@ -178,14 +211,43 @@ QColor Theme::red() {
     return QColor(0xF4, 0x43, 0x36);
 }
 
-void Theme::setStyleProperty(QWidget* widget, const char* name, const QVariant& value) {
-    widget->setProperty(name, value);
+void Theme::restyle(QWidget* widget, const char* property, const char* value) {
+    widget->setProperty(property, value ? QVariant(QString::fromLatin1(value)) : QVariant());
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
 
 void Theme::setTextStyle(QWidget* widget, TextStyle style) {
-    setStyleProperty(widget, "textStyle", QString::fromLatin1(textStyleName(style)));
+    restyle(widget, "textStyle", textStyleName(style));
+}
+
+void Theme::setButtonStyle(QPushButton* button, ButtonStyle style) {
+    restyle(button, "buttonStyle", variantName(style));
+}
+
+void Theme::setTone(QLabel* label, Tone tone) {
+    restyle(label, "tone", variantName(tone));
+}
+
+void Theme::setSurface(QWidget* widget, Surface surface) {
+    widget->setAttribute(Qt::WA_StyledBackground, surface != Surface::plain);
+    restyle(widget, "surface", variantName(surface));
+}
+
+void Theme::setIconButtonStyle(QToolButton* button, IconButtonStyle style) {
+    restyle(button, "iconButtonStyle", variantName(style));
+}
+
+void Theme::setFieldStyle(QLineEdit* field, FieldStyle style) {
+    restyle(field, "fieldStyle", variantName(style));
+}
+
+void Theme::setPanelShape(QFrame* panel, PanelShape shape) {
+    restyle(panel, "panelShape", variantName(shape));
+}
+
+QString Theme::cssColor(const QColor& color) {
+    return rgba(color);
 }
 
 QPalette Theme::palette() const {
@@ -318,19 +380,13 @@ QToolButton { border: none; background: transparent; border-radius: %1px; min-wi
     max-width: %2px; max-height: %2px; padding: 0; }
 QToolButton:hover { background: %3; }
 QToolButton:pressed { background: %4; }
-QToolButton[railDestination="true"] { border-radius: %5px; min-width: %6px; max-width: %6px; min-height: %7px;
-    max-height: %7px; }
-QToolButton[railDestination="true"]:checked { background: %8; }
-QToolButton[railDestination="true"]:checked:hover { background: %8; }
-QToolButton[filledIcon="true"] { background: %9; }
+QToolButton[iconButtonStyle="disc"] { background: %5; border-radius: 30px; min-width: 60px; max-width: 60px;
+    min-height: 60px; max-height: 60px; }
+QToolButton[iconButtonStyle="disc"]:hover { background: %6; }
 )")
                .arg(kIconButtonSize / 2)
                .arg(kIconButtonSize)
-               .arg(hover, pressed)
-               .arg(kIndicatorHeight / 2)
-               .arg(kIndicatorWidth)
-               .arg(kIndicatorHeight)
-               .arg(c(ColorRole::primaryContainer), c(ColorRole::secondaryContainer));
+               .arg(hover, pressed, onSurface, rgba(withAlpha(color(ColorRole::onSurface), 0.85)));
 
     // Fields: outlined, radius 4, body large; the error state colours the border.
     css += QStringLiteral(R"(
@@ -340,8 +396,8 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateTimeEdit { font-size: 16px;
 QLineEdit { min-height: %7px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %5; }
 QLineEdit:disabled { color: %8; border-color: %9; }
-QLineEdit[error="true"] { border: 2px solid %10; }
-QLineEdit[readOnlyField="true"] { border: none; border-bottom: 1px solid %11; border-radius: 0; padding: 0 4px;
+QLineEdit[fieldStyle="error"] { border: 2px solid %10; }
+QLineEdit[fieldStyle="readOnly"] { border: none; border-bottom: 1px solid %11; border-radius: 0; padding: 0 4px;
     background: transparent; }
 QTextBrowser { border: none; background: transparent; padding: 0; }
 )")
@@ -385,7 +441,7 @@ QMenu::item { padding: 8px 24px; font-size: 14px; }
 QMenu::item:selected { background: %6; }
 QMenu::item:disabled { color: %7; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 0; }
-QFrame[divider="true"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
+QFrame[surface="divider"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
 )")
                .arg(c(ColorRole::primary), c(ColorRole::secondaryContainer), c(ColorRole::outlineVariant),
                     c(ColorRole::surface), onSurface, hover, disabledText);
@@ -402,9 +458,8 @@ QComboBox::down-arrow { image: url(%4); width: 24px; height: 24px; }
                     indicatorImage(QStringLiteral("check_box_outline_blank"), ColorRole::outlineVariant),
                     indicatorImage(QStringLiteral("arrow_drop_down"), ColorRole::onSurfaceVariant));
 
-    // Surfaces named by the screens: the rail column, the banner, tiles.
+    // Surfaces the screens share: pages, tiles, the information banner.
     css += QStringLiteral(R"(
-QWidget[surface="rail"] { background: %1; }
 QWidget[surface="banner"] { background: %2; border-radius: 12px; }
 QWidget[surface="banner"] QLabel { color: %3; }
 QWidget[surface="tile"] { background: %1; border-radius: 12px; }
@@ -416,32 +471,19 @@ QWidget[surface="page"] { background: %4; }
     // Overlays: dialog panels, alerts, sheets; toasts, the mask's message and the snack bar.
     css += QStringLiteral(R"(
 QFrame#overlayPanel { background: %1; border-radius: %2px; }
-QFrame#overlayPanel[alert="true"] { border-radius: 28px; }
-QFrame#overlayPanel[sheet="true"] { border-radius: 0; border-top-left-radius: %3px; border-top-right-radius: %3px; }
+QFrame#overlayPanel[panelShape="alert"] { border-radius: 28px; }
+QFrame#overlayPanel[panelShape="sheet"] { border-radius: 0; border-top-left-radius: %3px; border-top-right-radius: %3px; }
 QFrame#sheetHandle { background: %4; border-radius: 2px; }
 QLabel#toast, QLabel#busyMaskMessage { background: %5; color: #FFFFFF; border-radius: 8px; padding: 10px 16px;
     font-size: 14px; }
 QFrame#snackBar { background: %6; border-radius: 0; }
 QFrame#snackBar QLabel { color: %7; font-size: 14px; }
-QToolButton[disc="true"] { background: %8; border-radius: 30px; min-width: 60px; max-width: 60px; min-height: 60px;
-    max-height: 60px; }
-QToolButton[disc="true"]:hover { background: %9; }
 )")
                .arg(c(ColorRole::surface))
                .arg(kDialogRadius)
                .arg(kSheetRadius)
                .arg(c(ColorRole::outlineVariant), rgba(toastBackground()), c(ColorRole::inverseSurface),
-                    c(ColorRole::inverseOnSurface), onSurface, rgba(withAlpha(color(ColorRole::onSurface), 0.85)));
-    css += QStringLiteral(R"(
-QToolButton[invisible="true"], QToolButton[invisible="true"]:hover { background: transparent; }
-QFrame#contactEntry { background: %1; border-radius: 12px; border: 2px solid transparent; }
-QFrame#contactEntry[hovered="true"] { background: %2; }
-QFrame#contactEntry:focus { border: 2px solid %3; }
-QLabel#unavailableTitle { font-weight: 700; }
-QPushButton[buttonStyle="danger"] { padding: 0 24px; }
-)")
-               .arg(c(ColorRole::surfaceVariant), rgba(color(ColorRole::surfaceVariant).darker(dark_ ? 85 : 106)),
-                    c(ColorRole::primary));
+                    c(ColorRole::inverseOnSurface));
     return css;
 }
 

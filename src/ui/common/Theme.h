@@ -6,6 +6,11 @@
 #include <QPalette>
 #include <QString>
 
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace orbit {
@@ -44,10 +49,20 @@ enum class TextStyle {
     labelLarge,
 };
 
-// The visual system of the whole interface: colour roles of the green seed for light and dark, the type
-// scale, shapes and spacing. It is turned into one QPalette and one style sheet for the application;
-// screens name roles and styles (dynamic properties such as textStyle="headlineSmall" or
-// buttonStyle="filled") and never spell out a colour or a size.
+// Variants of the shared controls. Each is set through its typed setter on Theme, so a variant that does not
+// exist does not compile; the style sheet is generated from the same names.
+enum class ButtonStyle { tonal, filled, text, outlined, danger, link };
+enum class Tone { normal, secondary, primary, error, brand };
+enum class Surface { plain, page, tile, banner, divider };
+enum class IconButtonStyle { standard, disc };
+enum class FieldStyle { outlined, error, readOnly };
+enum class PanelShape { dialog, alert, sheet };
+
+// The visual system shared by every screen: colour roles of the green seed for light and dark, the type
+// scale, shapes and spacing, and the looks of the common controls. It becomes one QPalette and one style
+// sheet for the application. Screens pick variants through the typed setters below and never spell out a
+// colour or a size; a look that belongs to one screen lives in that screen's file, built from color() and
+// the constants here.
 class Theme {
 public:
     // Spacing on the 4-pixel grid and the shapes every screen shares.
@@ -96,9 +111,16 @@ public:
     static QColor maskBackground();  // white at 1 %
     static QColor red();             // controls the product calls red
 
-    // Sets a dynamic style property and re-polishes so the style sheet picks it up at once.
-    static void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
     static void setTextStyle(QWidget* widget, TextStyle style);
+    static void setButtonStyle(QPushButton* button, ButtonStyle style);
+    static void setTone(QLabel* label, Tone tone);
+    static void setSurface(QWidget* widget, Surface surface);
+    static void setIconButtonStyle(QToolButton* button, IconButtonStyle style);
+    static void setFieldStyle(QLineEdit* field, FieldStyle style);
+    static void setPanelShape(QFrame* panel, PanelShape shape);
+
+    // A colour as a style-sheet value, for the fragments screens build for their own look.
+    static QString cssColor(const QColor& color);
 
     // The family for a language: SimHei where installed, else the Noto CJK face of the script.
     static QString familyFor(const QLocale& locale);
@@ -107,6 +129,8 @@ public:
 private:
     Theme(bool dark, QString family);
     QString indicatorImage(const QString& glyph, ColorRole role) const;
+    // Stores a variant as a dynamic property and re-polishes, so the style sheet picks it up at once.
+    static void restyle(QWidget* widget, const char* property, const char* value);
     bool dark_ = false;
     QString family_;
 };

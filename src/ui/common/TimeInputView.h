@@ -6,8 +6,8 @@ namespace orbit {
 
 class NumberWheel;
 
-// Two number wheels, hours 0–24 and minutes 0–59, each followed by its unit. Starts at the whole hours and
-// whole minutes of a duration in milliseconds; the opener reads the values back.
+// A duration picked on two wheels instead of typed, so it can never be out of range or half entered.
+// Seconds of the starting duration are dropped; the opener reads the result back on confirmation.
 class TimeInputView : public QWidget {
     Q_OBJECT
 public:

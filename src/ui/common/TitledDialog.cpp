@@ -1,6 +1,7 @@
 #include "ui/common/TitledDialog.h"
 
 #include "ui/common/IconButton.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ QSizeF TitledDialog::fractions(DialogSize size) {
 }
 
 TitledDialog::TitledDialog(QWidget* context, QWidget* content, DialogSize size, const QString& title, QWidget* footer,
-                   std::function<void()> onClose, bool useScrollView)
+                           std::function<void()> onClose, bool useScrollView)
     : OverlayDialog(context), content_(content), onClose_(std::move(onClose)) {
     const QSizeF f = fractions(size);
     setPanelFractions(f.width(), f.height());
@@ -38,7 +39,7 @@ TitledDialog::TitledDialog(QWidget* context, QWidget* content, DialogSize size, 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->addSpacing(Theme::kIconButtonSize);
-    title_ = new QLabel(title, panel());
+    title_ = PlainText::label(title, panel());
     title_->setObjectName(QStringLiteral("dialogTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
@@ -73,7 +74,7 @@ TitledDialog::TitledDialog(QWidget* context, QWidget* content, DialogSize size, 
 }
 
 void TitledDialog::setTitle(const QString& title) {
-    title_->setText(title);
+    PlainText::setLabel(title_, title);
     setWindowTitle(title);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/common/Toast.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@ QLabel* Toast::show(QWidget* context, const QString& text) {
     if (!context)
         return nullptr;
     QWidget* window = context->window();
-    auto* toast = new QLabel(text, window);
+    auto* toast = PlainText::label(text, window);
     toast->setObjectName(QStringLiteral("toast"));
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     toast->setAttribute(Qt::WA_StyledBackground);

@@ -7,8 +7,8 @@ class QLabel;
 
 namespace orbit {
 
-// A transient message: white text on a dark card, centred horizontally with its top at 60 % of the
-// window's height, above everything, for three seconds. Input passes through it; toasts may overlap.
+// A notice that must not get in the way: unlike the snack bar it takes no input and does not replace the
+// one before, so a quick second notice never hides the first. It removes itself.
 class Toast {
 public:
     static QLabel* show(QWidget* context, const QString& text);

@@ -1,6 +1,7 @@
 #include "ui/common/UnavailableView.h"
 
 #include "ui/common/IconProvider.h"
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QLabel>
@@ -30,20 +31,23 @@ UnavailableView::UnavailableView(const QString& icon, const QString& title, cons
     glyph->setPixmap(IconProvider::pixmap(icon, grey, kIconPixels, devicePixelRatioF()));
     glyph->setAlignment(Qt::AlignCenter);
     layout->addWidget(glyph);
-    auto* heading = new QLabel(title, column);
+    auto* heading = PlainText::label(title, column);
     heading->setObjectName(QStringLiteral("unavailableTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    Theme::setTextStyle(heading, TextStyle::titleMedium);
-    Theme::setStyleProperty(heading, "tone", QStringLiteral("secondary"));
+    // Bold rather than the title style's medium weight: the one line that says why the list is empty.
+    QFont bold = Theme::current().font(TextStyle::titleMedium);
+    bold.setWeight(QFont::Bold);
+    heading->setFont(bold);
+    Theme::setTone(heading, Tone::secondary);
     layout->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        auto* below = new QLabel(subtitle, column);
+        auto* below = PlainText::label(subtitle, column);
         below->setObjectName(QStringLiteral("unavailableSubtitle"));
         below->setAlignment(Qt::AlignCenter);
         below->setWordWrap(true);
         Theme::setTextStyle(below, TextStyle::bodySmall);
-        Theme::setStyleProperty(below, "tone", QStringLiteral("secondary"));
+        Theme::setTone(below, Tone::secondary);
         layout->addWidget(below);
     }
     outer->addWidget(column, 0, Qt::AlignHCenter);

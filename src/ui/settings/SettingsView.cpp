@@ -155,7 +155,7 @@ QWidget* SettingsView::buildContent() {
     helpLayout->addWidget(info);
     auto* link = new QPushButton(tr("Check how to synchronize data among different devices."), help);
     link->setObjectName(QStringLiteral("syncHelpLink"));
-    Theme::setStyleProperty(link, "buttonStyle", QStringLiteral("link"));
+    Theme::setButtonStyle(link, ButtonStyle::link);
     connect(link, &QPushButton::clicked, this, [] { DesktopServices::openUrl(QUrl(AppLinks::syncHelpArticle())); });
     helpLayout->addWidget(link);
     helpLayout->addStretch(1);
@@ -194,7 +194,7 @@ QWidget* SettingsView::buildContent() {
     deleteAccount_ = new QPushButton(tr("Delete account permanently"));
     deleteAccount_->setObjectName(QStringLiteral("deleteAccountButton"));
     deleteAccount_->setIcon(IconProvider::icon(QStringLiteral("person_remove"), Theme::red()));
-    Theme::setStyleProperty(deleteAccount_, "buttonStyle", QStringLiteral("danger"));
+    Theme::setButtonStyle(deleteAccount_, ButtonStyle::danger);
     connect(deleteAccount_, &QPushButton::clicked, this, &SettingsView::deleteAccount);
     layout->addWidget(deleteAccount_, 0, Qt::AlignHCenter);
     layout->addStretch(1);

@@ -6,24 +6,32 @@
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
 #include "ui/platform/SystemColorScheme.h"
-#include "ui/settings/SettingsView.h"
-#include "ui/shell/MainView.h"
-#include "ui/welcome/WelcomeView.h"
+#include "ui/shell/RouteBar.h"
+#include "ui/shell/ScreenTable.h"
 
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace orbit {
 
 namespace {
-std::map<QString, AppShell::RouteFactory>& registeredRoutes() {
-    static std::map<QString, AppShell::RouteFactory> routes;
-    return routes;
-}
-const QString kKanbanRoute = QStringLiteral("/KanbanView");
+
 const QString kMainRoute = QStringLiteral("/MainView");
-const QString kSettingsRoute = QStringLiteral("/SettingsView");
 const QString kWelcomeRoute = QStringLiteral("/WelcomeView");
+
+// A route whose screen is not written yet: its title bar with the way back, and the empty view.
+QWidget* placeholderScreen(const ScreenEntry& entry) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("routePlaceholder"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new RouteBar(ScreenTable::text(entry), page));
+    layout->addWidget(UnavailableView::nothing(page), 1);
+    return page;
+}
+
 } // namespace
 
 AppShell::AppShell(QWidget* parent) : QWidget(parent) {
@@ -47,6 +55,15 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
         if (SettingsController::getInstance().themeMode() == SettingsController::ThemeMode::System)
             queueRebuild();
     });
+    // Every screen opened above another returns with Escape, whichever of its controls has focus.
+    // Dialogs are windows of their own and take their Escape first.
+    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        const ScreenEntry* entry = ScreenTable::route(currentRoute());
+        if (entry && entry->returns && depth() > 1)
+            pop();
+    });
     pushNamed(QStringLiteral("/"));
 }
 
@@ -60,10 +77,6 @@ AppShell* AppShell::of(QWidget* widget) {
         top = w;
     }
     return top ? top->findChild<AppShell*>() : nullptr;
-}
-
-void AppShell::registerRoute(const QString& name, RouteFactory factory) {
-    registeredRoutes()[name] = std::move(factory);
 }
 
 QString AppShell::title() {
@@ -81,25 +94,16 @@ void AppShell::applyTheme() {
 }
 
 QString AppShell::resolve(const QString& name) {
-    if (name == kMainRoute || name == kSettingsRoute || name == kWelcomeRoute || name == kKanbanRoute ||
-        registeredRoutes().count(name) > 0) {
+    if (ScreenTable::route(name))
         return name;
-    }
     return Config::isLoggedIn() ? kMainRoute : kWelcomeRoute;
 }
 
 QWidget* AppShell::build(const QString& name, const QVariant& arguments, QWidget* previous) {
-    if (name == kMainRoute) {
-        auto* old = qobject_cast<MainView*>(previous);
-        return new MainView(old ? old->selectedIndex() : 0);
-    }
-    if (name == kSettingsRoute)
-        return new SettingsView;
-    if (name == kWelcomeRoute)
-        return new WelcomeView;
-    if (auto it = registeredRoutes().find(name); it != registeredRoutes().end())
-        return it->second(arguments);
-    return UnavailableView::nothing();
+    const ScreenEntry* entry = ScreenTable::route(name);
+    if (!entry->build)
+        return placeholderScreen(*entry);
+    return entry->build(ScreenContext{arguments, previous});
 }
 
 void AppShell::pushNamed(const QString& name, const QVariant& arguments) {

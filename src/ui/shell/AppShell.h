@@ -3,29 +3,22 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
-#include <map>
-
 class QStackedLayout;
 
 namespace orbit {
 
 // The root of the interface: applies the theme and language, names the application, and is the navigator
-// that maps route names to screens. Screens stack: pushNamed() puts one on top, pop() returns to the one
-// below, pushNamedAndRemoveAll() leaves one alone. A theme or language change rebuilds every screen of the
-// stack at once.
+// that opens the screens of ScreenTable by route name. Screens stack: pushNamed() puts one on top, pop()
+// returns to the one below (so does Escape on a screen opened above another), pushNamedAndRemoveAll()
+// leaves one alone. A name outside the table opens the main view when logged in, else the welcome
+// screen. A theme or language change rebuilds every screen of the stack at once.
 class AppShell : public QWidget {
     Q_OBJECT
 public:
-    using RouteFactory = std::function<QWidget*(const QVariant& arguments)>;
-
     explicit AppShell(QWidget* parent = nullptr);
 
     // The application this widget lives in, if any.
     static AppShell* of(QWidget* widget);
-    // Screens of later parts plug in here ("/KanbanView" receives its kanban as the argument).
-    static void registerRoute(const QString& name, RouteFactory factory);
-
     void pushNamed(const QString& name, const QVariant& arguments = QVariant());
     void pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = QVariant());
     void pop();

@@ -1,40 +1,24 @@
 #include "ui/shell/MainView.h"
 
-#include "ui/about/TabAboutView.h"
-#include "ui/account/TabMineView.h"
 #include "ui/common/IconButton.h"
 #include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/NavigationRail.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/shell/TabHeader.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orbit {
 
-namespace {
-struct DestinationSpec {
-    const char* icon;
-    const char* text;
-};
-constexpr DestinationSpec kDestinations[] = {
-    {"calendar_today", QT_TRANSLATE_NOOP("MainView", "Calendar")},
-    {"sticky_note_2", QT_TRANSLATE_NOOP("MainView", "Cards")},
-    {"view_kanban", QT_TRANSLATE_NOOP("MainView", "Kanban")},
-    {"event_note", QT_TRANSLATE_NOOP("MainView", "Plan")},
-    {"person", QT_TRANSLATE_NOOP("MainView", "Mine")},
-    {"info", QT_TRANSLATE_NOOP("MainView", "About")},
-};
-} // namespace
-
 QString MainView::destinationText(int index) {
-    if (index < 0 || index >= destinationCount)
+    const std::vector<const ScreenEntry*> rail = ScreenTable::destinations();
+    if (index < 0 || index >= int(rail.size()))
         return QString();
-    return QCoreApplication::translate("MainView", kDestinations[index].text);
+    return ScreenTable::text(*rail[std::size_t(index)]);
 }
 
 MainView::MainView(int selectedIndex, QWidget* parent)
@@ -44,8 +28,8 @@ MainView::MainView(int selectedIndex, QWidget* parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     rail_ = new NavigationRail(this);
-    for (int i = 0; i < destinationCount; ++i)
-        rail_->addDestination(QString::fromLatin1(kDestinations[i].icon), destinationText(i));
+    for (const ScreenEntry* entry : ScreenTable::destinations())
+        rail_->addDestination(entry->icon, ScreenTable::text(*entry));
     syncButton_ = rail_->addAction(QStringLiteral("sync"), tr("Only changed data"));
     syncButton_->setObjectName(QStringLiteral("syncButton"));
     settingsButton_ = rail_->addAction(QStringLiteral("settings"), tr("Settings"));
@@ -86,14 +70,8 @@ void MainView::rebuild() {
 
 QWidget* MainView::selectTabView() {
     ServerGateway::startSync();
-    switch (selectedIndex_) {
-    case mine:
-        return new TabMineView;
-    case about:
-        return new TabAboutView;
-    default:
-        return placeholder(selectedIndex_);
-    }
+    const ScreenEntry* entry = ScreenTable::destinations().at(std::size_t(selectedIndex_));
+    return entry->build ? entry->build(ScreenContext{}) : placeholder(selectedIndex_);
 }
 
 QWidget* MainView::placeholder(int index) {

@@ -9,12 +9,14 @@ namespace orbit {
 class IconButton;
 class NavigationRail;
 
-// The main window content after login: the rail with the six destinations and the sync and settings
-// actions, and the selected destination's screen filling the rest. Every build of the selected screen
-// starts a background synchronisation.
+// The main window content after login: the rail with the destinations of ScreenTable and the sync and
+// settings actions, and the selected destination's page filling the rest. Every selection builds the
+// page afresh (its models start anew) and starts a background synchronisation; the page it replaces is
+// deleted only afterwards, which is why tab models are shared handles.
 class MainView : public QWidget {
     Q_OBJECT
 public:
+    // The rail's order in ScreenTable.
     enum Destination { calendar = 0, cards, kanban, plan, mine, about, destinationCount };
 
     explicit MainView(int selectedIndex = 0, QWidget* parent = nullptr);

@@ -29,6 +29,7 @@ private:
     QVBoxLayout* destinations_ = nullptr;
     QVBoxLayout* actions_ = nullptr;
     QList<IconButton*> buttons_;
+    bool updating_ = false;
 };
 
 } // namespace orbit

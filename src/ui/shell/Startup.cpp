@@ -5,18 +5,50 @@
 #include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 
+#include <QFileInfo>
+
+#include <SQLiteCpp/Exception.h>
+
 namespace orbit {
 
+namespace {
+
+bool isDatabaseError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SQLite::Exception&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A failure opening the data file is the file's fault only when the file is there and its folder can be
+// written; otherwise no move of the file would help.
+StartupProblem classify(const std::exception_ptr& error, bool openingDatabase, const QString& databasePath) {
+    if (!openingDatabase && !isDatabaseError(error))
+        return StartupProblem::other;
+    const QFileInfo file(databasePath);
+    if (databasePath.isEmpty() || !file.exists() || !QFileInfo(file.absolutePath()).isWritable())
+        return StartupProblem::dataFolder;
+    return StartupProblem::dataFile;
+}
+
+} // namespace
+
 bool startInterface(RootWindow& window) {
+    bool openingDatabase = false;
     try {
         globalInit();
         // Opening the file here, not at the first screen's query, lets an unreadable file be reported
         // on a page of its own instead of failing every screen.
+        openingDatabase = true;
         AppDatabase::instance().connection();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         logUncaught(error);
-        window.showStartupError(AppDatabase::instance().path(), describeException(error));
+        const QString path = AppDatabase::instance().path();
+        window.showStartupError(classify(error, openingDatabase, path), path, describeException(error));
         return false;
     }
     window.showRootView(new AppShell(&window));

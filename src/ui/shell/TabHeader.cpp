@@ -1,5 +1,6 @@
 #include "ui/shell/TabHeader.h"
 
+#include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@ TabHeader::TabHeader(const QString& title, QWidget* parent) : QWidget(parent) {
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(Theme::kSpace2);
-    title_ = new QLabel(title, this);
+    title_ = PlainText::label(title, this);
     title_->setObjectName(QStringLiteral("tabTitle"));
     Theme::setTextStyle(title_, TextStyle::headlineSmall);
     layout_->addWidget(title_);

@@ -40,7 +40,7 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     title->setObjectName(QStringLiteral("welcomeTitle"));
     title->setAlignment(Qt::AlignCenter);
     Theme::setTextStyle(title, TextStyle::displayLarge);
-    Theme::setStyleProperty(title, "tone", QStringLiteral("brand"));
+    Theme::setTone(title, Tone::brand);
     layout->addWidget(title);
     layout->addSpacing(Theme::kSpace6);
 
@@ -53,14 +53,14 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     mailButton_->setIconSize(QSize(Theme::kIconSize + 4, Theme::kIconSize + 4));
     mailButton_->setFixedSize(kMailButtonSize, kMailButtonSize);
     mailButton_->setCursor(Qt::PointingHandCursor);
-    Theme::setStyleProperty(mailButton_, "disc", true);
+    Theme::setIconButtonStyle(mailButton_, IconButtonStyle::disc);
     connect(mailButton_, &QToolButton::clicked, this, &WelcomeView::onMail);
     layout->addWidget(mailButton_, 0, Qt::AlignHCenter);
     layout->addSpacing(Theme::kSpace3);
 
     auto* methods = new QPushButton(tr("Can't find the login method you want?"), this);
     methods->setObjectName(QStringLiteral("loginMethodsLink"));
-    Theme::setStyleProperty(methods, "buttonStyle", QStringLiteral("link"));
+    Theme::setButtonStyle(methods, ButtonStyle::link);
     connect(methods, &QPushButton::clicked, this,
             [] { DesktopServices::openUrl(QUrl(AppLinks::loginMethodsArticle())); });
     layout->addWidget(methods, 0, Qt::AlignHCenter);
@@ -93,7 +93,7 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     auto* privacy = new QPushButton(tr("Privacy Policy"), this);
     privacy->setObjectName(QStringLiteral("privacyTermsButton"));
     for (QPushButton* button : {service, privacy}) {
-        Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("text"));
+        Theme::setButtonStyle(button, ButtonStyle::text);
         terms->addWidget(button);
     }
     terms->addStretch(1);
@@ -119,10 +119,10 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
 QPushButton* WelcomeView::languageButton(const QString& text, const QLocale& locale) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("language_") + locale.name());
-    Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("outlined"));
+    Theme::setButtonStyle(button, ButtonStyle::outlined);
     const QLocale current = SettingsController::getInstance().locale();
     if (current.language() == locale.language() && current.script() == locale.script())
-        Theme::setStyleProperty(button, "buttonStyle", QStringLiteral("filled"));
+        Theme::setButtonStyle(button, ButtonStyle::filled);
     connect(button, &QPushButton::clicked, this, [locale] { SettingsController::getInstance().setLocale(locale); });
     return button;
 }

@@ -75,7 +75,6 @@ protected:
         installNotifier();
     }
     void TearDown() override {
-        PlanModel::dispose();
         AlarmManager::instance().scheduler().setNotifier(std::make_unique<DBusNotifier>());
         for (const QString& name : names)
             QDBusConnection::disconnectFromBus(name);
@@ -118,7 +117,7 @@ TEST_F(NotifyTest, aReminderForTheNextMinuteRaisesANotification) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 6, 3), QTime(10, 4, 30)).toMSecsSinceEpoch());
     ReminderCron cron;
     const QDateTime due(QDate(2024, 6, 3), QTime(10, 5, 20));
-    const qint64 planId = PlanModel::instance().createCustomPlan(due, QStringLiteral("Evening review"));
+    const qint64 planId = PlanModel::current()->createCustomPlan(due, QStringLiteral("Evening review"));
     PlanTask task = AppDatabase::instance().planTaskDao().getManyForPlan(planId).front();
     task.comment = QStringLiteral("Read <b>chapter 3</b>");
     AppDatabase::instance().planTaskDao().replaceOne(task);

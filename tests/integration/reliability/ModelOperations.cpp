@@ -73,13 +73,13 @@ std::string ModelOperations::act(int kind) {
 }
 
 std::string ModelOperations::createCustomPlan() {
-    const qint64 id = PlanModel::instance().createCustomPlan(randomStart(), random_.randomText());
+    const qint64 id = PlanModel::current()->createCustomPlan(randomStart(), random_.randomText());
     return "model:custom-plan " + std::to_string(id);
 }
 
 std::string ModelOperations::createEbbinghausPlan() {
     const bool classic = random_.uniform(0, 1) == 1;
-    const qint64 id = PlanModel::instance().createEbbinghausPlan(classic, randomStart(), random_.randomText());
+    const qint64 id = PlanModel::current()->createEbbinghausPlan(classic, randomStart(), random_.randomText());
     return std::string("model:ebbinghaus-plan ") + (classic ? "classic " : "") + std::to_string(id);
 }
 
@@ -87,7 +87,7 @@ std::string ModelOperations::copyPlan() {
     const std::optional<Plan> plan = anyOf<Plan>(random_);
     if (!plan)
         return nothing("plan to copy");
-    const qint64 id = PlanModel::instance().createPlanBasedOn(*plan, randomStart());
+    const qint64 id = PlanModel::current()->createPlanBasedOn(*plan, randomStart());
     return "model:copy-plan " + std::to_string(plan->id) + "->" + std::to_string(id);
 }
 
@@ -97,7 +97,7 @@ std::string ModelOperations::deletePlan() {
         return nothing("plan to delete");
     const qint64 index = random_.uniform(0, int(plans.size()) - 1);
     const qint64 id = plans[std::size_t(index)].id;
-    PlanModel::instance().deletePlanAt(plans, index);
+    PlanModel::current()->deletePlanAt(plans, index);
     return "model:delete-plan " + std::to_string(id);
 }
 

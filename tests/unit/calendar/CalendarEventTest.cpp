@@ -117,7 +117,8 @@ TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
     card(5, 1, at(2024, 3, 5, 3, 0), at(2024, 3, 5, 12, 0));  // both on one day: listed once
     transaction.commit();
 
-    CalendarModel& model = CalendarModel::instance();
+    const CalendarModel::Handle handle = CalendarModel::fresh();
+    CalendarModel& model = *handle;
     model.setSelectedMonth({2024, 3});
     const auto& days = model.dayList();
     const auto page = CalendarEventQuery::getPageEvents(days);
@@ -130,7 +131,6 @@ TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
         total += single.size();
     }
     EXPECT_GT(total, 500u);
-    CalendarModel::dispose();
 }
 
 TEST_F(CalendarEventTest, livePageQueryRunsOncePerChange) {

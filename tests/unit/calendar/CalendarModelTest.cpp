@@ -27,7 +27,8 @@ TEST_P(MonthPages, gridCoversWholeWeeksFromMonday) {
     EXPECT_EQ(CalendarModel::computeRowCount(c.month), c.rows);
 
     ScopedFakeClock clock(QDateTime(QDate(2030, 1, 15), QTime(12, 0)).toMSecsSinceEpoch());
-    CalendarModel& model = CalendarModel::instance();
+    const CalendarModel::Handle handle = CalendarModel::fresh();
+    CalendarModel& model = *handle;
     model.setSelectedMonth(c.month);
     const auto& days = model.dayList();
     ASSERT_EQ(int(days.size()), c.rows * 7);
@@ -37,7 +38,6 @@ TEST_P(MonthPages, gridCoversWholeWeeksFromMonday) {
     EXPECT_EQ(days.front().toDate().dayOfWeek(), 1);
     for (std::size_t i = 1; i < days.size(); ++i)
         EXPECT_EQ(days[i - 1].toDate().addDays(1), days[i].toDate()) << i;
-    CalendarModel::dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalendarModel, startsOnTheCurrentMonthAndNotifiesOnlyOnChange) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 12, 31), QTime(23, 59)).toMSecsSinceEpoch());
-    CalendarModel& model = CalendarModel::instance();
+    CalendarModel::Handle handle = CalendarModel::fresh();
+    CalendarModel& model = *handle;
     EXPECT_EQ(model.selectedMonth(), (Month{2024, 12}));
     int changed = 0;
     QObject::connect(&model, &CalendarModel::changed, [&] { ++changed; });
@@ -65,9 +66,8 @@ TEST(CalendarModel, startsOnTheCurrentMonthAndNotifiesOnlyOnChange) {
     EXPECT_EQ(model.selectedMonth(), (Month{2024, 12}));
     clock->set(QDateTime(QDate(2025, 1, 1), QTime(0, 1)).toMSecsSinceEpoch());
     EXPECT_EQ(model.selectedMonth(), (Month{2024, 12})); // does not follow the clock
-    CalendarModel::dispose();
-    EXPECT_EQ(CalendarModel::instance().selectedMonth(), (Month{2025, 1}));
-    CalendarModel::dispose();
+    handle.reset(); // the last holder lets go: the next model starts on the month of now
+    EXPECT_EQ(CalendarModel::current()->selectedMonth(), (Month{2025, 1}));
 }
 
 TEST(CalendarDays, localDaysAcrossDaylightSavingChanges) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace orbit;
 using orbit::test::count;
 using orbit::test::db;
@@ -144,6 +146,64 @@ TEST_F(LiveQueryTest, aDestroyedQueryIsNotRunAgain) {
     insertCategory(20000000001);
     turn();
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(LiveQueryTest, aWriteThatLeavesTheResultAsItWasReachesNoListener) {
+    db();
+    turn();
+    // The categories named "Work": other categories are written to the same table.
+    auto query = makeLiveQuery<qint64>(
+        {"PlanCategories"}, [] { return db().queryInt("SELECT COUNT(*) FROM PlanCategories WHERE Name = 'Work'"); });
+    std::vector<qint64> seen;
+    int updates = 0;
+    QObject::connect(query.get(), &LiveQueryBase::updated, [&updates] { ++updates; });
+    query->listen([&](const qint64& n) { seen.push_back(n); });
+    EXPECT_EQ(updates, 1);
+
+    insertCategory(20000000001);
+    turn();
+    EXPECT_EQ(query->runCount(), 2) << "the query ran again";
+    EXPECT_EQ(seen, std::vector<qint64>{0}) << "but its unchanged result was not delivered";
+    EXPECT_EQ(updates, 1);
+
+    PlanCategory work;
+    work.id = 20000000002;
+    work.name = QStringLiteral("Work");
+    dao.insertOne(work);
+    turn();
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 1}));
+    EXPECT_EQ(updates, 2);
+}
+
+TEST_F(LiveQueryTest, theFirstGoodResultAfterAnErrorIsDeliveredEvenWhenUnchanged) {
+    bool broken = false;
+    auto query = makeLiveQuery<qint64>({"PlanCategories"}, [&broken]() -> qint64 {
+        if (broken)
+            throw std::runtime_error("database is locked");
+        return 7;
+    });
+    std::vector<qint64> seen;
+    QStringList errors;
+    query->listen([&](const qint64& n) { seen.push_back(n); }, [&](const QString& e) { errors << e; });
+    broken = true;
+    query->refresh();
+    EXPECT_FALSE(query->value().has_value());
+    broken = false;
+    query->refresh();
+    query->refresh();
+    // The listener showed the error in between, so the same value is news again; then it is not.
+    EXPECT_EQ(seen, (std::vector<qint64>{7, 7}));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("database is locked")});
+}
+
+TEST_F(LiveQueryTest, listeningAgainDeliversTheCurrentResult) {
+    auto query = makeLiveQuery<qint64>({"PlanCategories"}, [] { return qint64(3); });
+    int first = 0;
+    int second = 0;
+    query->listen([&](const qint64&) { ++first; });
+    query->listen([&](const qint64&) { ++second; });
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,25 +119,24 @@ TEST(KanbanModelIds, genNewIdIsStrictlyIncreasingAndFollowsTheClock) {
     EXPECT_EQ(KanbanModel::genNewId(), kFuture + 1001);
 }
 
-TEST(KanbanModelState, sectionTypeNotifiesAndDisposeStartsAfresh) {
-    KanbanModel& model = KanbanModel::instance();
-    EXPECT_EQ(&model, &KanbanModel::instance());
-    EXPECT_EQ(model.listType(), KanbanModel::kActive);
+TEST(KanbanModelState, sectionTypeNotifiesAndReleaseStartsAfresh) {
+    KanbanModel::Handle model = KanbanModel::fresh();
+    EXPECT_EQ(model, KanbanModel::current());
+    EXPECT_EQ(model->listType(), KanbanModel::kActive);
     std::vector<int> seen;
-    QObject::connect(&model, &KanbanModel::listTypeChanged, [&](int type) { seen.push_back(type); });
-    model.setListType(KanbanModel::kTemplates);
-    model.setListType(KanbanModel::kArchived);
+    QObject::connect(model.get(), &KanbanModel::listTypeChanged, [&](int type) { seen.push_back(type); });
+    model->setListType(KanbanModel::kTemplates);
+    model->setListType(KanbanModel::kArchived);
     EXPECT_EQ(seen, (std::vector<int>{3, 2}));
-    EXPECT_EQ(model.listType(), 2);
+    EXPECT_EQ(model->listType(), 2);
 
-    model.dispose();
-    KanbanModel& fresh = KanbanModel::instance();
-    EXPECT_EQ(fresh.listType(), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fresh.setListType(2);
-    EXPECT_EQ(seen.size(), 2u); // the disposed model's observers hear nothing more
-    fresh.dispose();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<KanbanModel> released(model.get());
+    model.reset();
+    EXPECT_TRUE(released.isNull());
+    const KanbanModel::Handle fresh = KanbanModel::current();
+    EXPECT_EQ(fresh->listType(), 1);
+    fresh->setListType(2);
+    EXPECT_EQ(seen.size(), 2u); // the released model's observers hear nothing more
 }
 
 TEST(KanbanModelText, defaultChecklistNameFollowsTheLanguage) {

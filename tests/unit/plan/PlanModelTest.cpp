@@ -20,13 +20,12 @@ QDateTime local(int y, int m, int d, int h, int min) {
 
 class PlanModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { PlanModel::dispose(); }
-
     test::TestHome home;
     // Later than any clock other tests use, so genNewId hands out the clock's time.
     ScopedFakeClock clock{4102444800000};
     AppDatabase& db = AppDatabase::instance();
-    PlanModel& model = PlanModel::instance();
+    PlanModel::Handle handle = PlanModel::fresh();
+    PlanModel& model = *handle;
 
     std::vector<QDateTime> dueTimes(qint64 planId) {
         std::vector<QDateTime> out;
@@ -159,11 +158,11 @@ TEST_F(PlanModelTest, filtersAndSelection) {
     EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
     EXPECT_EQ(changed, 3);
 
-    PlanModel::dispose();
-    PlanModel& fresh = PlanModel::instance();
-    EXPECT_EQ(fresh.statusFilter(), 1);
-    EXPECT_EQ(fresh.categoryFilter(), 0);
-    EXPECT_EQ(fresh.selectedIndex(), PlanModel::kNoSelection);
+    handle.reset(); // the last holder lets go: the next model starts from the initial state
+    const PlanModel::Handle fresh = PlanModel::current();
+    EXPECT_EQ(fresh->statusFilter(), 1);
+    EXPECT_EQ(fresh->categoryFilter(), 0);
+    EXPECT_EQ(fresh->selectedIndex(), PlanModel::kNoSelection);
 }
 
 TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
@@ -215,7 +214,8 @@ TEST_F(PlanModelTest, categoriesAndPseudoCategories) {
     EXPECT_EQ(PlanModel::categoryNone().id, 1);
     EXPECT_EQ(PlanModel::categoryNone().iconTint, 0xB2000000LL);
     EXPECT_EQ(PlanModel::categoryNone().name, "Not categorized");
-    const std::vector<PlanCategory> categories{PlanCategory::makeFromArgb(5, 50, "a"), PlanCategory::makeFromArgb(6, 60, "b")};
+    const std::vector<PlanCategory> categories{PlanCategory::makeFromArgb(5, 50, "a"),
+                                               PlanCategory::makeFromArgb(6, 60, "b")};
     EXPECT_EQ(PlanModel::getCategory(categories, 60).name, "b");
     EXPECT_EQ(PlanModel::getCategory(categories, 70), PlanModel::categoryNone());
     EXPECT_EQ(PlanModel::getCategory({}, 0), PlanModel::categoryNone());
