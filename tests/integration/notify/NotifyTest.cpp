@@ -170,7 +170,7 @@ TEST_F(NotifyTest, aSnoozePressedOnTheNotificationShowsTheReminderAgainTenMinute
     const QDateTime due(QDate(2024, 6, 3), QTime(10, 5, 20));
     std::map<QString, PlanTask> tasks;
     for (const QString& title : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
-        tasks[title] = db.planTaskDao().getManyForPlan(PlanModel::instance().createCustomPlan(due, title)).front();
+        tasks[title] = db.planTaskDao().getManyForPlan(PlanModel::fresh()->createCustomPlan(due, title)).front();
     const auto snoozesOf = [&](const QString& title) {
         std::vector<qint64> times;
         for (const TodoEntry& e : db.todoEntryDao().getForEntry(TodoEntry::kPlanTask, tasks[title].id)) {
@@ -239,7 +239,7 @@ TEST_F(NotifyTest, aClickedReminderIsReportedAsItsRecord) {
                      [&](qint64 entryId, int entryType) { opened.emplace_back(entryId, entryType); });
     ScopedFakeClock clock(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 10)).toMSecsSinceEpoch());
     ReminderCron cron;
-    const qint64 planId = PlanModel::instance().createCustomPlan(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 20)),
+    const qint64 planId = PlanModel::fresh()->createCustomPlan(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 20)),
                                                                  QStringLiteral("Evening review"));
     const qint64 taskId = AppDatabase::instance().planTaskDao().getManyForPlan(planId).front().id;
 

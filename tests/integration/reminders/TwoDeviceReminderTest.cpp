@@ -76,7 +76,6 @@ protected:
     }
     void TearDown() override {
         DeviceSwitch::deactivate();
-        PlanModel::dispose();
     }
 
     // Time moves on around each synchronisation: a record stamped at the very time of a sync point
@@ -101,7 +100,7 @@ protected:
     }
     // As the plan screen creates a task: a plan of one task, armed at its time.
     qint64 createTask(const QString& title, qint64 at) {
-        const qint64 planId = PlanModel::instance().createCustomPlan(QDateTime::fromMSecsSinceEpoch(at), title);
+        const qint64 planId = PlanModel::fresh()->createCustomPlan(QDateTime::fromMSecsSinceEpoch(at), title);
         return AppDatabase::instance().planTaskDao().getManyForPlan(planId).front().id;
     }
     // As the plan screen ticks a task off.

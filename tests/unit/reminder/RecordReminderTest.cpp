@@ -134,7 +134,7 @@ TEST_F(ReminderTest, deletingOrCompletingAPulledRecordKeepsTheUnrelatedReminderW
              task.lastModified = 7;
              db.planTaskDao().upsertIfNewer(task);
              std::vector<Plan> list{plan};
-             PlanModel::instance().deletePlanAt(list, 0);
+             PlanModel::fresh()->deletePlanAt(list, 0);
          }},
     };
     qint64 shift = 0;
@@ -152,7 +152,6 @@ TEST_F(ReminderTest, deletingOrCompletingAPulledRecordKeepsTheUnrelatedReminderW
             EXPECT_TRUE(db.todoEntryDao().getOne(localCard.alarmId, 20, TodoEntry::kCard).has_value());
         }
     }
-    PlanModel::dispose();
 }
 
 // An entry is shown only while its record exists, is open, and still has that reminder time (to the
