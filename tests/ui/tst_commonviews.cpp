@@ -4,18 +4,18 @@
 #include "UiTestSupport.h"
 
 #include "core/base/FakeClock.h"
-#include "ui/common/ContextMenu.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BottomSheet.h"
-#include "ui/common/TitledDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/Toast.h"
+#include "ui/common/ContextMenu.h"
 #include "ui/common/IconText.h"
 #include "ui/common/NumberWheel.h"
+#include "ui/common/Prompts.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TermsDialog.h"
 #include "ui/common/TimeInputView.h"
-#include "ui/common/Prompts.h"
+#include "ui/common/TitledDialog.h"
+#include "ui/common/Toast.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -71,7 +71,8 @@ void TestCommonViews::dialogSizesFollowTheWindow() {
     QFETCH(int, size);
     QFETCH(QSize, expected);
     AppFixture fixture(false);
-    auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
+    auto* dialog =
+        new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize(size), QStringLiteral("T"));
     dialog->present();
     settle();
     QCOMPARE(dialog->panel()->size(), expected);
@@ -85,7 +86,7 @@ void TestCommonViews::dialogClosesOnlyByItsCloseButton() {
     AppFixture fixture(false);
     int closed = 0;
     auto* dialog = new TitledDialog(fixture.app, new QLabel(QStringLiteral("body")), DialogSize::small,
-                                QStringLiteral("Title"), nullptr, [&closed] { ++closed; });
+                                    QStringLiteral("Title"), nullptr, [&closed] { ++closed; });
     QPointer<TitledDialog> guard(dialog);
     dialog->present();
     settle();
@@ -230,7 +231,7 @@ void TestCommonViews::pickersCallNothingWhenDismissedOrViewGone() {
     view->show();
     int calls = 0;
     ui::Prompts::pickDateTime(view, QDateTime(QDate(2026, 5, 1), QTime(9, 15, 30)).toMSecsSinceEpoch(),
-                            [&calls](QDateTime) { ++calls; });
+                              [&calls](QDateTime) { ++calls; });
     settle();
     auto* datePicker = OverlayDialog::topmost();
     QCOMPARE(datePicker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2026, 5, 1));
@@ -268,7 +269,7 @@ void TestCommonViews::termsDialogShowsIndicatorUntilTextArrives() {
     QFETCH(bool, loading);
     AppFixture fixture(false, QStringLiteral("zh"));
     fixture.gateway->script(QStringLiteral("getTerms"),
-                            ok ? FakeGateway::ok(data.toStdString()) : FakeGateway::refused(-9));
+                            ok ? FakeServerGateway::ok(data.toStdString()) : FakeServerGateway::refused(-9));
     ui::Prompts::showTerms(fixture.app, false);
     settle(100);
     auto* dialog = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
@@ -330,7 +331,7 @@ void TestCommonViews::screenshots() {
     AppFixture fixture(true);
     fixture.gateway->setDefault(
         QStringLiteral("getTerms"),
-        FakeGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
+        FakeServerGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
     screenshotAllVariants(fixture, QStringLiteral("terms"), [&] { ui::Prompts::showTerms(fixture.app, true); });
     screenshotAllVariants(fixture, QStringLiteral("date_picker"),
                           [&] { ui::Prompts::pickDate(fixture.app, QDate(2026, 3, 10), {}); });
@@ -343,7 +344,7 @@ void TestCommonViews::screenshots() {
         fixture, QStringLiteral("mask_toast_snack"),
         [&] {
             BusyMask::show(fixture.app,
-                             QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
+                           QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
             Toast::show(fixture.app, QStringLiteral("Toast message"));
             SnackBar::show(fixture.app, QCoreApplication::translate("orbit::TabAboutView", "Copied to clipboard"));
         },

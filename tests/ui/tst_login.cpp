@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "core/sync/WorkerPools.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/account/EmailLoginForm.h"
 #include "ui/common/BusyMask.h"
@@ -75,8 +76,8 @@ void TestLogin::validationMessages_data() {
                                << ""
                                << ""
                                << ""
-                               << "MoveandatoryField"
-                               << "MoveandatoryField"
+                               << "Required"
+                               << "Required"
                                << "";
     QTest::newRow("bad address") << "login"
                                  << "me@host"
@@ -105,7 +106,7 @@ void TestLogin::validationMessages_data() {
                                         << ""
                                         << ""
                                         << ""
-                                        << "MoveandatoryField";
+                                        << "Required";
 }
 
 void TestLogin::validationMessages() {
@@ -125,7 +126,7 @@ void TestLogin::validationMessages() {
     type(form->passwordField(), password);
     type(form->codeField(), code);
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-    settle();
+    QVERIFY(WorkerPools::waitForIdle(10000));
     QCOMPARE(form->emailField()->error(), emailError);
     QCOMPARE(form->passwordField()->error(), passwordError);
     QCOMPARE(form->codeField()->error(), codeError);
@@ -177,9 +178,9 @@ void TestLogin::requestCodeChecksOnlyEmailAndPassword() {
     form->setSignupMode(true);
     type(form->emailField(), QStringLiteral("me@x.io"));
     type(form->passwordField(), password);
-    fixture.gateway->script(QStringLiteral("getAuthCode"), FakeGateway::refused(11));
+    fixture.gateway->script(QStringLiteral("getAuthCode"), FakeServerGateway::refused(11));
     form->sendCodeButton()->click();
-    settle();
+    QVERIFY(WorkerPools::waitForIdle(10000));
     QCOMPARE(form->codeField()->error(), QString()); // the empty code is not checked here
     if (!sent) {
         QCOMPARE(form->passwordField()->error(), QStringLiteral("必填项"));
@@ -229,7 +230,7 @@ void TestLogin::loginStoresSynchronisesAndOpensMainView() {
     EmailLoginDialog* dialog = openDialog(fixture);
     QPointer<EmailLoginDialog> guard(dialog);
     fixture.gateway->script(QStringLiteral("login"),
-                            FakeGateway::ok(FakeGateway::account("me@x.io", "me@x.io", "tok-9")));
+                            FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-9")));
     type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
     type(dialog->form()->passwordField(), QStringLiteral("654321"));
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
@@ -269,7 +270,7 @@ void TestLogin::failuresKeepTheDialogOpen() {
                                                                 : QStringLiteral("login");
     nlohmann::ordered_json bad;
     bad["Uid"] = 42; // not a string: the account cannot be stored
-    fixture.gateway->script(operation, badAccount ? FakeGateway::ok(bad) : FakeGateway::refused(rc));
+    fixture.gateway->script(operation, badAccount ? FakeServerGateway::ok(bad) : FakeServerGateway::refused(rc));
     dialog->form()->setSignupMode(mode == QLatin1String("signup"));
     dialog->form()->setResetMode(mode == QLatin1String("reset"));
     type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
@@ -278,7 +279,7 @@ void TestLogin::failuresKeepTheDialogOpen() {
     dialog->submitButton()->click();
     QTRY_VERIFY(!dialog->findChildren<QLabel*>(QStringLiteral("toast")).isEmpty());
     QCOMPARE(dialog->findChildren<QLabel*>(QStringLiteral("toast")).first()->text(),
-             toast.isEmpty() ? ServerGateway::errorString(rc) : toast);
+             toast.isEmpty() ? HttpDefs::errorString(rc) : toast);
     QCOMPARE(OverlayDialog::topmost(), dialog);
     QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), 0);
@@ -302,7 +303,7 @@ void TestLogin::signupAndResetSendTheCode() {
     SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 555);
     EmailLoginDialog* dialog = openDialog(fixture);
     QPointer<EmailLoginDialog> guard(dialog);
-    const auto account = FakeGateway::ok(FakeGateway::account("me@x.io", "me@x.io", "tok-s"));
+    const auto account = FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-s"));
     fixture.gateway->script(QStringLiteral("signup"), account);
     fixture.gateway->script(QStringLiteral("resetPassword"), account);
     dialog->form()->setSignupMode(mode == QLatin1String("signup"));
@@ -334,7 +335,7 @@ void TestLogin::keyboardReachAndNames() {
     AppFixture fixture(false);
     EmailLoginDialog* dialog = openDialog(fixture);
     dialog->form()->setSignupMode(true);
-    settle();
+    QTRY_VERIFY(dialog->form()->sendCodeButton()->isVisible());
     const QString problems = checkKeyboardAndNames(dialog->panel());
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
@@ -359,7 +360,7 @@ void TestLogin::screenshots() {
     screenshotAllVariants(fixture, QStringLiteral("login_busy"), [&] {
         EmailLoginDialog* dialog = openDialog(fixture);
         BusyMask::show(dialog->panel(),
-                         QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
+                       QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
     });
 }
 

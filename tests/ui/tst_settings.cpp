@@ -8,8 +8,8 @@
 #include "core/db/dao/PlanTaskDao.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/TextField.h"
 #include "ui/common/SnackBar.h"
+#include "ui/common/TextField.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/welcome/WelcomeView.h"
 
@@ -60,20 +60,21 @@ void TestSettings::themeAndLanguageDropDowns() {
     QCOMPARE(fixture.app->routes(), (QStringList{"/MainView", "/SettingsView"}));
     settings->themeBox()->setCurrentIndex(0);
     Q_EMIT settings->themeBox()->activated(0);
-    settle();
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("themeModeId")).value_or(0), 3);
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
 
     settings = fixture.screen<SettingsView>();
     const int hant = settings->languageBox()->findText(QStringLiteral("繁體中文"));
     settings->languageBox()->setCurrentIndex(hant);
     Q_EMIT settings->languageBox()->activated(hant);
-    settle();
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
     QCOMPARE(fixture.screen<SettingsView>()->findChild<QLabel*>(QStringLiteral("settingsTitle"))->text(),
              QStringLiteral("設置"));
     QCOMPARE(fixture.screen<SettingsView>()->languageBox()->currentText(), QStringLiteral("繁體中文"));
+    settings = fixture.screen<SettingsView>();
     SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
     SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
-    settle();
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
 }
 
 void TestSettings::fullSyncResetsWatermarkAndShowsProgress_data() {
@@ -95,7 +96,7 @@ void TestSettings::fullSyncResetsWatermarkAndShowsProgress() {
     settings->fullSyncButton()->click();
     QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
-    QCOMPARE(SnackBar::current()->text(), ServerGateway::errorString(result));
+    QCOMPARE(SnackBar::current()->text(), HttpDefs::errorString(result));
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), before + 1);
     QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
@@ -128,8 +129,8 @@ void TestSettings::checkNewVersion() {
     QCOMPARE(settings->versionField()->text(),
              QString::fromLatin1(version::kVersion) + QLatin1Char('+') + QString::fromLatin1(version::kBuildNumber));
     fixture.gateway->script(QStringLiteral("getLatestVersion"),
-                            ok ? FakeGateway::ok(nlohmann::ordered_json::parse(latest.toStdString()))
-                               : FakeGateway::refused(-9));
+                            ok ? FakeServerGateway::ok(nlohmann::ordered_json::parse(latest.toStdString()))
+                               : FakeServerGateway::refused(-9));
     settings->checkVersionButton()->click();
     if (!ok) {
         QTRY_VERIFY(SnackBar::current());
@@ -180,9 +181,8 @@ void TestSettings::deleteAccountNeedsPrimaryAccount() {
     logIn(QStringLiteral("secondary@x.io"), QStringLiteral("primary@x.io"));
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
-    settle();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
     auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
-    QVERIFY(alert);
     QStringList texts;
     for (QLabel* label : alert->findChildren<QLabel*>())
         texts << label->text();
@@ -212,10 +212,10 @@ void TestSettings::deleteAccountReturnsToWelcomeWhateverTheServerSays() {
     SharedPrefs::instance().setTermsAgreed(true);
     SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 99);
     fixture.gateway->script(QStringLiteral("unregister"),
-                            accepted ? FakeGateway::ok(nullptr) : FakeGateway::refused(4));
+                            accepted ? FakeServerGateway::ok(nullptr) : FakeServerGateway::refused(4));
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
-    settle();
+    QTRY_VERIFY(OverlayDialog::topmost());
     OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("deleteConfirm"))->click();
     QTRY_COMPARE(fixture.app->routes(), QStringList{"/WelcomeView"});
     QCOMPARE(fixture.gateway->calls().filter(QStringLiteral("unregister")),
@@ -248,10 +248,10 @@ void TestSettings::screenshots() {
                           [&] { fixture.screen<SettingsView>()->setProgress(0.4); });
     screenshotAllVariants(fixture, QStringLiteral("settings_delete_alert"),
                           [&] { fixture.screen<SettingsView>()->deleteAccountButton()->click(); });
-    fixture.gateway->setDefault(QStringLiteral("getLatestVersion"), FakeGateway::ok(999));
+    fixture.gateway->setDefault(QStringLiteral("getLatestVersion"), FakeServerGateway::ok(999));
     screenshotAllVariants(fixture, QStringLiteral("settings_version_alert"), [&] {
         fixture.screen<SettingsView>()->checkVersionButton()->click();
-        settle(100);
+        QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 namespace orbit {
@@ -46,6 +47,12 @@ public:
     Timeouts timeouts() const;
     void setTimeouts(const Timeouts& timeouts);
 
+    // The program is closing: every request in flight is aborted at once and new ones fail without
+    // being sent (a GET with -9, a POST with -1000), so no worker waits out a time-out of minutes.
+    // initialize() lets requests through again.
+    void shutdown();
+    bool isShutDown() const { return shutDown_.load(); }
+
     // The certificate rule for a server certificate that failed normal verification: accepted only
     // for the service host and only when its PEM text equals the pinned text exactly.
     static bool acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
@@ -61,6 +68,7 @@ private:
     Raw perform(const QString& method, const QString& url, const QByteArray* body);
 
     mutable std::mutex mutex_;
+    std::atomic<bool> shutDown_{false};
     QUrl baseUrl_;
     QByteArray pinned_;
     Timeouts timeouts_;

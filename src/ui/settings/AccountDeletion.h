@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 
 namespace orbit {
@@ -13,11 +11,9 @@ class AlertDialog;
 class AccountDeletion {
 public:
     static AlertDialog* open(QWidget* settingsView);
-    static const QString kLogTag;
 
 private:
     static void confirm(QWidget* settingsView, AlertDialog* alert);
-    static void clearLocalAccount();
 };
 
 } // namespace orbit

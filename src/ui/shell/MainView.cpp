@@ -1,9 +1,12 @@
 #include "ui/shell/MainView.h"
 
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
+#include "core/sync/HttpDefs.h"
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
 #include "ui/common/IconButton.h"
-#include "ui/common/ServerGateway.h"
+#include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
 #include "ui/shell/AppShell.h"
@@ -52,7 +55,21 @@ MainView::MainView(int selectedIndex, QWidget* parent)
     settingsButton_->setObjectName(QStringLiteral("settingsButton"));
     layout_->addWidget(rail_);
     connect(rail_, &NavigationRail::destinationSelected, this, &MainView::select);
-    connect(syncButton_, &QToolButton::clicked, this, [] { ServerGateway::startSync(); });
+    // The button shows a run in progress, whoever started it; asked again meanwhile, it says so.
+    const auto showSyncState = [this] {
+        const bool syncing = AccountService::instance().isSyncing();
+        syncButton_->setDown(syncing);
+        syncButton_->setAccessibleDescription(syncing ? HttpDefs::errorString(HttpDefs::kSyncInProgress) : QString());
+    };
+    connect(&AccountService::instance(), &AccountService::syncStateChanged, syncButton_, showSyncState);
+    connect(syncButton_, &QToolButton::clicked, this, [this, showSyncState] {
+        FutureResult::deliver(AccountService::instance().synchronise(), this, [this](int result) {
+            if (result == HttpDefs::kSyncInProgress)
+                ui::Prompts::showSnackBar(this, HttpDefs::errorString(result));
+        });
+        showSyncState();
+    });
+    showSyncState();
     connect(settingsButton_, &QToolButton::clicked, this, [this] {
         if (AppShell* app = AppShell::of(this))
             app->pushNamed(QStringLiteral("/SettingsView"));
@@ -85,7 +102,7 @@ void MainView::rebuild() {
 }
 
 QWidget* MainView::selectTabView() {
-    ServerGateway::startSync();
+    (void)AccountService::instance().synchronise();
     switch (selectedIndex_) {
     case mine:
         return new TabMineView;
