@@ -11,6 +11,7 @@ packages=(
     fonts-material-design-icons-iconfont fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     dbus dbus-x11 xvfb hyperfine time
+    gnome-keyring libsecret-1-0
 )
 
 missing=()

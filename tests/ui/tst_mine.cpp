@@ -8,6 +8,7 @@
 #include "ui/common/TextField.h"
 #include "ui/shell/MainView.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void passwordButtonsAppearWithTheSixthDigit();
     void passwordValidation_data();
     void passwordValidation();
+    void newPasswordIsMasked();
     void abandonReturnsToPlaceholder();
     void changePassword_data();
     void changePassword();
@@ -111,9 +113,24 @@ void TestMine::passwordValidation() {
     QFETCH(QString, error);
     AppFixture fixture(true);
     TabMineView* mine = openMine(fixture);
+    mine->refreshButton()->setFocus();
     mine->passwordField()->setText(text);
     QCOMPARE(mine->validatePassword(), error.isEmpty());
     QCOMPARE(mine->passwordField()->error(), error);
+    // A message is read out with the field, which takes the focus; a valid field leaves it alone.
+    QCOMPARE(QApplication::focusWidget(),
+             error.isEmpty() ? static_cast<QWidget*>(mine->refreshButton()) : mine->passwordField()->edit());
+    QCOMPARE(mine->passwordField()->edit()->accessibleDescription(),
+             error.isEmpty() ? QStringLiteral("Please enter 6 digits") : error);
+}
+
+void TestMine::newPasswordIsMasked() {
+    AppFixture fixture(true);
+    TabMineView* mine = openMine(fixture);
+    typeOverPlaceholder(mine, QStringLiteral("654321"));
+    QCOMPARE(mine->passwordField()->text(), QStringLiteral("654321"));
+    QCOMPARE(mine->passwordField()->edit()->echoMode(), QLineEdit::Password);
+    QVERIFY(!mine->passwordField()->edit()->displayText().contains(QStringLiteral("654321")));
 }
 
 void TestMine::abandonReturnsToPlaceholder() {
@@ -189,10 +206,13 @@ void TestMine::refreshAccount() {
                             : outcome == QLatin1String("bad") ? FakeServerGateway::ok(bad)
                                                               : FakeServerGateway::refused(7));
     typeOverPlaceholder(mine, QStringLiteral("111"));
+    mine->refreshButton()->setFocus();
     mine->refreshButton()->click();
     QCOMPARE(mine->passwordField()->text(), TabMineView::placeholder());
     QVERIFY(BusyMask::current());
     QTRY_COMPARE(BusyMask::current(), nullptr);
+    // The keyboard user goes on from the button they pressed.
+    QCOMPARE(QApplication::focusWidget(), mine->refreshButton());
     if (outcome == QLatin1String("ok")) {
         QCOMPARE(mine->primaryUidField()->text(), QStringLiteral("p@x.io"));
         QCOMPARE(SharedPrefs::instance().getSyncPoint(), 0);

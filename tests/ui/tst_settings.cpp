@@ -6,11 +6,13 @@
 #include "core/base/Version.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/PlanTaskDao.h"
+#include "core/sync/AccountService.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TextField.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
 
 #include <QComboBox>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void checkNewVersion_data();
     void checkNewVersion();
     void maintenanceWritesNineLogLines();
+    void maintenanceReportsAFailedStep();
+    void askingWhileARunIsGoingSaysSo();
     void deleteAccountNeedsPrimaryAccount();
     void deleteAccountReturnsToWelcomeWhateverTheServerSays_data();
     void deleteAccountReturnsToWelcomeWhateverTheServerSays();
@@ -174,6 +178,63 @@ void TestSettings::maintenanceWritesNineLogLines() {
     }
     QVERIFY2(lines[1].endsWith(QStringLiteral("planTaskDao.purgeOrphans() #2")), qPrintable(lines[1]));
     QVERIFY(!AppDatabase::instance().planTaskDao().getOne(501).has_value());
+}
+
+void TestSettings::maintenanceReportsAFailedStep() {
+    AppFixture fixture(true);
+    // The comment purge cannot run without its table; the purges around it still do.
+    AppDatabase::instance().connection().exec("DROP TABLE KbComments");
+    SettingsView* settings = openSettings(fixture);
+    settings->maintenanceButton()->click();
+    QTRY_VERIFY(SnackBar::current());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("The data maintenance failed. Please try later."));
+    QCOMPARE(BusyMask::current(), nullptr);
+    const QStringList lines = fixture.home.logText().split(QLatin1Char('\n')).filter(QStringLiteral("_maintainData()"));
+    QCOMPARE(lines.size(), 9);
+    QVERIFY2(
+        lines[7].contains(QStringLiteral(" (E) _SettingsViewState : _maintainData() - kbCommentDao.purgeOrphans() # "
+                                         "error = ")),
+        qPrintable(lines[7]));
+    QVERIFY2(lines[8].endsWith(QStringLiteral("kbLabelDao.purgeOrphans() #0")), qPrintable(lines[8]));
+}
+
+void TestSettings::askingWhileARunIsGoingSaysSo() {
+    AppFixture fixture(true);
+    AccountService& service = AccountService::instance();
+    // The run the main view started on opening is over; the next one is held on its way.
+    QTRY_VERIFY(!service.isSyncing());
+    fixture.gateway->hold(QStringLiteral("syncData"));
+    IconButton* railButton = fixture.screen<MainView>()->syncButton();
+    railButton->click();
+    QTRY_COMPARE(fixture.gateway->waiting(QStringLiteral("syncData")), 1);
+    QTRY_VERIFY(railButton->isDown());
+    const int runs = fixture.gateway->count(QStringLiteral("syncData"));
+
+    // The rail's button again: no second run, and the user is told why.
+    railButton->click();
+    QTRY_VERIFY(SnackBar::current());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(railButton->isDown());
+
+    // "All data from scratch" waits for the run, says so meanwhile, and then runs once.
+    SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 31);
+    SettingsView* settings = openSettings(fixture);
+    settings->fullSyncButton()->click();
+    QVERIFY(service.isFromScratchQueued());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(BusyMask::current());
+    QCOMPARE(BusyMask::current()->message(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(!settings->fullSyncButton()->isEnabled());
+    QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), runs);
+
+    fixture.gateway->release(QStringLiteral("syncData"));
+    QTRY_VERIFY(SnackBar::current() && SnackBar::current()->text() == HttpDefs::errorString(0));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), runs + 1);
+    QCOMPARE(BusyMask::current(), nullptr);
+    QVERIFY(!service.isFromScratchQueued());
+    QVERIFY(settings->fullSyncButton()->isEnabled());
+    QTRY_VERIFY(!service.isSyncing());
 }
 
 void TestSettings::deleteAccountNeedsPrimaryAccount() {
