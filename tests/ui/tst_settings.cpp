@@ -227,6 +227,12 @@ void TestSettings::askingWhileARunIsGoingSaysSo() {
     QVERIFY(!settings->fullSyncButton()->isEnabled());
     QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), runs);
+    // A short request does not wait behind the run.
+    fixture.gateway->script(QStringLiteral("getLatestVersion"), FakeServerGateway::ok(0));
+    settings->checkVersionButton()->click();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
+    QCOMPARE(fixture.gateway->waiting(QStringLiteral("syncData")), 1);
+    OverlayDialog::topmost()->close();
 
     fixture.gateway->release(QStringLiteral("syncData"));
     QTRY_VERIFY(SnackBar::current() && SnackBar::current()->text() == HttpDefs::errorString(0));

@@ -57,23 +57,24 @@ public:
     static qint64 syncWatermark();
 
     // --- Blocking flows (worker threads, orbit-cli) -------------------------------------------------
-    // Login: request, store the account, reset the watermark, then one synchronisation run.
+    // Each account flow reports success only once the answer is stored, the token included, and (for
+    // login, sign-up and reset) the first synchronisation has run, so whoever opens the main view next
+    // finds the account's data there. Only a login starts the watermark over: it may be another
+    // account than the last one on this computer.
     static Outcome login(const QString& email, const QString& password);
-    // Sign-up with the e-mailed code: request, store, then one synchronisation run.
     static Outcome signup(const QString& email, const QString& password, const QString& authCode);
-    // Password reset with the e-mailed code: request, store, then one synchronisation run.
     static Outcome resetPassword(const QString& email, const QString& password, const QString& authCode);
-    // Refreshes the stored account and resets the watermark; a synchronisation starts behind it on the
-    // sync thread (nobody waits for it).
+    // The account screen is usable again as soon as the answer is stored; the synchronisation that
+    // follows runs behind it.
     static Outcome refreshAccount();
-    // Sets a new password for the stored account and stores the answer; no synchronisation.
     static Outcome changePassword(const QString& newPassword);
-    // Asks the server to e-mail a verification code; returns the result code.
+    // Returns the result code; nothing is stored.
     static int requestAuthCode(const QString& email, const QString& serverLanguageId);
-    // Ends the login. Returns once the token is gone from the secret store too.
+    // Returns once the token is gone from the secret store too, so a program closed right after the
+    // log-out does not log in again at its next start.
     static void logout();
-    // Unregisters the stored account, logs the answer, and — whatever the server said — clears the local
-    // account and ends the login. The local data stay.
+    // The local account is cleared whatever the server answered: the user asked to be gone, and a
+    // server that cannot be reached must not keep them logged in. The local data stay.
     static HttpResult deleteAccount();
     static VersionCheck checkLatestVersion();
     static TermsText terms(ServerGateway::Terms which, const QString& serverLanguageId);

@@ -5,9 +5,10 @@
 
 namespace orbit {
 
-// The data clean-up of the settings screen: the nine purges of orphan and childless rows, run in order
-// and each to its end, every result written to the log. A purge that fails is logged and counted; the
-// ones after it still run. Runs on any thread (each thread has its own connection).
+// The clean-up behind the settings screen's "Start": rows whose parent is gone, and parents left empty,
+// are never shown but still travel with every synchronisation. The purges do not depend on one another,
+// so one that fails (logged and counted, for the screen to report) does not stop the rest. Runs on any
+// thread; each thread has its own connection.
 class DataMaintenance {
 public:
     struct Report {

@@ -14,9 +14,9 @@ namespace orbit {
 
 // The one client of the synchronisation service. Every outcome becomes an HttpResult; nothing throws.
 //
-// get()/post() block the calling thread until the answer is in (they run their own event loop), so
-// they belong on worker threads: the sync worker calls them directly, the UI uses getAsync() /
-// postAsync(), which run the request on the client's own thread pool and hand back a QFuture.
+// get()/post() block the calling thread until the answer is in (they run an event loop of their own), so
+// they belong on worker threads only; screens reach the service through AccountService. The push keeps
+// a request travelling while it reads on, through postAsync() and the client's own thread pool.
 // Each thread keeps its own connection manager, so requests of several threads never share state.
 class HttpClient {
 public:

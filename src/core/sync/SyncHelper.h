@@ -13,9 +13,10 @@ class QObject;
 
 namespace orbit {
 
-// The one entry to synchronisation: pull the server's changes, push the local ones, and — only when
-// both succeeded — store the new points and forget the pushed deletions. At most one run at a time;
-// the run itself goes through ServerGateway::exchange(), so tests can script it.
+// The one entry to synchronisation, so at most one run exists at a time. The points are stored and the
+// pushed deletions forgotten only after a run in which the pull and the push both succeeded: any other
+// run is repeated from the same place next time, and the merge makes a record met twice harmless. The
+// run itself goes through ServerGateway::exchange(), so tests can script it.
 class SyncHelper {
 public:
     static SyncHelper& instance();

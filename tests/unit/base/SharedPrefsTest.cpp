@@ -182,6 +182,8 @@ TEST(SharedPrefs, loginTokenStaysOutOfThePreferencesFile) {
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getLoginToken(), token);
     ASSERT_TRUE(SharedPrefs::instance().setLoginToken("").result());
+    // Logged out, the entry is gone, not kept empty.
+    EXPECT_FALSE(readAll(secrets).contains("LoginToken"));
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getLoginToken(), "");
 }
