@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     dbus dbus-x11 xvfb hyperfine time
     postgresql libpqxx-dev
+    gnome-keyring libsecret-1-0
 )
 
 missing=()

@@ -323,7 +323,7 @@
         <translation>新密码</translation>
     </message>
     <message>
-        <source>MoveandatoryField</source>
+        <source>Required</source>
         <translation>必填项</translation>
     </message>
     <message>
@@ -472,7 +472,7 @@
         <translation>开始</translation>
     </message>
     <message>
-        <source>Clean up orhpan data and correct records.</source>
+        <source>Clean up orphan data and correct records.</source>
         <translation>清理残留数据和修正错误记录。</translation>
     </message>
     <message>
@@ -494,6 +494,10 @@
     <message>
         <source>The data maintenance is done.</source>
         <translation>已完成数据维护。</translation>
+    </message>
+    <message>
+        <source>The data maintenance failed. Please try later.</source>
+        <translation>数据维护未完成。请稍后重试。</translation>
     </message>
 </context>
 <context>
@@ -606,7 +610,7 @@
         <translation>已复制到剪贴板</translation>
     </message>
     <message>
-        <source>MoveandatoryField</source>
+        <source>Required</source>
         <translation>必填项</translation>
     </message>
     <message>

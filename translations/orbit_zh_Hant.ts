@@ -49,7 +49,7 @@
     </message>
     <message>
         <source> User not registered </source>
-        <translation>用戶未注册</translation>
+        <translation>用戶未註冊</translation>
     </message>
     <message>
         <source> Invalid captcha </source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Data synchronization is in progress.</source>
-        <translation>數據同步重在進行中</translation>
+        <translation>數據同步正在進行中</translation>
     </message>
     <message>
         <source>Unknown error (code %1).</source>
@@ -323,7 +323,7 @@
         <translation>新密碼</translation>
     </message>
     <message>
-        <source>MoveandatoryField</source>
+        <source>Required</source>
         <translation>必填項</translation>
     </message>
     <message>
@@ -472,7 +472,7 @@
         <translation>開始</translation>
     </message>
     <message>
-        <source>Clean up orhpan data and correct records.</source>
+        <source>Clean up orphan data and correct records.</source>
         <translation>清理殘留資料和修正錯誤紀錄。</translation>
     </message>
     <message>
@@ -494,6 +494,10 @@
     <message>
         <source>The data maintenance is done.</source>
         <translation>已完成資料維護。</translation>
+    </message>
+    <message>
+        <source>The data maintenance failed. Please try later.</source>
+        <translation>資料維護未完成。請稍後重試。</translation>
     </message>
 </context>
 <context>
@@ -595,7 +599,7 @@
     </message>
     <message>
         <source>Abandon</source>
-        <translation>放弃</translation>
+        <translation>放棄</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -606,7 +610,7 @@
         <translation>已複製到剪貼板</translation>
     </message>
     <message>
-        <source>MoveandatoryField</source>
+        <source>Required</source>
         <translation>必填項</translation>
     </message>
     <message>

@@ -1,7 +1,6 @@
 // orbit-cli: log in, synchronise, inspect and fill the local data without a window.
 #include "cli/SampleDataGenerator.h"
 
-#include "core/base/Config.h"
 #include "core/base/Log.h"
 #include "core/base/Paths.h"
 #include "core/base/SharedPrefs.h"
@@ -62,7 +61,7 @@ int runLogin(const QString& email, const QString& password) {
         return fail(QStringLiteral("login failed: %1 %2").arg(outcome.rc).arg(codeText(outcome.rc)));
     if (!outcome.stored)
         return fail(QStringLiteral("login failed: Login is not successful. Please try later."));
-    std::cout << "Logged in as " << SharedPrefs::instance().getUid().toStdString() << std::endl;
+    std::cout << "Logged in as " << AccountService::account().uid.toStdString() << std::endl;
     if (outcome.syncResult != 0)
         return fail(
             QStringLiteral("first sync failed: %1 %2").arg(outcome.syncResult).arg(codeText(outcome.syncResult)));
@@ -72,11 +71,11 @@ int runLogin(const QString& email, const QString& password) {
 
 int runStatus() {
     using JsonValue = nlohmann::ordered_json;
-    SharedPrefs& prefs = SharedPrefs::instance();
     Connection& conn = AppDatabase::instance().connection();
     JsonValue out = JsonValue::object();
-    out["loggedIn"] = Config::isLoggedIn();
-    out["uid"] = prefs.getUid().toStdString();
+    const AccountService::Account account = AccountService::account();
+    out["loggedIn"] = account.loggedIn;
+    out["uid"] = account.uid.toStdString();
     JsonValue tables = JsonValue::object();
     for (const SyncTable& t : SyncTables::all()) // table names are constants
         tables[t.table] = conn.queryInt(std::string("SELECT COUNT(*) FROM ") + t.table);
@@ -158,7 +157,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("status") && args.isEmpty())
             return runStatus();
         if (command == QLatin1String("logout") && args.isEmpty()) {
-            Config::logout();
+            AccountService::logout();
             std::cout << "Logged out." << std::endl;
             return 0;
         }

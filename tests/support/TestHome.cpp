@@ -4,6 +4,7 @@
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
 #include "core/i18n/SettingsController.h"
+#include "core/sync/WorkerPools.h"
 
 #include <QFile>
 #include <QThreadPool>

@@ -1,14 +1,15 @@
 #pragma once
 
-// Shared by the widget test programs: a scripted service gateway, an application window over a private
-// home, screenshots, and the keyboard-reachability check.
+// Shared by the widget test programs: an application window over a private home and a scripted service
+// gateway, screenshots, and the keyboard-reachability check.
 
 #include "core/base/SharedPrefs.h"
 #include "core/i18n/SettingsController.h"
+#include "core/sync/HttpDefs.h"
+#include "support/FakeServerGateway.h"
 #include "support/TestHome.h"
 #include "ui/common/IconButton.h"
 #include "ui/common/OverlayDialog.h"
-#include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/platform/SystemColorScheme.h"
@@ -26,121 +27,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace orbit::test {
-
-// Answers each operation from a script (first in, first out; the default when the script is empty) and
-// records every call. Thread-safe: the screens call it from the thread pool.
-class FakeGateway : public ServerGateway {
-public:
-    void script(const QString& operation, ServerReply reply) {
-        std::lock_guard lock(mutex_);
-        replies_[operation].push_back(std::move(reply));
-    }
-    void setDefault(const QString& operation, ServerReply reply) {
-        std::lock_guard lock(mutex_);
-        defaults_[operation] = std::move(reply);
-    }
-    QStringList calls() const {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-    int count(const QString& operation) const {
-        std::lock_guard lock(mutex_);
-        return int(calls_.filter(QRegularExpression(QStringLiteral("^") + operation + QStringLiteral("\\b"))).size());
-    }
-    void setSyncResult(int rc) { syncResult_ = rc; }
-    // Progress values reported by each run, pull then push.
-    void setSyncProgress(std::vector<double> pull, std::vector<double> push) {
-        std::lock_guard lock(mutex_);
-        pullSteps_ = std::move(pull);
-        pushSteps_ = std::move(push);
-    }
-
-    static nlohmann::ordered_json account(const QString& uid, const QString& primaryUid, const QString& token) {
-        nlohmann::ordered_json data;
-        data["Uid"] = uid.toStdString();
-        data["PrimaryUid"] = primaryUid.toStdString();
-        data["LoginToken"] = token.toStdString();
-        data["UserName"] = "tester";
-        return data;
-    }
-    static ServerReply ok(nlohmann::ordered_json data) { return ServerReply{std::move(data), true, 0}; }
-    static ServerReply refused(int rc) { return ServerReply{nullptr, false, rc}; }
-
-    ServerReply login(const QString& email, const QString& password) override {
-        return answer(QStringLiteral("login"), {email, password});
-    }
-    ServerReply signup(const QString& email, const QString& password, const QString& code) override {
-        return answer(QStringLiteral("signup"), {email, password, code});
-    }
-    ServerReply getAuthCode(const QString& email, const QString& languageId) override {
-        return answer(QStringLiteral("getAuthCode"), {email, languageId});
-    }
-    ServerReply resetPassword(const QString& email, const QString& password, const QString& code) override {
-        return answer(QStringLiteral("resetPassword"), {email, password, code});
-    }
-    ServerReply getUserInfo(const QString& uid, const QString& token) override {
-        return answer(QStringLiteral("getUserInfo"), {uid, token});
-    }
-    ServerReply changeUserInfo(const QString& uid, const QString& token, const QString& userName,
-                               const QString& password) override {
-        return answer(QStringLiteral("changeUserInfo"), {uid, token, userName, password});
-    }
-    ServerReply unregister(const QString& uid, const QString& token) override {
-        return answer(QStringLiteral("unregister"), {uid, token});
-    }
-    ServerReply getLatestVersion() override { return answer(QStringLiteral("getLatestVersion"), {}); }
-    ServerReply getTerms(bool service, const QString& languageId) override {
-        return answer(QStringLiteral("getTerms"),
-                      {service ? QStringLiteral("service") : QStringLiteral("privacy"), languageId});
-    }
-    int syncData(Progress onPull, Progress onPush) override {
-        std::vector<double> pull, push;
-        {
-            std::lock_guard lock(mutex_);
-            calls_ << QStringLiteral("syncData");
-            pull = pullSteps_;
-            push = pushSteps_;
-        }
-        for (double value : pull) {
-            if (onPull)
-                onPull(value);
-        }
-        for (double value : push) {
-            if (onPush)
-                onPush(value);
-        }
-        return syncResult_;
-    }
-
-private:
-    ServerReply answer(const QString& operation, const QStringList& arguments) {
-        std::lock_guard lock(mutex_);
-        calls_ << (operation + QLatin1Char(' ') + arguments.join(QLatin1Char(',')));
-        auto& queue = replies_[operation];
-        if (!queue.empty()) {
-            ServerReply reply = queue.front();
-            queue.pop_front();
-            return reply;
-        }
-        if (auto it = defaults_.find(operation); it != defaults_.end())
-            return it->second;
-        return refused(-9);
-    }
-
-    mutable std::mutex mutex_;
-    std::map<QString, std::deque<ServerReply>> replies_;
-    std::map<QString, ServerReply> defaults_;
-    QStringList calls_;
-    std::vector<double> pullSteps_;
-    std::vector<double> pushSteps_;
-    std::atomic<int> syncResult_{0};
-};
 
 inline void logIn(const QString& uid = QStringLiteral("u1@example.com"), const QString& primary = QString(),
                   const QString& token = QStringLiteral("token-1")) {
@@ -156,7 +45,7 @@ inline void logIn(const QString& uid = QStringLiteral("u1@example.com"), const Q
 class AppFixture {
 public:
     explicit AppFixture(bool loggedIn, const QString& localeName = QStringLiteral("en")) {
-        gateway = std::make_shared<FakeGateway>();
+        gateway = std::make_shared<FakeServerGateway>();
         ServerGateway::setInstance(gateway);
         SystemColorScheme::instance().overrideForTest(false);
         DesktopServices::setUrlOpener([this](const QUrl& url) {
@@ -181,6 +70,7 @@ public:
         QCoreApplication::processEvents();
     }
     ~AppFixture() {
+        gateway->releaseAll();
         for (OverlayDialog* overlay : OverlayDialog::openOverlays())
             overlay->close();
         window.reset();
@@ -192,7 +82,7 @@ public:
     template <typename T> T* screen() const { return qobject_cast<T*>(app->currentScreen()); }
 
     TestHome home;
-    std::shared_ptr<FakeGateway> gateway;
+    std::shared_ptr<FakeServerGateway> gateway;
     std::unique_ptr<RootWindow> window;
     AppShell* app = nullptr;
     QList<QUrl> openedUrls;

@@ -306,7 +306,7 @@ void TestCommonViews::termsDialogShowsIndicatorUntilTextArrives() {
     QFETCH(bool, loading);
     AppFixture fixture(false, QStringLiteral("zh"));
     fixture.gateway->script(QStringLiteral("getTerms"),
-                            ok ? FakeGateway::ok(data.toStdString()) : FakeGateway::refused(-9));
+                            ok ? FakeServerGateway::ok(data.toStdString()) : FakeServerGateway::refused(-9));
     ui::Prompts::showTerms(fixture.app, false);
     QTRY_VERIFY(qobject_cast<TermsDialog*>(OverlayDialog::topmost()));
     auto* dialog = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
@@ -655,7 +655,7 @@ void TestCommonViews::screenshots() {
     AppFixture fixture(true);
     fixture.gateway->setDefault(
         QStringLiteral("getTerms"),
-        FakeGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
+        FakeServerGateway::ok("<h2>Service Agreement</h2><p>These terms govern the use of Orbit.</p>"));
     screenshotAllVariants(fixture, QStringLiteral("terms"), [&] { ui::Prompts::showTerms(fixture.app, true); });
     screenshotAllVariants(fixture, QStringLiteral("date_picker"),
                           [&] { ui::Prompts::pickDate(fixture.app, QDate(2026, 3, 10), {}); });

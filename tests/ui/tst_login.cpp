@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "core/sync/WorkerPools.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/account/EmailLoginForm.h"
 #include "ui/common/BusyMask.h"
@@ -10,6 +11,7 @@
 #include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,12 @@ private Q_SLOTS:
     void signupAndResetSendTheCode_data();
     void signupAndResetSendTheCode();
     void closingRemovesTheMask();
+    void enterSubmitsInEveryMode_data();
+    void enterSubmitsInEveryMode();
+    void invalidFieldTakesTheFocusAndCarriesTheMessage();
+    void focusReturnsWhenTheMaskCloses();
+    void rebuildDuringLoginStillReachesTheMainView_data();
+    void rebuildDuringLoginStillReachesTheMainView();
     void keyboardReachAndNames();
     void screenshots();
 };
@@ -75,8 +83,8 @@ void TestLogin::validationMessages_data() {
                                << ""
                                << ""
                                << ""
-                               << "MoveandatoryField"
-                               << "MoveandatoryField"
+                               << "Required"
+                               << "Required"
                                << "";
     QTest::newRow("bad address") << "login"
                                  << "me@host"
@@ -105,7 +113,7 @@ void TestLogin::validationMessages_data() {
                                         << ""
                                         << ""
                                         << ""
-                                        << "MoveandatoryField";
+                                        << "Required";
 }
 
 void TestLogin::validationMessages() {
@@ -125,7 +133,7 @@ void TestLogin::validationMessages() {
     type(form->passwordField(), password);
     type(form->codeField(), code);
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-    settle();
+    QVERIFY(WorkerPools::waitForIdle(10000));
     QCOMPARE(form->emailField()->error(), emailError);
     QCOMPARE(form->passwordField()->error(), passwordError);
     QCOMPARE(form->codeField()->error(), codeError);
@@ -177,9 +185,9 @@ void TestLogin::requestCodeChecksOnlyEmailAndPassword() {
     form->setSignupMode(true);
     type(form->emailField(), QStringLiteral("me@x.io"));
     type(form->passwordField(), password);
-    fixture.gateway->script(QStringLiteral("getAuthCode"), FakeGateway::refused(11));
+    fixture.gateway->script(QStringLiteral("getAuthCode"), FakeServerGateway::refused(11));
     form->sendCodeButton()->click();
-    settle();
+    QVERIFY(WorkerPools::waitForIdle(10000));
     QCOMPARE(form->codeField()->error(), QString()); // the empty code is not checked here
     if (!sent) {
         QCOMPARE(form->passwordField()->error(), QStringLiteral("必填项"));
@@ -229,7 +237,7 @@ void TestLogin::loginStoresSynchronisesAndOpensMainView() {
     EmailLoginDialog* dialog = openDialog(fixture);
     QPointer<EmailLoginDialog> guard(dialog);
     fixture.gateway->script(QStringLiteral("login"),
-                            FakeGateway::ok(FakeGateway::account("me@x.io", "me@x.io", "tok-9")));
+                            FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-9")));
     type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
     type(dialog->form()->passwordField(), QStringLiteral("654321"));
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
@@ -269,7 +277,7 @@ void TestLogin::failuresKeepTheDialogOpen() {
                                                                 : QStringLiteral("login");
     nlohmann::ordered_json bad;
     bad["Uid"] = 42; // not a string: the account cannot be stored
-    fixture.gateway->script(operation, badAccount ? FakeGateway::ok(bad) : FakeGateway::refused(rc));
+    fixture.gateway->script(operation, badAccount ? FakeServerGateway::ok(bad) : FakeServerGateway::refused(rc));
     dialog->form()->setSignupMode(mode == QLatin1String("signup"));
     dialog->form()->setResetMode(mode == QLatin1String("reset"));
     type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
@@ -278,7 +286,7 @@ void TestLogin::failuresKeepTheDialogOpen() {
     dialog->submitButton()->click();
     QTRY_VERIFY(!dialog->findChildren<QLabel*>(QStringLiteral("toast")).isEmpty());
     QCOMPARE(dialog->findChildren<QLabel*>(QStringLiteral("toast")).first()->text(),
-             toast.isEmpty() ? ServerGateway::errorString(rc) : toast);
+             toast.isEmpty() ? HttpDefs::errorString(rc) : toast);
     QCOMPARE(OverlayDialog::topmost(), dialog);
     QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), 0);
@@ -302,7 +310,7 @@ void TestLogin::signupAndResetSendTheCode() {
     SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 555);
     EmailLoginDialog* dialog = openDialog(fixture);
     QPointer<EmailLoginDialog> guard(dialog);
-    const auto account = FakeGateway::ok(FakeGateway::account("me@x.io", "me@x.io", "tok-s"));
+    const auto account = FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-s"));
     fixture.gateway->script(QStringLiteral("signup"), account);
     fixture.gateway->script(QStringLiteral("resetPassword"), account);
     dialog->form()->setSignupMode(mode == QLatin1String("signup"));
@@ -330,11 +338,137 @@ void TestLogin::closingRemovesTheMask() {
     QCOMPARE(fixture.app->currentRoute(), QStringLiteral("/WelcomeView"));
 }
 
+void TestLogin::enterSubmitsInEveryMode_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("expectedCall");
+    QTest::newRow("login, in the password") << "login"
+                                            << "password"
+                                            << "login me@x.io,112233";
+    QTest::newRow("login, in the e-mail") << "login"
+                                          << "email"
+                                          << "login me@x.io,112233";
+    QTest::newRow("sign-up, in the code") << "signup"
+                                          << "code"
+                                          << "signup me@x.io,112233,4321";
+    QTest::newRow("sign-up, on the send-code button") << "signup"
+                                                      << "sendCode"
+                                                      << "signup me@x.io,112233,4321";
+    QTest::newRow("reset, in the code") << "reset"
+                                        << "code"
+                                        << "resetPassword me@x.io,112233,4321";
+}
+
+void TestLogin::enterSubmitsInEveryMode() {
+    QFETCH(QString, mode);
+    QFETCH(QString, focus);
+    QFETCH(QString, expectedCall);
+    AppFixture fixture(false);
+    EmailLoginDialog* dialog = openDialog(fixture);
+    EmailLoginForm* form = dialog->form();
+    form->setSignupMode(mode == QLatin1String("signup"));
+    form->setResetMode(mode == QLatin1String("reset"));
+    type(form->emailField(), QStringLiteral("me@x.io"));
+    type(form->passwordField(), QStringLiteral("112233"));
+    type(form->codeField(), QStringLiteral("4321"));
+    const std::map<QString, QWidget*> targets{{"email", form->emailField()->edit()},
+                                              {"password", form->passwordField()->edit()},
+                                              {"code", form->codeField()->edit()},
+                                              {"sendCode", form->sendCodeButton()}};
+    QWidget* target = targets.at(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QTRY_VERIFY(fixture.gateway->calls().contains(expectedCall));
+    QVERIFY(WorkerPools::waitForIdle(10000));
+    // Enter never asks for another code.
+    QCOMPARE(fixture.gateway->count(QStringLiteral("getAuthCode")), 0);
+    QVERIFY(form->sendCodeButton()->isEnabled());
+}
+
+void TestLogin::invalidFieldTakesTheFocusAndCarriesTheMessage() {
+    AppFixture fixture(false);
+    EmailLoginDialog* dialog = openDialog(fixture);
+    EmailLoginForm* form = dialog->form();
+    type(form->emailField(), QStringLiteral("me@x.io"));
+    form->passwordField()->edit()->clear();
+    form->emailField()->edit()->setFocus();
+    dialog->submitButton()->click();
+    QCOMPARE(QApplication::focusWidget(), form->passwordField()->edit());
+    QCOMPARE(form->passwordField()->edit()->accessibleDescription(), QStringLiteral("Required"));
+    // The first field in error wins; a mended field reads its hint again.
+    type(form->emailField(), QStringLiteral("me@"));
+    type(form->passwordField(), QStringLiteral("123456"));
+    dialog->submitButton()->click();
+    QCOMPARE(QApplication::focusWidget(), form->emailField()->edit());
+    QCOMPARE(form->emailField()->edit()->accessibleDescription(), QStringLiteral("Input error"));
+    QCOMPARE(form->passwordField()->edit()->accessibleDescription(), QStringLiteral("Please enter 6 digits"));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("login")), 0);
+}
+
+void TestLogin::focusReturnsWhenTheMaskCloses() {
+    AppFixture fixture(false);
+    EmailLoginDialog* dialog = openDialog(fixture);
+    fixture.gateway->script(QStringLiteral("login"), FakeServerGateway::refused(1));
+    type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
+    type(dialog->form()->passwordField(), QStringLiteral("123456"));
+    QLineEdit* password = dialog->form()->passwordField()->edit();
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    QVERIFY(BusyMask::current());
+    QCOMPARE(QApplication::focusWidget(), BusyMask::current());
+    QTRY_COMPARE(BusyMask::current(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), password);
+}
+
+void TestLogin::rebuildDuringLoginStillReachesTheMainView_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("theme") << "theme";
+    QTest::newRow("system colour scheme") << "scheme";
+    QTest::newRow("language") << "language";
+}
+
+void TestLogin::rebuildDuringLoginStillReachesTheMainView() {
+    QFETCH(QString, change);
+    AppFixture fixture(false);
+    if (change == QLatin1String("scheme"))
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::System);
+    EmailLoginDialog* dialog = openDialog(fixture);
+    QPointer<EmailLoginDialog> guard(dialog);
+    QPointer<WelcomeView> opener(fixture.screen<WelcomeView>());
+    fixture.gateway->script(QStringLiteral("login"),
+                            FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-r")));
+    fixture.gateway->hold(QStringLiteral("login"));
+    type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
+    type(dialog->form()->passwordField(), QStringLiteral("123456"));
+    dialog->submitButton()->click();
+    QTRY_COMPARE(fixture.gateway->waiting(QStringLiteral("login")), 1);
+
+    // While the answer travels, the screen that opened the dialog is rebuilt and freed.
+    if (change == QLatin1String("theme"))
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Dark);
+    else if (change == QLatin1String("scheme")) {
+        // As the desktop portal reports it.
+        SystemColorScheme::instance().overrideForTest(true);
+        Q_EMIT SystemColorScheme::instance().changed();
+    } else
+        SettingsController::getInstance().setLocale(
+            SettingsController::qLocale(SettingsController::AppLocale::TraditionalChinese));
+    QTRY_VERIFY(!opener);
+    QVERIFY(guard);
+
+    fixture.gateway->release(QStringLiteral("login"));
+    QTRY_VERIFY(!guard);
+    QCOMPARE(fixture.app->routes(), (QStringList{"/WelcomeView", "/MainView"}));
+    QVERIFY(fixture.screen<MainView>());
+    QCOMPARE(SharedPrefs::instance().getLoginToken(), QStringLiteral("tok-r"));
+    SystemColorScheme::instance().overrideForTest(false);
+}
+
 void TestLogin::keyboardReachAndNames() {
     AppFixture fixture(false);
     EmailLoginDialog* dialog = openDialog(fixture);
     dialog->form()->setSignupMode(true);
-    settle();
+    QTRY_VERIFY(dialog->form()->sendCodeButton()->isVisible());
     const QString problems = checkKeyboardAndNames(dialog->panel());
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
@@ -359,7 +493,7 @@ void TestLogin::screenshots() {
     screenshotAllVariants(fixture, QStringLiteral("login_busy"), [&] {
         EmailLoginDialog* dialog = openDialog(fixture);
         BusyMask::show(dialog->panel(),
-                         QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
+                       QCoreApplication::translate("orbit::EmailLoginForm", "Synchronizing data with server..."));
     });
 }
 

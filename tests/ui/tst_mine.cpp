@@ -4,10 +4,11 @@
 
 #include "ui/account/TabMineView.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/TextField.h"
 #include "ui/common/SnackBar.h"
+#include "ui/common/TextField.h"
 #include "ui/shell/MainView.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void passwordButtonsAppearWithTheSixthDigit();
     void passwordValidation_data();
     void passwordValidation();
+    void newPasswordIsMasked();
     void abandonReturnsToPlaceholder();
     void changePassword_data();
     void changePassword();
@@ -97,7 +99,7 @@ void TestMine::passwordValidation_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
     QTest::newRow("empty") << ""
-                           << "MoveandatoryField";
+                           << "Required";
     QTest::newRow("placeholder") << "* * * * * *"
                                  << "";
     QTest::newRow("six digits") << "123456"
@@ -111,9 +113,24 @@ void TestMine::passwordValidation() {
     QFETCH(QString, error);
     AppFixture fixture(true);
     TabMineView* mine = openMine(fixture);
+    mine->refreshButton()->setFocus();
     mine->passwordField()->setText(text);
     QCOMPARE(mine->validatePassword(), error.isEmpty());
     QCOMPARE(mine->passwordField()->error(), error);
+    // A message is read out with the field, which takes the focus; a valid field leaves it alone.
+    QCOMPARE(QApplication::focusWidget(),
+             error.isEmpty() ? static_cast<QWidget*>(mine->refreshButton()) : mine->passwordField()->edit());
+    QCOMPARE(mine->passwordField()->edit()->accessibleDescription(),
+             error.isEmpty() ? QStringLiteral("Please enter 6 digits") : error);
+}
+
+void TestMine::newPasswordIsMasked() {
+    AppFixture fixture(true);
+    TabMineView* mine = openMine(fixture);
+    typeOverPlaceholder(mine, QStringLiteral("654321"));
+    QCOMPARE(mine->passwordField()->text(), QStringLiteral("654321"));
+    QCOMPARE(mine->passwordField()->edit()->echoMode(), QLineEdit::Password);
+    QVERIFY(!mine->passwordField()->edit()->displayText().contains(QStringLiteral("654321")));
 }
 
 void TestMine::abandonReturnsToPlaceholder() {
@@ -147,15 +164,15 @@ void TestMine::changePassword() {
     nlohmann::ordered_json bad;
     bad["LoginToken"] = 5;
     fixture.gateway->script(QStringLiteral("changeUserInfo"),
-                            outcome == QLatin1String("ok")
-                                ? FakeGateway::ok(FakeGateway::account("u1@example.com", "u1@example.com", "token-2"))
-                            : outcome == QLatin1String("bad") ? FakeGateway::ok(bad)
-                                                              : FakeGateway::refused(4));
+                            outcome == QLatin1String("ok")    ? FakeServerGateway::ok(FakeServerGateway::account(
+                                                                    "u1@example.com", "u1@example.com", "token-2"))
+                            : outcome == QLatin1String("bad") ? FakeServerGateway::ok(bad)
+                                                              : FakeServerGateway::refused(4));
     typeOverPlaceholder(mine, QStringLiteral(" 654321"));
     mine->confirmButton()->click();
     QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
-    QCOMPARE(SnackBar::current()->text(), snack.isEmpty() ? ServerGateway::errorString(4) : snack);
+    QCOMPARE(SnackBar::current()->text(), snack.isEmpty() ? HttpDefs::errorString(4) : snack);
     QCOMPARE(fixture.gateway->calls().filter(QStringLiteral("changeUserInfo")),
              QStringList{QStringLiteral("changeUserInfo u1@example.com,token-1,tester,654321")});
     QCOMPARE(BusyMask::current(), nullptr);
@@ -184,15 +201,18 @@ void TestMine::refreshAccount() {
     nlohmann::ordered_json bad;
     bad["Uid"] = true;
     fixture.gateway->script(QStringLiteral("getUserInfo"),
-                            outcome == QLatin1String("ok")
-                                ? FakeGateway::ok(FakeGateway::account("u1@example.com", "p@x.io", "token-3"))
-                            : outcome == QLatin1String("bad") ? FakeGateway::ok(bad)
-                                                              : FakeGateway::refused(7));
+                            outcome == QLatin1String("ok")    ? FakeServerGateway::ok(FakeServerGateway::account(
+                                                                    "u1@example.com", "p@x.io", "token-3"))
+                            : outcome == QLatin1String("bad") ? FakeServerGateway::ok(bad)
+                                                              : FakeServerGateway::refused(7));
     typeOverPlaceholder(mine, QStringLiteral("111"));
+    mine->refreshButton()->setFocus();
     mine->refreshButton()->click();
     QCOMPARE(mine->passwordField()->text(), TabMineView::placeholder());
     QVERIFY(BusyMask::current());
     QTRY_COMPARE(BusyMask::current(), nullptr);
+    // The keyboard user goes on from the button they pressed.
+    QCOMPARE(QApplication::focusWidget(), mine->refreshButton());
     if (outcome == QLatin1String("ok")) {
         QCOMPARE(mine->primaryUidField()->text(), QStringLiteral("p@x.io"));
         QCOMPARE(SharedPrefs::instance().getSyncPoint(), 0);
@@ -200,7 +220,7 @@ void TestMine::refreshAccount() {
     } else {
         QTRY_VERIFY(SnackBar::current());
         QCOMPARE(SnackBar::current()->text(),
-                 outcome == QLatin1String("bad") ? QStringLiteral("Please try later.") : ServerGateway::errorString(7));
+                 outcome == QLatin1String("bad") ? QStringLiteral("Please try later.") : HttpDefs::errorString(7));
         QCOMPARE(SharedPrefs::instance().getSyncPoint(), 42);
     }
 }
@@ -211,7 +231,10 @@ void TestMine::logOutReturnsToWelcome() {
     fixture.app->pushNamed(QStringLiteral("/SettingsView"));
     fixture.app->pop();
     mine->logoutButton()->click();
-    QCOMPARE(fixture.app->routes(), QStringList{"/WelcomeView"});
+    // The token leaves the secret store behind a mask.
+    QVERIFY(BusyMask::current());
+    QTRY_COMPARE(fixture.app->routes(), QStringList{"/WelcomeView"});
+    QCOMPARE(BusyMask::current(), nullptr);
     QVERIFY(SharedPrefs::instance().getLoginToken().isEmpty());
     QVERIFY(SharedPrefs::instance().getPrimaryUid().isEmpty());
 }

@@ -6,11 +6,13 @@
 #include "core/base/Version.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/PlanTaskDao.h"
+#include "core/sync/AccountService.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/TextField.h"
 #include "ui/common/SnackBar.h"
+#include "ui/common/TextField.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
 
 #include <QComboBox>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void checkNewVersion_data();
     void checkNewVersion();
     void maintenanceWritesNineLogLines();
+    void maintenanceReportsAFailedStep();
+    void askingWhileARunIsGoingSaysSo();
     void deleteAccountNeedsPrimaryAccount();
     void deleteAccountReturnsToWelcomeWhateverTheServerSays_data();
     void deleteAccountReturnsToWelcomeWhateverTheServerSays();
@@ -60,20 +64,21 @@ void TestSettings::themeAndLanguageDropDowns() {
     QCOMPARE(fixture.app->routes(), (QStringList{"/MainView", "/SettingsView"}));
     settings->themeBox()->setCurrentIndex(0);
     Q_EMIT settings->themeBox()->activated(0);
-    settle();
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("themeModeId")).value_or(0), 3);
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
 
     settings = fixture.screen<SettingsView>();
     const int hant = settings->languageBox()->findText(QStringLiteral("繁體中文"));
     settings->languageBox()->setCurrentIndex(hant);
     Q_EMIT settings->languageBox()->activated(hant);
-    settle();
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
     QCOMPARE(fixture.screen<SettingsView>()->findChild<QLabel*>(QStringLiteral("settingsTitle"))->text(),
              QStringLiteral("設置"));
     QCOMPARE(fixture.screen<SettingsView>()->languageBox()->currentText(), QStringLiteral("繁體中文"));
+    settings = fixture.screen<SettingsView>();
     SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Light);
     SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
-    settle();
+    QTRY_VERIFY(fixture.screen<SettingsView>() != settings);
 }
 
 void TestSettings::fullSyncResetsWatermarkAndShowsProgress_data() {
@@ -95,7 +100,7 @@ void TestSettings::fullSyncResetsWatermarkAndShowsProgress() {
     settings->fullSyncButton()->click();
     QVERIFY(BusyMask::current());
     QTRY_VERIFY(SnackBar::current());
-    QCOMPARE(SnackBar::current()->text(), ServerGateway::errorString(result));
+    QCOMPARE(SnackBar::current()->text(), HttpDefs::errorString(result));
     QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), before + 1);
     QCOMPARE(BusyMask::current(), nullptr);
     QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
@@ -128,8 +133,8 @@ void TestSettings::checkNewVersion() {
     QCOMPARE(settings->versionField()->text(),
              QString::fromLatin1(version::kVersion) + QLatin1Char('+') + QString::fromLatin1(version::kBuildNumber));
     fixture.gateway->script(QStringLiteral("getLatestVersion"),
-                            ok ? FakeGateway::ok(nlohmann::ordered_json::parse(latest.toStdString()))
-                               : FakeGateway::refused(-9));
+                            ok ? FakeServerGateway::ok(nlohmann::ordered_json::parse(latest.toStdString()))
+                               : FakeServerGateway::refused(-9));
     settings->checkVersionButton()->click();
     if (!ok) {
         QTRY_VERIFY(SnackBar::current());
@@ -175,14 +180,76 @@ void TestSettings::maintenanceWritesNineLogLines() {
     QVERIFY(!AppDatabase::instance().planTaskDao().getOne(501).has_value());
 }
 
+void TestSettings::maintenanceReportsAFailedStep() {
+    AppFixture fixture(true);
+    // The comment purge cannot run without its table; the purges around it still do.
+    AppDatabase::instance().connection().exec("DROP TABLE KbComments");
+    SettingsView* settings = openSettings(fixture);
+    settings->maintenanceButton()->click();
+    QTRY_VERIFY(SnackBar::current());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("The data maintenance failed. Please try later."));
+    QCOMPARE(BusyMask::current(), nullptr);
+    const QStringList lines = fixture.home.logText().split(QLatin1Char('\n')).filter(QStringLiteral("_maintainData()"));
+    QCOMPARE(lines.size(), 9);
+    QVERIFY2(
+        lines[7].contains(QStringLiteral(" (E) _SettingsViewState : _maintainData() - kbCommentDao.purgeOrphans() # "
+                                         "error = ")),
+        qPrintable(lines[7]));
+    QVERIFY2(lines[8].endsWith(QStringLiteral("kbLabelDao.purgeOrphans() #0")), qPrintable(lines[8]));
+}
+
+void TestSettings::askingWhileARunIsGoingSaysSo() {
+    AppFixture fixture(true);
+    AccountService& service = AccountService::instance();
+    // The run the main view started on opening is over; the next one is held on its way.
+    QTRY_VERIFY(!service.isSyncing());
+    fixture.gateway->hold(QStringLiteral("syncData"));
+    IconButton* railButton = fixture.screen<MainView>()->syncButton();
+    railButton->click();
+    QTRY_COMPARE(fixture.gateway->waiting(QStringLiteral("syncData")), 1);
+    QTRY_VERIFY(railButton->isDown());
+    const int runs = fixture.gateway->count(QStringLiteral("syncData"));
+
+    // The rail's button again: no second run, and the user is told why.
+    railButton->click();
+    QTRY_VERIFY(SnackBar::current());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(railButton->isDown());
+
+    // "All data from scratch" waits for the run, says so meanwhile, and then runs once.
+    SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 31);
+    SettingsView* settings = openSettings(fixture);
+    settings->fullSyncButton()->click();
+    QVERIFY(service.isFromScratchQueued());
+    QCOMPARE(SnackBar::current()->text(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(BusyMask::current());
+    QCOMPARE(BusyMask::current()->message(), QStringLiteral("Data synchronization is in progress."));
+    QVERIFY(!settings->fullSyncButton()->isEnabled());
+    QCOMPARE(settings->watermarkField()->text(), QStringLiteral("0"));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), runs);
+    // A short request does not wait behind the run.
+    fixture.gateway->script(QStringLiteral("getLatestVersion"), FakeServerGateway::ok(0));
+    settings->checkVersionButton()->click();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
+    QCOMPARE(fixture.gateway->waiting(QStringLiteral("syncData")), 1);
+    OverlayDialog::topmost()->close();
+
+    fixture.gateway->release(QStringLiteral("syncData"));
+    QTRY_VERIFY(SnackBar::current() && SnackBar::current()->text() == HttpDefs::errorString(0));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("syncData")), runs + 1);
+    QCOMPARE(BusyMask::current(), nullptr);
+    QVERIFY(!service.isFromScratchQueued());
+    QVERIFY(settings->fullSyncButton()->isEnabled());
+    QTRY_VERIFY(!service.isSyncing());
+}
+
 void TestSettings::deleteAccountNeedsPrimaryAccount() {
     AppFixture fixture(true);
     logIn(QStringLiteral("secondary@x.io"), QStringLiteral("primary@x.io"));
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
-    settle();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
     auto* alert = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
-    QVERIFY(alert);
     QStringList texts;
     for (QLabel* label : alert->findChildren<QLabel*>())
         texts << label->text();
@@ -212,10 +279,10 @@ void TestSettings::deleteAccountReturnsToWelcomeWhateverTheServerSays() {
     SharedPrefs::instance().setTermsAgreed(true);
     SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 99);
     fixture.gateway->script(QStringLiteral("unregister"),
-                            accepted ? FakeGateway::ok(nullptr) : FakeGateway::refused(4));
+                            accepted ? FakeServerGateway::ok(nullptr) : FakeServerGateway::refused(4));
     SettingsView* settings = openSettings(fixture);
     settings->deleteAccountButton()->click();
-    settle();
+    QTRY_VERIFY(OverlayDialog::topmost());
     OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("deleteConfirm"))->click();
     QTRY_COMPARE(fixture.app->routes(), QStringList{"/WelcomeView"});
     QCOMPARE(fixture.gateway->calls().filter(QStringLiteral("unregister")),
@@ -248,10 +315,10 @@ void TestSettings::screenshots() {
                           [&] { fixture.screen<SettingsView>()->setProgress(0.4); });
     screenshotAllVariants(fixture, QStringLiteral("settings_delete_alert"),
                           [&] { fixture.screen<SettingsView>()->deleteAccountButton()->click(); });
-    fixture.gateway->setDefault(QStringLiteral("getLatestVersion"), FakeGateway::ok(999));
+    fixture.gateway->setDefault(QStringLiteral("getLatestVersion"), FakeServerGateway::ok(999));
     screenshotAllVariants(fixture, QStringLiteral("settings_version_alert"), [&] {
         fixture.screen<SettingsView>()->checkVersionButton()->click();
-        settle(100);
+        QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
     });
 }
 

@@ -42,7 +42,7 @@ void TestWelcome::mailButtonNeedsTheAgreement() {
     welcome->agreement()->setChecked(agreed);
     QVERIFY(!welcome->isBouncing());
     QTest::mouseClick(welcome->mailButton(), Qt::LeftButton);
-    settle();
+    // The dialog opens (or the row bounces) within the click.
     auto* dialog = qobject_cast<EmailLoginDialog*>(OverlayDialog::topmost());
     QCOMPARE(dialog != nullptr, agreed);
     QCOMPARE(welcome->isBouncing(), !agreed);
@@ -55,8 +55,9 @@ void TestWelcome::mailButtonNeedsTheAgreement() {
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Login with email"));
         QCOMPARE(dialog->panel()->size(), QSize(512, 432));
         // Closing the dialog reports a cancellation: the welcome screen stays.
+        QPointer<EmailLoginDialog> guard(dialog);
         dialog->closeButton()->click();
-        settle();
+        QTRY_VERIFY(!guard);
         QCOMPARE(fixture.app->currentRoute(), QStringLiteral("/WelcomeView"));
     }
 }
@@ -97,21 +98,20 @@ void TestWelcome::languageButtonsSwitchTheInterface() {
             target = candidate;
     }
     QVERIFY(target);
+    QWidget* before = fixture.screen<WelcomeView>();
     QTest::mouseClick(target, Qt::LeftButton);
-    settle();
+    QTRY_VERIFY(fixture.screen<WelcomeView>() != before);
     auto* welcome = fixture.screen<WelcomeView>();
     QCOMPARE(SharedPrefs::instance().getInt(QStringLiteral("localeId")).value_or(0), localeId);
     QCOMPARE(welcome->findChild<QLabel*>(QStringLiteral("welcomeTitle"))->text(), title);
     QCOMPARE(welcome->agreement()->text(), agreement);
     SettingsController::getInstance().setLocale(SettingsController::qLocale(SettingsController::AppLocale::English));
-    settle();
 }
 
 void TestWelcome::termsButtonsAndHelpLink() {
     AppFixture fixture(false);
     auto* welcome = fixture.screen<WelcomeView>();
     welcome->findChild<QPushButton*>(QStringLiteral("serviceTermsButton"))->click();
-    settle();
     auto* terms = qobject_cast<TermsDialog*>(OverlayDialog::topmost());
     QVERIFY(terms);
     QCOMPARE(terms->titleLabel()->text(), QStringLiteral("Service Agreement"));

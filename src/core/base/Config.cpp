@@ -19,7 +19,9 @@ std::invalid_argument castError(const nlohmann::ordered_json& value, const char*
 }
 } // namespace
 
-bool Config::isLoggedIn() { return !SharedPrefs::instance().getLoginToken().isEmpty(); }
+bool Config::isLoggedIn() {
+    return !SharedPrefs::instance().getLoginToken().isEmpty();
+}
 
 Config::AccountResult Config::handleAccountData(const nlohmann::ordered_json& map) {
     try {
@@ -32,25 +34,29 @@ Config::AccountResult Config::handleAccountData(const nlohmann::ordered_json& ma
             isNewUser = it->get<qint64>() == 1;
         }
         SharedPrefs& prefs = SharedPrefs::instance();
-        using Setter = bool (SharedPrefs::*)(const QString&);
-        const std::pair<const char*, Setter> members[] = {
-            {"Uid", &SharedPrefs::setUid},           {"PrimaryUid", &SharedPrefs::setPrimaryUid},
-            {"LoginToken", &SharedPrefs::setLoginToken}, {"UserName", &SharedPrefs::setUserName},
-            {"Channel", &SharedPrefs::setChannel},   {"Avatar", &SharedPrefs::setAvatar},
-            {"AppUid", &SharedPrefs::setAppUid},
+        using Store = std::function<void(const QString&)>;
+        const std::pair<const char*, Store> members[] = {
+            {"Uid", [&prefs](const QString& v) { prefs.setUid(v); }},
+            {"PrimaryUid", [&prefs](const QString& v) { prefs.setPrimaryUid(v); }},
+            {"LoginToken", [&prefs](const QString& v) { prefs.setLoginToken(v); }},
+            {"UserName", [&prefs](const QString& v) { prefs.setUserName(v); }},
+            {"Channel", [&prefs](const QString& v) { prefs.setChannel(v); }},
+            {"Avatar", [&prefs](const QString& v) { prefs.setAvatar(v); }},
+            {"AppUid", [&prefs](const QString& v) { prefs.setAppUid(v); }},
         };
-        for (const auto& [name, setter] : members) {
+        for (const auto& [name, store] : members) {
             QString value;
             if (auto it = map.find(name); it != map.end() && !it->is_null()) {
                 if (!it->is_string())
                     throw castError(*it, "String?");
                 value = QString::fromStdString(it->get<std::string>());
             }
-            std::invoke(setter, prefs, value);
+            store(value);
         }
         return {isNewUser, true};
     } catch (const std::exception& error) {
-        Log::e(QStringLiteral("Config"), QStringLiteral("handleAccountData() - error => ") + QString::fromUtf8(error.what()));
+        Log::e(QStringLiteral("Config"),
+               QStringLiteral("handleAccountData() - error => ") + QString::fromUtf8(error.what()));
         return {false, false};
     }
 }

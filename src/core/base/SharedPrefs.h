@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QVariant>
+
+#include "core/base/SecretStore.h"
 
 #include <memory>
 #include <mutex>
@@ -11,12 +14,11 @@ class QSettings;
 
 namespace orbit {
 
-class SecretStore;
-
 // The one typed gateway to the per-user preferences. Every key has a fixed type and default; a value
 // of the wrong type in the file reads as the default (and is logged). Writes reach the disk at once.
 // Safe to call from any thread. The login token never enters the preferences file: it lives in the
-// SecretStore.
+// SecretStore, read once when the preferences load (on the store's thread, while the rest of the
+// start-up goes on) and written behind the process's own copy, so no caller waits for a keyring.
 class SharedPrefs {
 public:
     static void initialize();
@@ -39,7 +41,8 @@ public:
     qint64 getLastUsedAlarmId() const;
     qint64 getLastAutoScheduleAlarmTime() const;
 
-    bool setLoginToken(const QString& value);
+    // The process has the new token at once; the future says whether the secret store took it.
+    QFuture<bool> setLoginToken(const QString& value);
     bool setUid(const QString& value);
     bool setPrimaryUid(const QString& value);
     bool setUserName(const QString& value);
@@ -67,6 +70,9 @@ public:
     bool setBool(const QString& key, bool value);
     bool contains(const QString& key) const;
     QString filePath() const;
+    // Blocks until every token write asked so far has reached the secret store (worker threads and
+    // the command line, before they report an account change as done).
+    void flushSecrets() const;
 
     static const QString kDefaultSyncPoints;
 
@@ -75,11 +81,15 @@ private:
     bool setValue(const QString& key, const QVariant& value);
     QString stringOr(const QString& key, const QString& fallback) const;
     qint64 intOr(const QString& key, qint64 fallback) const;
+    // The first read or write of the token waits for the token loaded at start-up.
+    void awaitStoredToken() const;
 
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<SecretStore> secrets_;
-    QString loginToken_;
+    mutable QFuture<SecretStore::ReadResult> storedToken_;
+    mutable std::once_flag tokenLoaded_;
+    mutable QString loginToken_;
 };
 
 } // namespace orbit

@@ -33,10 +33,12 @@ void setTemporaryDirectoryOnce() {
 
 std::atomic<quint64> nextSerial{1};
 
-// Every statement asks for its thread's connection; this saves the lock and the map look-up.
+// This thread's connection, opened by its first statement and closed when the thread ends, so a pool
+// thread that expires takes its connection along. The serial says which database object opened it:
+// after a reset (a test's new home) the old connection is closed at the thread's next statement.
 struct ThreadConnection {
     quint64 serial = 0;
-    Connection* connection = nullptr;
+    std::unique_ptr<Connection> connection;
 };
 thread_local ThreadConnection threadConnection;
 } // namespace
@@ -57,38 +59,39 @@ AppDatabase& AppDatabase::instance() {
 void AppDatabase::reset() {
     std::lock_guard lock(instanceMutex);
     fastInstance.store(nullptr, std::memory_order_release);
+    if (theInstance)
+        theInstance->releaseConnection();
     theInstance.reset();
 }
 
 Connection& AppDatabase::connection() {
-    if (threadConnection.serial == serial_)
-        return *threadConnection.connection;
-    const auto self = std::this_thread::get_id();
-    std::lock_guard lock(mutex_);
-    auto it = connections_.find(self);
-    if (it != connections_.end()) {
-        threadConnection = {serial_, it->second.get()};
-        return *it->second;
-    }
+    ThreadConnection& local = threadConnection;
+    if (local.serial == serial_ && local.connection)
+        return *local.connection;
+    local.connection.reset();
+    local.serial = 0;
     if (path_.isEmpty())
         throw std::runtime_error("the documents folder cannot be resolved");
     setTemporaryDirectoryOnce();
     QDir().mkpath(QFileInfo(path_).absolutePath());
     auto conn = std::make_unique<Connection>(path_);
-    if (!migrated_) {
-        migrate(*conn);
-        migrated_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (!migrated_) {
+            migrate(*conn);
+            migrated_ = true;
+        }
     }
-    Connection& ref = *conn;
-    connections_.emplace(self, std::move(conn));
-    threadConnection = {serial_, &ref};
-    return ref;
+    local.connection = std::move(conn);
+    local.serial = serial_;
+    return *local.connection;
 }
 
 void AppDatabase::releaseConnection() {
-    std::lock_guard lock(mutex_);
-    connections_.erase(std::this_thread::get_id());
-    threadConnection = {};
+    if (threadConnection.serial != serial_)
+        return;
+    threadConnection.connection.reset();
+    threadConnection.serial = 0;
 }
 
 void AppDatabase::migrate(Connection& conn) {

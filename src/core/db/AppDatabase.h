@@ -6,8 +6,6 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <unordered_map>
 
 namespace orbit {
 
@@ -25,21 +23,23 @@ class KbCommentDao;
 class TodoEntryDao;
 
 // The one database object of the process. Every thread gets its own connection to the same file,
-// opened lazily by its first statement; the first connection of the object creates or re-stamps the
-// schema. Data-access objects are stateless and reach their thread's connection through here.
+// opened lazily by its first statement and closed when the thread ends; the first connection of the
+// object creates or re-stamps the schema. Data-access objects are stateless and reach their thread's
+// connection through here.
 class AppDatabase {
 public:
     static constexpr int schemaVersion = 18;
 
     static AppDatabase& instance();
-    // Closes every connection and forgets the object; the next instance() starts afresh (a new
-    // ORBIT_HOME in tests). Only while no other thread uses the database.
+    // Closes the calling thread's connection and forgets the object; the next instance() starts afresh
+    // (a new ORBIT_HOME in tests). Other threads close theirs at their next statement or when they
+    // end. Only while no other thread uses the database.
     static void reset();
 
     // This thread's connection; opens (and, the first time, creates or migrates) the file.
     // Throws when the file cannot be opened or is not a database; the file is then left untouched.
     Connection& connection();
-    // Closes the calling thread's connection (a worker thread that is done with the database).
+    // Closes the calling thread's connection now rather than when the thread ends.
     void releaseConnection();
 
     QString path() const { return path_; }
@@ -66,9 +66,8 @@ private:
     QString path_;
     // Identifies this object in the threads' connection caches; never reused within a process.
     const quint64 serial_;
-    std::mutex mutex_;
+    std::mutex mutex_; // guards the one-time schema work
     bool migrated_ = false;
-    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> connections_;
 };
 
 } // namespace orbit

@@ -1,109 +1,327 @@
 #include "core/sync/AccountService.h"
 
 #include "core/base/Config.h"
+#include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
-#include "core/db/AppDatabase.h"
+#include "core/base/Version.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
+#include "core/sync/WorkerPools.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
 
 namespace orbit {
 
 namespace {
 
-QThreadPool& accountPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
-}
+// The settings screen's log tag: the deletion's log line keeps the wording it always had.
+const QString kSettingsTag = QStringLiteral("_SettingsViewState");
 
-// Request → store the account → (watermark) → synchronise.
-AccountService::Outcome accountRequest(const QString& path, bool resetWatermark) {
+enum class Watermark { keep, reset };
+
+// Request → store the account → (watermark). The token has reached the secret store when this
+// returns, so a flow never reports a login the next start would not find.
+AccountService::Outcome storeAnswer(const HttpResult& answer, Watermark watermark) {
     AccountService::Outcome outcome;
-    const HttpResult answer = HttpClient::instance().get(path);
     outcome.rc = answer.rc;
     if (!answer.ok)
         return outcome;
     const Config::AccountResult stored = Config::handleAccountData(answer.data);
+    SharedPrefs::instance().flushSecrets();
     outcome.stored = stored.ok;
     outcome.isNewUser = stored.isNewUser;
-    if (!stored.ok)
-        return outcome;
-    if (resetWatermark)
+    if (stored.ok && watermark == Watermark::reset)
         SharedPrefs::instance().resetWatermark();
-    outcome.syncResult = SyncHelper::instance().syncDataBlocking();
     return outcome;
 }
 
-template <class F> auto onPool(F f) {
-    return QtConcurrent::run(&accountPool(), [f] {
-        auto result = f();
-        try {
-            AppDatabase::instance().releaseConnection();
-        } catch (...) {
-        }
-        return result;
-    });
+AccountService::Outcome synchronisedAfter(AccountService::Outcome outcome) {
+    if (outcome.ok())
+        outcome.syncResult = SyncHelper::instance().syncDataBlocking();
+    return outcome;
+}
+
+// Work on the pools must be ended before the program is, so the service that ends it exists first.
+template <typename Work> auto onRequestPool(Work&& work) {
+    (void)AccountService::instance();
+    return WorkerPools::run(std::forward<Work>(work));
+}
+
+template <typename T> QFuture<T> finished(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+// The request on the request pool, the run that follows on the sync thread, so a login never waits
+// behind a run and a run never shares a thread with a request.
+template <typename Request> QFuture<AccountService::Outcome> requestThenSynchronise(Request request) {
+    return onRequestPool(std::move(request)).then(&WorkerPools::sync(), &synchronisedAfter);
 }
 
 } // namespace
 
-// The login form admits only characters that need no encoding; encoding anyway keeps any other
-// input from changing the request.
+struct AccountService::QueuedRun {
+    QPromise<int> promise;
+    SyncProgress onPull;
+    SyncProgress onPush;
+    QPointer<QObject> context;
+    bool hasContext = false;
+};
+
+AccountService& AccountService::instance() {
+    static AccountService* service = new AccountService;
+    return *service;
+}
+
+AccountService::AccountService() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (thread() != app->thread())
+            moveToThread(app->thread());
+        connect(app, &QCoreApplication::aboutToQuit, this, &AccountService::shutdown);
+    }
+    // Runs start and end on worker threads; screens hear of it on the main thread.
+    SyncHelper::instance().setStateListener(
+        [this] { QMetaObject::invokeMethod(this, &AccountService::onSyncStateChanged, Qt::QueuedConnection); });
+}
+
+// --- What screens show ---------------------------------------------------------------------------
+
+AccountService::Account AccountService::account() {
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    return {prefs.getUid(), prefs.getPrimaryUid(), Config::isLoggedIn()};
+}
+
+bool AccountService::isLoggedIn() {
+    return Config::isLoggedIn();
+}
+
+bool AccountService::mayDeleteAccount() {
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    return prefs.getUid() == prefs.getPrimaryUid();
+}
+
+bool AccountService::isTermsAgreed() {
+    return SharedPrefs::instance().isTermsAgreed();
+}
+
+void AccountService::setTermsAgreed(bool agreed) {
+    SharedPrefs::instance().setTermsAgreed(agreed);
+}
+
+qint64 AccountService::syncWatermark() {
+    return SharedPrefs::instance().getSyncPoint();
+}
+
+// --- Blocking flows --------------------------------------------------------------------------------
+
 AccountService::Outcome AccountService::login(const QString& email, const QString& password) {
-    return accountRequest(HttpDefs::urlLogin(HttpDefs::encode(email), HttpDefs::encode(password)), true);
+    // A fresh login pulls everything again; sign-up and reset keep the watermark.
+    return synchronisedAfter(storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset));
 }
 
 AccountService::Outcome AccountService::signup(const QString& email, const QString& password, const QString& authCode) {
-    return accountRequest(
-        HttpDefs::urlSignup(HttpDefs::encode(email), HttpDefs::encode(password), HttpDefs::encode(authCode)), false);
+    return synchronisedAfter(
+        storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep));
 }
 
 AccountService::Outcome AccountService::resetPassword(const QString& email, const QString& password,
                                                       const QString& authCode) {
-    return accountRequest(
-        HttpDefs::urlResetPassword(HttpDefs::encode(email), HttpDefs::encode(password), HttpDefs::encode(authCode)),
-        false);
+    return synchronisedAfter(
+        storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep));
 }
 
 AccountService::Outcome AccountService::refreshAccount() {
-    SharedPrefs& prefs = SharedPrefs::instance();
-    return accountRequest(
-        HttpDefs::urlGetUserInfo(HttpDefs::encode(prefs.getUid()), HttpDefs::encode(prefs.getLoginToken())), true);
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    const Outcome outcome =
+        storeAnswer(ServerGateway::instance()->getAccountInfo(prefs.getUid(), prefs.getLoginToken()), Watermark::reset);
+    // The screen is usable again before the run ends; the run only refreshes what it shows.
+    if (outcome.ok())
+        SyncHelper::instance().syncData();
+    return outcome;
+}
+
+AccountService::Outcome AccountService::changePassword(const QString& newPassword) {
+    const SharedPrefs& prefs = SharedPrefs::instance();
+    return storeAnswer(ServerGateway::instance()->changeAccountInfo(prefs.getUid(), prefs.getLoginToken(),
+                                                                    prefs.getUserName(), newPassword),
+                       Watermark::keep);
 }
 
 int AccountService::requestAuthCode(const QString& email, const QString& serverLanguageId) {
-    return HttpClient::instance()
-        .get(HttpDefs::urlGetAuthCode(HttpDefs::encode(email), HttpDefs::encode(serverLanguageId)))
-        .rc;
+    return ServerGateway::instance()->requestAuthCode(email, serverLanguageId).rc;
 }
 
+void AccountService::logout() {
+    Config::logout();
+    SharedPrefs::instance().flushSecrets();
+}
+
+HttpResult AccountService::deleteAccount() {
+    SharedPrefs& prefs = SharedPrefs::instance();
+    const HttpResult answer = ServerGateway::instance()->unregister(prefs.getUid(), prefs.getLoginToken());
+    Log::i(kSettingsTag, QStringLiteral("_unregisterAccount() => (%1, %2, %3)")
+                             .arg(QString::fromStdString(answer.data.dump()),
+                                  answer.ok ? QStringLiteral("true") : QStringLiteral("false"))
+                             .arg(answer.rc));
+    prefs.setTermsAgreed(false);
+    prefs.resetWatermark();
+    prefs.setUserName(QString());
+    prefs.setUid(QString());
+    prefs.setPrimaryUid(QString());
+    logout();
+    return answer;
+}
+
+AccountService::VersionCheck AccountService::checkLatestVersion() {
+    const HttpResult answer = ServerGateway::instance()->getLatestVersion();
+    if (!answer.ok)
+        return {};
+    const qint64 latest = answer.data.is_number_integer() ? answer.data.get<qint64>() : 0;
+    bool numeric = false;
+    qint64 current = QString::fromLatin1(version::kBuildNumber).toLongLong(&numeric);
+    if (!numeric)
+        current = 0;
+    return {true, current < latest};
+}
+
+AccountService::TermsText AccountService::terms(ServerGateway::Terms which, const QString& serverLanguageId) {
+    const HttpResult answer = ServerGateway::instance()->getTerms(which, serverLanguageId);
+    if (!answer.ok)
+        return {};
+    if (!answer.data.is_string())
+        return {true, false, QString()};
+    return {true, true, QString::fromStdString(answer.data.get<std::string>())};
+}
+
+DataMaintenance::Report AccountService::maintainData() {
+    return DataMaintenance::run();
+}
+
+// --- Off the caller's thread -----------------------------------------------------------------------
+
 QFuture<AccountService::Outcome> AccountService::loginAsync(const QString& email, const QString& password) {
-    return onPool([=] { return login(email, password); });
+    return requestThenSynchronise(
+        [=] { return storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset); });
 }
 
 QFuture<AccountService::Outcome> AccountService::signupAsync(const QString& email, const QString& password,
                                                              const QString& authCode) {
-    return onPool([=] { return signup(email, password, authCode); });
+    return requestThenSynchronise(
+        [=] { return storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep); });
 }
 
 QFuture<AccountService::Outcome> AccountService::resetPasswordAsync(const QString& email, const QString& password,
                                                                     const QString& authCode) {
-    return onPool([=] { return resetPassword(email, password, authCode); });
+    return requestThenSynchronise([=] {
+        return storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep);
+    });
 }
 
 QFuture<AccountService::Outcome> AccountService::refreshAccountAsync() {
-    return onPool([] { return refreshAccount(); });
+    return onRequestPool(&AccountService::refreshAccount);
+}
+
+QFuture<AccountService::Outcome> AccountService::changePasswordAsync(const QString& newPassword) {
+    return onRequestPool([newPassword] { return changePassword(newPassword); });
 }
 
 QFuture<int> AccountService::requestAuthCodeAsync(const QString& email, const QString& serverLanguageId) {
-    return onPool([=] { return requestAuthCode(email, serverLanguageId); });
+    return onRequestPool([=] { return requestAuthCode(email, serverLanguageId); });
+}
+
+QFuture<void> AccountService::logoutAsync() {
+    return onRequestPool(&AccountService::logout);
+}
+
+QFuture<HttpResult> AccountService::deleteAccountAsync() {
+    return onRequestPool(&AccountService::deleteAccount);
+}
+
+QFuture<AccountService::VersionCheck> AccountService::checkLatestVersionAsync() {
+    return onRequestPool(&AccountService::checkLatestVersion);
+}
+
+QFuture<AccountService::TermsText> AccountService::termsAsync(ServerGateway::Terms which,
+                                                              const QString& serverLanguageId) {
+    return onRequestPool([=] { return terms(which, serverLanguageId); });
+}
+
+QFuture<DataMaintenance::Report> AccountService::maintainDataAsync() {
+    return onRequestPool(&AccountService::maintainData);
+}
+
+// --- Synchronisation asked for by screens ----------------------------------------------------------
+
+bool AccountService::isSyncing() const {
+    return SyncHelper::instance().isSyncing();
+}
+
+bool AccountService::isFromScratchQueued() const {
+    return queued_ != nullptr;
+}
+
+QFuture<int> AccountService::synchronise() {
+    if (std::optional<QFuture<int>> run = SyncHelper::instance().start())
+        return *run;
+    return finished(HttpDefs::kSyncInProgress);
+}
+
+QFuture<int> AccountService::synchroniseFromScratch(SyncProgress onPullProgress, SyncProgress onPushProgress,
+                                                    QObject* context) {
+    SharedPrefs::instance().resetWatermark();
+    if (!queued_) {
+        if (std::optional<QFuture<int>> run = SyncHelper::instance().start(onPullProgress, onPushProgress, context))
+            return *run;
+        queued_ = std::make_shared<QueuedRun>();
+        queued_->promise.start();
+    }
+    // Asked again while waiting: still one run, reporting to the latest screen that asked.
+    queued_->onPull = std::move(onPullProgress);
+    queued_->onPush = std::move(onPushProgress);
+    queued_->context = context;
+    queued_->hasContext = context != nullptr;
+    Q_EMIT syncStateChanged();
+    return queued_->promise.future();
+}
+
+void AccountService::onSyncStateChanged() {
+    if (queued_ && !SyncHelper::instance().isSyncing())
+        startQueuedRun();
+    Q_EMIT syncStateChanged();
+}
+
+void AccountService::startQueuedRun() {
+    std::shared_ptr<QueuedRun> queued = queued_;
+    // A screen that asked and went away still gets its run, without progress.
+    const bool screenGone = queued->hasContext && !queued->context;
+    std::optional<QFuture<int>> run =
+        screenGone ? SyncHelper::instance().start()
+                   : SyncHelper::instance().start(queued->onPull, queued->onPush, queued->context.data());
+    if (!run)
+        return; // another run came first; this one waits for its end too
+    queued_.reset();
+    run->then([queued](int result) {
+        queued->promise.addResult(result);
+        queued->promise.finish();
+    });
+}
+
+void AccountService::shutdown() {
+    if (queued_) {
+        queued_->promise.addResult(HttpDefs::kLocalFailure);
+        queued_->promise.finish();
+        queued_.reset();
+    }
+    SyncHelper::instance().abandon();
+    HttpClient::instance().shutdown();
+    WorkerPools::shutdown(kShutdownWaitMs);
 }
 
 } // namespace orbit

@@ -7,6 +7,7 @@
 #include "core/db/dao/DeletionDao.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
+#include "core/sync/SyncHelper.h"
 #include "core/sync/SyncTableAdapter.h"
 
 #include <QFuture>
@@ -114,6 +115,7 @@ DataPuller::Result DataPuller::pullChanges() {
         document = std::move(fetched.document);
         auto done = document.getAny().find("Done");
         const bool finished = done != document.getAny().end() && isOne(*done);
+        SyncHelper::instance().checkAbandoned();
         if (!finished)
             request.start(document);
         {
@@ -224,6 +226,8 @@ void DataPuller::applyTables(std::vector<PulledTable>& tables) {
     for (PulledTable& table : tables) {
         if (table.page)
             table.page->apply(deletionsRecorded, [this] {
+                // An abandoned run leaves the answer's transaction here; it rolls back as a whole.
+                SyncHelper::instance().checkAbandoned();
                 ++pulled_;
                 reportProgress();
             });

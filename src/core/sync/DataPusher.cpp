@@ -4,6 +4,7 @@
 #include "core/base/SharedPrefs.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
+#include "core/sync/SyncHelper.h"
 #include "core/sync/SyncTableAdapter.h"
 
 #include <algorithm>
@@ -66,8 +67,8 @@ DataPusher::Result DataPusher::pushChanges() {
             removeTable(name);
             continue;
         }
-        result = tables[i]->pushChanged(lowerBounds[i],
-                                        [&](JsonValue array, bool last) { return pushData(name, std::move(array), last); });
+        result = tables[i]->pushChanged(
+            lowerBounds[i], [&](JsonValue array, bool last) { return pushData(name, std::move(array), last); });
     }
     if (result == 0)
         result = drain();
@@ -80,6 +81,7 @@ DataPusher::Result DataPusher::pushChanges() {
 }
 
 int DataPusher::pushData(const QString& table, JsonValue array, bool last) {
+    SyncHelper::instance().checkAbandoned();
     if (array.empty())
         return 0;
     Pending record{table, std::move(array), last, 0, false, false};

@@ -11,11 +11,12 @@
 
 namespace orbit {
 
-// Sends every local change since the last synchronisation, table by table, in requests of at most
-// about 2,000,000 characters. The server's answers mark finished tables and give their new points,
-// which land in the run's current points. Runs on the sync worker. While a request travels, the
-// worker goes on reading the next records (at most one document's worth); they are placed once the
-// answer is in, so every request carries exactly what it would if each waited for the one before.
+// Sends the local changes since the last synchronisation, table by table. Documents stop growing at about
+// kMaxDocumentSize characters, so a request does not grow with the amount of local change. The points
+// the answers give advance only the run's own copy; the driver stores them once the whole run has
+// succeeded. While a request travels, the worker goes on reading the next records (at most one
+// document's worth) and places them once the answer is in, so every request carries exactly what it
+// would if each waited for the one before, and the database is read while the network is waited for.
 class DataPusher {
 public:
     struct Result {

@@ -4,8 +4,9 @@
 
 namespace orbit {
 
-// Synchronisation of the deletion records: read in one query (no paging); pulled deletions are
-// applied to the record tables and not stored.
+// Synchronisation of the deletion records. A pulled deletion only has to take its record away here;
+// stored, it would travel back to the server with the next push. Local deletions are few (a successful
+// run forgets them), so one query reads them without paging.
 class DeletionTableAdapter final : public SyncTableAdapter {
 public:
     QString name() const override { return QStringLiteral("Deletion"); }

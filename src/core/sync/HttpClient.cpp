@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
@@ -70,6 +71,18 @@ QThreadPool& requestPool() {
     return *pool;
 }
 
+// The replies in flight, so shutdown() can abort them from another thread. A reply leaves the set
+// (under the lock) before it is deleted, so an abort is only ever posted to a live reply; a posted abort
+// still waiting when the reply goes is dropped with it.
+struct InFlight {
+    std::mutex mutex;
+    QSet<QNetworkReply*> replies;
+};
+InFlight& inFlight() {
+    static InFlight* requests = new InFlight;
+    return *requests;
+}
+
 QByteArray withoutCarriageReturns(QByteArray text) {
     text.replace('\r', QByteArray());
     return text;
@@ -107,6 +120,7 @@ QString HttpClient::pinnedCertificatePath() {
 
 void HttpClient::initialize() {
     HttpClient& client = instance();
+    client.shutDown_.store(false);
     client.setBaseUrl(defaultServiceUrl());
     QFile file(pinnedCertificatePath());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -157,8 +171,15 @@ void HttpClient::setTimeouts(const Timeouts& timeouts) {
     timeouts_ = timeouts;
 }
 
+void HttpClient::shutdown() {
+    shutDown_.store(true);
+    std::lock_guard lock(inFlight().mutex);
+    for (QNetworkReply* reply : std::as_const(inFlight().replies))
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 bool HttpClient::acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
-                                     const QByteArray& pinnedPem) {
+                                   const QByteArray& pinnedPem) {
     if (pinnedPem.isEmpty() || peerPem.isEmpty())
         return false;
     if (requestHost.compare(serviceHost, Qt::CaseInsensitive) != 0)
@@ -185,8 +206,19 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
 
+    if (shutDown_.load()) {
+        raw.error = QStringLiteral("the program is closing");
+        return raw;
+    }
     QNetworkAccessManager& manager = threadManager();
     QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
+    {
+        std::lock_guard lock(inFlight().mutex);
+        inFlight().replies.insert(reply);
+    }
+    // A shutdown between the check above and the registration has aborted nothing of this request.
+    if (shutDown_.load())
+        reply->abort();
 
     bool certificateRefused = false;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
@@ -235,7 +267,9 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     raw.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     raw.body = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
-    if (!timedOut.isEmpty()) {
+    if (error == QNetworkReply::OperationCanceledError && shutDown_.load()) {
+        raw.error = QStringLiteral("the program is closing");
+    } else if (!timedOut.isEmpty()) {
         raw.error = QStringLiteral("%1 timeout after %2 ms").arg(timedOut).arg(timer.interval());
     } else if (certificateRefused) {
         raw.error = QStringLiteral("certificate refused: ") + reply->errorString();
@@ -245,6 +279,10 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
         raw.error = QStringLiteral("status %1: %2").arg(raw.status).arg(reply->errorString());
     } else {
         raw.error = reply->errorString();
+    }
+    {
+        std::lock_guard lock(inFlight().mutex);
+        inFlight().replies.remove(reply);
     }
     // Finished and outside its own signals: safe to delete now (a pool thread may run no event loop
     // that would honour deleteLater()).

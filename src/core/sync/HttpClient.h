@@ -7,15 +7,16 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 namespace orbit {
 
 // The one client of the synchronisation service. Every outcome becomes an HttpResult; nothing throws.
 //
-// get()/post() block the calling thread until the answer is in (they run their own event loop), so
-// they belong on worker threads: the sync worker calls them directly, the UI uses getAsync() /
-// postAsync(), which run the request on the client's own thread pool and hand back a QFuture.
+// get()/post() block the calling thread until the answer is in (they run an event loop of their own), so
+// they belong on worker threads only; screens reach the service through AccountService. The push keeps
+// a request travelling while it reads on, through postAsync() and the client's own thread pool.
 // Each thread keeps its own connection manager, so requests of several threads never share state.
 class HttpClient {
 public:
@@ -46,6 +47,12 @@ public:
     Timeouts timeouts() const;
     void setTimeouts(const Timeouts& timeouts);
 
+    // The program is closing: every request in flight is aborted at once and new ones fail without
+    // being sent (a GET with -9, a POST with -1000), so no worker waits out a time-out of minutes.
+    // initialize() lets requests through again.
+    void shutdown();
+    bool isShutDown() const { return shutDown_.load(); }
+
     // The certificate rule for a server certificate that failed normal verification: accepted only
     // for the service host and only when its PEM text equals the pinned text exactly.
     static bool acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
@@ -61,6 +68,7 @@ private:
     Raw perform(const QString& method, const QString& url, const QByteArray* body);
 
     mutable std::mutex mutex_;
+    std::atomic<bool> shutDown_{false};
     QUrl baseUrl_;
     QByteArray pinned_;
     Timeouts timeouts_;

@@ -8,9 +8,9 @@ namespace orbit {
 
 class SyncPoints;
 
-// The pull document: {"Total", "Done", "Tables": [{"Table", "SyncPoint", "Count", "Done", "LastRecKey",
-// "Data"}, ...]}. The client sends it with its position per table; the server answers with the same
-// document filled with the next records.
+// The pull document as it travels. The server answers with the same document filled with the next
+// records, so the document alone carries the conversation's position: emptied of its data, an answer is
+// the next request, and nothing else needs keeping between two requests.
 class PullPostData {
 public:
     // The initial request: Total 0, Done 0 and all eleven tables at point 0 with zero keys.

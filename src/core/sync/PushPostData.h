@@ -8,9 +8,9 @@ namespace orbit {
 
 class SyncPoints;
 
-// The push document: an array of table entries {"Table", "SyncPoint", "Done", "Data"} in table order,
-// with its estimated size (the compact text length when computed, plus the plain size of every
-// record added since).
+// The push document as it travels. The server answers with the same array, so an answer emptied of its
+// data is the next request. The size is an estimate kept up record by record: measuring the text of a
+// document of megabytes after every record would cost more than sending it.
 class PushPostData {
 public:
     // All eleven entries with SyncPoint 0, Done 0 and an empty Data.

@@ -2,35 +2,27 @@
 
 #include "core/base/Config.h"
 #include "core/base/Log.h"
-#include "core/db/AppDatabase.h"
 #include "core/db/dao/DeletionDao.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/sync/DataPuller.h"
 #include "core/sync/DataPusher.h"
+#include "core/sync/ServerGateway.h"
 #include "core/sync/SyncPoints.h"
+#include "core/sync/WorkerPools.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <stdexcept>
 
 namespace orbit {
 
 namespace {
 
 const QString kTag = QStringLiteral("SyncHelper");
-
-QThreadPool& syncPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
-}
 
 // Hands progress values to the main thread. A value reported while the previous one still waits
 // there replaces it, so a fast pull does not flood the UI with one event per record.
@@ -70,32 +62,63 @@ SyncHelper& SyncHelper::instance() {
     return helper;
 }
 
+void SyncHelper::setStateListener(std::function<void()> listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+}
+
+void SyncHelper::notify() {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(listenerMutex_);
+        listener = listener_;
+    }
+    if (listener)
+        listener();
+}
+
 bool SyncHelper::tryStart() {
     bool expected = false;
-    if (inProgress_.compare_exchange_strong(expected, true))
-        return true;
-    Log::i(kTag, QStringLiteral("syncData() - ignore request as previous request is still working."));
-    return false;
+    if (!inProgress_.compare_exchange_strong(expected, true)) {
+        Log::i(kTag, QStringLiteral("syncData() - ignore request as previous request is still working."));
+        return false;
+    }
+    abandoned_.store(false);
+    notify();
+    return true;
+}
+
+void SyncHelper::finish() {
+    inProgress_.store(false);
+    notify();
+}
+
+void SyncHelper::abandon() {
+    abandoned_.store(true);
+}
+
+void SyncHelper::checkAbandoned() const {
+    if (abandoned_.load())
+        throw std::runtime_error("the synchronisation was abandoned");
+}
+
+std::optional<QFuture<int>> SyncHelper::start(SyncProgress onPullProgress, SyncProgress onPushProgress,
+                                              QObject* context) {
+    if (!tryStart())
+        return std::nullopt;
+    SyncProgress pull = toMainThread(std::move(onPullProgress), context);
+    SyncProgress push = toMainThread(std::move(onPushProgress), context);
+    return QtConcurrent::run(&WorkerPools::sync(), [this, pull, push] { return run(pull, push); });
 }
 
 QFuture<int> SyncHelper::syncData(SyncProgress onPullProgress, SyncProgress onPushProgress, QObject* context) {
-    if (!tryStart()) {
-        QPromise<int> promise;
-        promise.start();
-        promise.addResult(0);
-        promise.finish();
-        return promise.future();
-    }
-    SyncProgress pull = toMainThread(std::move(onPullProgress), context);
-    SyncProgress push = toMainThread(std::move(onPushProgress), context);
-    return QtConcurrent::run(&syncPool(), [this, pull, push] {
-        const int result = run(pull, push);
-        try {
-            AppDatabase::instance().releaseConnection();
-        } catch (...) {
-        }
-        return result;
-    });
+    if (std::optional<QFuture<int>> running = start(std::move(onPullProgress), std::move(onPushProgress), context))
+        return *running;
+    QPromise<int> promise;
+    promise.start();
+    promise.addResult(0);
+    promise.finish();
+    return promise.future();
 }
 
 int SyncHelper::syncDataBlocking(SyncProgress onPullProgress, SyncProgress onPushProgress) {
@@ -104,8 +127,21 @@ int SyncHelper::syncDataBlocking(SyncProgress onPullProgress, SyncProgress onPus
     return run(onPullProgress, onPushProgress);
 }
 
-// The body of a run; the in-progress mark is already set and is cleared on every way out.
+// A run whose in-progress mark is set; the mark is cleared on every way out.
 int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPushProgress) {
+    int result = -999;
+    try {
+        result = ServerGateway::instance()->exchange(onPullProgress, onPushProgress);
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("Failed with ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        Log::e(kTag, QStringLiteral("Failed with unknown error"));
+    }
+    finish();
+    return result;
+}
+
+int SyncHelper::exchange(const SyncProgress& onPullProgress, const SyncProgress& onPushProgress) {
     int result = 0;
     try {
         SyncCacheDao::deleteAll();
@@ -114,33 +150,36 @@ int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPu
                 onPullProgress(1.0);
             if (onPushProgress)
                 onPushProgress(1.0);
-            inProgress_.store(false);
             return 0;
         }
         std::optional<SyncPoints> syncPoints = SyncPoints::loadSyncPoints();
         const std::optional<SyncPoints> fromPoints = SyncPoints::loadSyncPoints();
         if (!syncPoints || !fromPoints) {
             Log::e(kTag, QStringLiteral("Failed to load sync points."));
-            result = -999;
-        } else {
-            DataPuller puller(onPullProgress, *syncPoints);
-            const DataPuller::Result pulled = puller.pullChanges();
-            Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
-            AlarmManager::instance().armPulledRecords();
-            result = pulled.code;
-            if (pulled.code == 0) {
-                // Only the deletions that exist before the push reads them are forgotten afterwards; one
-                // recorded while the push runs (the UI deletes as it likes) must survive to the next run.
-                const qint64 deletionsRead = DeletionDao::lastRowId();
-                DataPusher pusher(onPushProgress, *fromPoints, *syncPoints);
-                const DataPusher::Result pushed = pusher.pushChanges();
-                Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
-                result = pushed.code;
-                if (pushed.code == 0) {
-                    DeletionDao::deleteUpTo(deletionsRead);
-                    syncPoints->store();
-                }
-            }
+            return -999;
+        }
+        SyncHelper& helper = instance();
+        DataPuller puller(onPullProgress, *syncPoints);
+        const DataPuller::Result pulled = puller.pullChanges();
+        Log::i(kTag, QStringLiteral("Pulled #") + QString::number(pulled.count));
+        // Whatever the pull brought (even a part of it) may be due this week on this device.
+        AlarmManager::instance().armPulledRecords();
+        result = pulled.code;
+        if (pulled.code != 0)
+            return result;
+        // A failed pull request reports success; an abandoned run must not go on to push.
+        helper.checkAbandoned();
+        // Only the deletions that exist before the push reads them are forgotten afterwards; one
+        // recorded while the push runs (the UI deletes as it likes) must survive to the next run.
+        const qint64 deletionsRead = DeletionDao::lastRowId();
+        DataPusher pusher(onPushProgress, *fromPoints, *syncPoints);
+        const DataPusher::Result pushed = pusher.pushChanges();
+        Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
+        result = pushed.code;
+        if (pushed.code == 0) {
+            helper.checkAbandoned();
+            DeletionDao::deleteUpTo(deletionsRead);
+            syncPoints->store();
         }
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("Failed with ") + QString::fromUtf8(e.what()));
@@ -149,7 +188,6 @@ int SyncHelper::run(const SyncProgress& onPullProgress, const SyncProgress& onPu
         Log::e(kTag, QStringLiteral("Failed with unknown error"));
         result = -999;
     }
-    inProgress_.store(false);
     return result;
 }
 

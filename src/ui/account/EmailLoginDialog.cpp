@@ -34,6 +34,8 @@ EmailLoginDialog::EmailLoginDialog(QWidget* context, std::function<void(ResultTy
     setObjectName(QStringLiteral("emailLoginDialog"));
     form_ = static_cast<EmailLoginForm*>(content());
     submit_ = findChild<QPushButton*>(QStringLiteral("submitButton"));
+    // Enter anywhere in the form submits it, whichever mode is on.
+    submit_->setDefault(true);
     connect(this, &QDialog::finished, this, [this] {
         BusyMask::dispose();
         report(ResultType::cancelled);

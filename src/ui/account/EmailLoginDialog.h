@@ -10,8 +10,9 @@ namespace orbit {
 
 class EmailLoginForm;
 
-// The login dialog of the welcome screen: the e-mail form and a "Submit" button. Reports logged-in when a
-// submit succeeded, cancelled when closed; closing it in any way removes the busy mask.
+// The login dialog of the welcome screen: the e-mail form and its "Submit" button, the default button in
+// every mode. Closing it in any way removes the busy mask, so a flow still under way never leaves the
+// window blocked; the flow itself finishes in the core.
 class EmailLoginDialog : public TitledDialog {
     Q_OBJECT
 public:

@@ -1,14 +1,13 @@
 #include "ui/account/EmailLoginForm.h"
 
-#include "core/base/Config.h"
-#include "core/base/SharedPrefs.h"
 #include "core/i18n/SettingsController.h"
-#include "ui/common/BackgroundTask.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
+#include "core/sync/HttpDefs.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/TextField.h"
-#include "ui/common/Toast.h"
-#include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
+#include "ui/common/Toast.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -55,12 +54,14 @@ EmailLoginForm::EmailLoginForm(QWidget* parent) : QWidget(parent) {
     codeLayout->setContentsMargins(0, 0, 0, 0);
     codeLayout->setSpacing(Theme::kSpace1);
     code_ = new TextField(tr("Email Verification Code"),
-                            tr("Please fill in the 4 digit verification codes received in your e-mail"), codeRow_);
+                          tr("Please fill in the 4 digit verification codes received in your e-mail"), codeRow_);
     code_->setObjectName(QStringLiteral("codeField"));
     code_->setDigitsOnly(kCodeLength);
     codeLayout->addWidget(code_);
     sendCode_ = new QPushButton(defaultSendCodeText(), codeRow_);
     sendCode_->setObjectName(QStringLiteral("sendCodeButton"));
+    // Enter submits the form in every mode; asking for another code takes a deliberate click.
+    sendCode_->setAutoDefault(false);
     Theme::setButtonStyle(sendCode_, ButtonStyle::text);
     codeLayout->addWidget(sendCode_, 0, Qt::AlignRight);
     layout->addWidget(codeRow_);
@@ -113,27 +114,28 @@ void EmailLoginForm::updateMode() {
 }
 
 bool EmailLoginForm::validate() {
-    bool valid = true;
-    const auto check = [&valid](TextField* field, const QString& message) {
+    TextField* firstInvalid = nullptr;
+    const auto check = [&firstInvalid](TextField* field, const QString& message) {
         field->setError(message);
-        if (!message.isEmpty())
-            valid = false;
+        if (!message.isEmpty() && !firstInvalid)
+            firstInvalid = field;
     };
     const QString email = email_->text();
-    check(email_, email.isEmpty() ? tr("MoveandatoryField") : !isEmail(email) ? tr("Input error") : QString());
+    check(email_, email.isEmpty() ? tr("Required") : !isEmail(email) ? tr("Input error") : QString());
     const QString password = password_->text();
-    check(password_, password.isEmpty()                  ? tr("MoveandatoryField")
+    check(password_, password.isEmpty()                  ? tr("Required")
                      : password.size() < kPasswordLength ? tr("Input error")
                                                          : QString());
     if (validateCode_ && !codeRow_->isHidden()) {
         const QString code = code_->text();
-        check(code_, code.isEmpty()              ? tr("MoveandatoryField")
-                     : code.size() < kCodeLength ? tr("Input error")
-                                                 : QString());
+        check(code_, code.isEmpty() ? tr("Required") : code.size() < kCodeLength ? tr("Input error") : QString());
     } else {
         code_->setError(QString());
     }
-    return valid;
+    // The field to mend next takes the focus, so its message is read out with it.
+    if (firstInvalid)
+        firstInvalid->setFocus(Qt::OtherFocusReason);
+    return firstInvalid == nullptr;
 }
 
 void EmailLoginForm::submit(std::function<void(bool)> done) {
@@ -155,40 +157,32 @@ void EmailLoginForm::run(Operation operation, std::function<void(bool)> done) {
     const QString password = password_->text();
     const QString code = code_->text();
     BusyMask::show(this, operation == Operation::login ? tr("Synchronizing data with server...") : QString());
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this,
-        [gateway, operation, email, password, code] {
-            switch (operation) {
-            case Operation::signup:
-                return gateway->signup(email, password, code);
-            case Operation::reset:
-                return gateway->resetPassword(email, password, code);
-            case Operation::login:
-                break;
-            }
-            return gateway->login(email, password);
-        },
-        [this, gateway, operation, done](ServerReply reply) {
-            if (!reply.ok) {
-                BusyMask::dispose();
-                Toast::show(this, ServerGateway::errorString(reply.rc));
-                done(false);
-                return;
-            }
-            if (!Config::handleAccountData(reply.data).ok) {
-                BusyMask::dispose();
-                Toast::show(this, operation == Operation::reset ? tr("Failed to reset password. Please try later.")
-                                                                  : tr("Login is not successful. Please try later."));
-                done(false);
-                return;
-            }
-            // A fresh login pulls everything again; sign-up and reset keep the watermark.
-            if (operation == Operation::login)
-                SharedPrefs::instance().resetWatermark();
-            BackgroundTask::run<int>(
-                this, [gateway] { return gateway->syncData({}, {}); }, [done](int) { done(true); });
-        });
+    QFuture<AccountService::Outcome> flow;
+    switch (operation) {
+    case Operation::signup:
+        flow = AccountService::signupAsync(email, password, code);
+        break;
+    case Operation::reset:
+        flow = AccountService::resetPasswordAsync(email, password, code);
+        break;
+    case Operation::login:
+        flow = AccountService::loginAsync(email, password);
+        break;
+    }
+    FutureResult::deliver(flow, this, [this, operation, done](const AccountService::Outcome& outcome) {
+        if (outcome.ok()) {
+            // The mask stays until the dialog has closed.
+            done(true);
+            return;
+        }
+        BusyMask::dispose();
+        if (outcome.rc != 0)
+            Toast::show(this, HttpDefs::errorString(outcome.rc));
+        else
+            Toast::show(this, operation == Operation::reset ? tr("Failed to reset password. Please try later.")
+                                                            : tr("Login is not successful. Please try later."));
+        done(false);
+    });
 }
 
 void EmailLoginForm::requestCode() {
@@ -198,13 +192,10 @@ void EmailLoginForm::requestCode() {
     startCountdown();
     const QString email = email_->text().trimmed();
     const QString languageId = SettingsController::getInstance().getServerLanguageId();
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this, [gateway, email, languageId] { return gateway->getAuthCode(email, languageId); },
-        [this](ServerReply reply) {
-            if (!reply.ok)
-                Toast::show(this, ServerGateway::errorString(reply.rc));
-        });
+    FutureResult::deliver(AccountService::requestAuthCodeAsync(email, languageId), this, [this](int rc) {
+        if (rc != 0)
+            Toast::show(this, HttpDefs::errorString(rc));
+    });
 }
 
 void EmailLoginForm::startCountdown() {

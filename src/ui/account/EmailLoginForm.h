@@ -13,8 +13,8 @@ namespace orbit {
 class TextField;
 
 // The e-mail login form with its three modes: login, sign-up (with a code sent by e-mail) and password
-// reset (with such a code). Each operation validates first, runs its request off the UI thread behind the
-// busy mask, stores the account and synchronises before reporting success.
+// reset (with such a code). Each operation validates first, then hands the flow to AccountService behind
+// the busy mask and reports once the account is stored and synchronised.
 class EmailLoginForm : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,8 @@ public:
     void submit(std::function<void(bool)> done);
     // Sends a verification code to the address after checking the e-mail and password fields.
     void requestCode();
-    // Validates the visible fields, showing their messages; the code only while code checking is on.
+    // Validates the visible fields, showing their messages (the code only while code checking is on);
+    // the first field in error takes the focus.
     bool validate();
 
     bool isSignupMode() const;

@@ -1,15 +1,14 @@
 #include "ui/account/TabMineView.h"
 
-#include "core/base/Config.h"
-#include "core/base/SharedPrefs.h"
-#include "ui/common/BackgroundTask.h"
-#include "ui/common/IconButton.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
+#include "core/sync/HttpDefs.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/TextField.h"
+#include "ui/common/IconButton.h"
 #include "ui/common/IconProvider.h"
-#include "ui/common/ServerGateway.h"
-#include "ui/common/Theme.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/TextField.h"
+#include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/TabHeader.h"
@@ -17,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,7 +50,7 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     refresh_ = new IconButton(QStringLiteral("refresh"), tr("Refresh account"));
     refresh_->setObjectName(QStringLiteral("refreshAccountButton"));
     header->addTrailing(refresh_);
-    if (Config::isLoggedIn()) {
+    if (AccountService::isLoggedIn()) {
         logout_ = new IconButton(QStringLiteral("logout"), tr("Log out"));
         logout_->setObjectName(QStringLiteral("logoutButton"));
         header->addTrailing(logout_);
@@ -103,7 +101,9 @@ TabMineView::TabMineView(QWidget* parent) : QWidget(parent) {
     passwordLayout->setSpacing(Theme::kSpace2);
     password_ = new TextField(tr("Password"), tr("Please enter 6 digits"), passwordRow);
     password_->setObjectName(QStringLiteral("minePasswordField"));
-    password_->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    password_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData);
+    // Masked as in the login form; the placeholder then shows as six bullets, as a set password would.
+    password_->edit()->setEchoMode(QLineEdit::Password);
     passwordLayout->addWidget(password_, 1);
     confirm_ = new QPushButton(tr("Confirm"), passwordRow);
     confirm_->setObjectName(QStringLiteral("confirmPasswordButton"));
@@ -158,9 +158,9 @@ QWidget* TabMineView::idRow(TextField* field, const QString& objectName) {
 }
 
 void TabMineView::redraw() {
-    const SharedPrefs& prefs = SharedPrefs::instance();
-    uid_->setText(prefs.getUid());
-    primaryUid_->setText(prefs.getPrimaryUid());
+    const AccountService::Account account = AccountService::account();
+    uid_->setText(account.uid);
+    primaryUid_->setText(account.primaryUid);
     const bool edited = password_->text() != placeholder();
     confirm_->setVisible(edited);
     abandon_->setVisible(edited);
@@ -170,10 +170,12 @@ bool TabMineView::validatePassword() {
     const QString text = password_->text();
     QString message;
     if (text.isEmpty())
-        message = tr("MoveandatoryField");
+        message = tr("Required");
     else if (text != placeholder() && !isSixDigits(text))
         message = tr("Input error");
     password_->setError(message);
+    if (!message.isEmpty())
+        password_->setFocus(Qt::OtherFocusReason);
     return message.isEmpty();
 }
 
@@ -184,10 +186,9 @@ void TabMineView::resetPassword() {
 
 void TabMineView::abandonPassword() {
     resetPassword();
-    QPointer<TabMineView> self(this);
-    QTimer::singleShot(kAbandonRevalidateMs, this, [self] {
-        if (self && self->isVisible())
-            self->validatePassword();
+    QTimer::singleShot(kAbandonRevalidateMs, this, [this] {
+        if (isVisible())
+            validatePassword();
     });
 }
 
@@ -195,31 +196,18 @@ void TabMineView::changePassword() {
     if (!validatePassword())
         return;
     const QString newPassword = password_->text().trimmed();
-    const SharedPrefs& prefs = SharedPrefs::instance();
-    const QString uid = prefs.getUid();
-    const QString token = prefs.getLoginToken();
-    const QString userName = prefs.getUserName();
     BusyMask::show(this);
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this,
-        [gateway, uid, token, userName, newPassword] {
-            return gateway->changeUserInfo(uid, token, userName, newPassword);
-        },
-        [this](ServerReply reply) {
-            if (!reply.ok) {
-                ui::Prompts::showSnackBar(this, ServerGateway::errorString(reply.rc));
-            } else if (Config::handleAccountData(reply.data).ok) {
+    FutureResult::deliver(
+        AccountService::changePasswordAsync(newPassword), this, [this](const AccountService::Outcome& outcome) {
+            if (outcome.rc != 0) {
+                ui::Prompts::showSnackBar(this, HttpDefs::errorString(outcome.rc));
+            } else if (outcome.stored) {
                 ui::Prompts::showSnackBar(this, tr("New password is set successfully"));
-                QPointer<TabMineView> self(this);
-                QTimer::singleShot(kResetDelayMs, this, [self] {
-                    if (!self || !self->isVisible())
+                QTimer::singleShot(kResetDelayMs, this, [this] {
+                    if (!isVisible())
                         return;
-                    self->resetPassword();
-                    QTimer::singleShot(kRevalidateDelayMs, self, [self] {
-                        if (self)
-                            self->validatePassword();
-                    });
+                    resetPassword();
+                    QTimer::singleShot(kRevalidateDelayMs, this, [this] { validatePassword(); });
                 });
             } else {
                 ui::Prompts::showSnackBar(this, tr("New password is not set successfully. Please try later."));
@@ -230,34 +218,26 @@ void TabMineView::changePassword() {
 
 void TabMineView::refreshAccount() {
     resetPassword();
-    const SharedPrefs& prefs = SharedPrefs::instance();
-    const QString uid = prefs.getUid();
-    const QString token = prefs.getLoginToken();
     BusyMask::show(this);
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this, [gateway, uid, token] { return gateway->getUserInfo(uid, token); },
-        [this, gateway](ServerReply reply) {
-            if (!reply.ok) {
-                ui::Prompts::showSnackBar(this, ServerGateway::errorString(reply.rc));
-            } else if (Config::handleAccountData(reply.data).ok) {
-                redraw();
-                BusyMask::dispose();
-                SharedPrefs::instance().resetWatermark();
-                BackgroundTask::run<int>(
-                    this, [gateway] { return gateway->syncData({}, {}); }, [](int) {});
-                return;
-            } else {
-                ui::Prompts::showSnackBar(this, tr("Please try later."));
-            }
-            BusyMask::dispose();
-        });
+    FutureResult::deliver(AccountService::refreshAccountAsync(), this, [this](const AccountService::Outcome& outcome) {
+        if (outcome.rc != 0)
+            ui::Prompts::showSnackBar(this, HttpDefs::errorString(outcome.rc));
+        else if (outcome.stored)
+            redraw(); // the synchronisation that follows runs behind the screen
+        else
+            ui::Prompts::showSnackBar(this, tr("Please try later."));
+        BusyMask::dispose();
+    });
 }
 
 void TabMineView::logOut() {
-    Config::logout();
-    if (AppShell* app = AppShell::of(this))
-        app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
+    // The token leaves the keyring first; the screen waits under the mask and cannot be clicked meanwhile.
+    BusyMask::show(this);
+    FutureResult::deliver(AccountService::logoutAsync(), this, [this] {
+        BusyMask::dispose();
+        if (AppShell* app = AppShell::of(this))
+            app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
+    });
 }
 
 } // namespace orbit

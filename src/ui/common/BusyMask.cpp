@@ -4,6 +4,7 @@
 #include "ui/common/ProgressRing.h"
 #include "ui/common/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -17,10 +18,13 @@ QPointer<BusyMask>& BusyMask::slot() {
 }
 
 BusyMask* BusyMask::show(QWidget* context, const QString& message) {
+    // A mask replacing another returns the focus to where the first one found it.
+    QPointer<QWidget> focus = slot() ? slot()->returnFocus_ : QPointer<QWidget>(QApplication::focusWidget());
     dispose();
     if (!context)
         return nullptr;
     auto* mask = new BusyMask(context->window(), message);
+    mask->returnFocus_ = focus;
     slot() = mask;
     return mask;
 }
@@ -28,8 +32,12 @@ BusyMask* BusyMask::show(QWidget* context, const QString& message) {
 void BusyMask::dispose() {
     if (BusyMask* mask = slot()) {
         slot() = nullptr;
+        const QPointer<QWidget> focus = mask->returnFocus_;
         mask->hide();
         mask->deleteLater();
+        // The keyboard user goes on where they were, not at the start of the window.
+        if (focus && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
     }
 }
 

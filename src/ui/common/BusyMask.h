@@ -9,7 +9,7 @@ namespace orbit {
 
 // The busy mask: an almost transparent layer over the whole window that swallows every click and key,
 // with a progress indicator in the middle and an optional message below it. At most one exists in the
-// process; showing another replaces it.
+// process; showing another replaces it. The focus goes back to where it was when the mask goes.
 class BusyMask : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +29,7 @@ private:
     BusyMask(QWidget* window, const QString& message);
     static QPointer<BusyMask>& slot();
     QLabel* message_ = nullptr;
+    QPointer<QWidget> returnFocus_;
 };
 
 } // namespace orbit

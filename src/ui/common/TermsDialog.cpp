@@ -1,10 +1,10 @@
 #include "ui/common/TermsDialog.h"
 
 #include "core/i18n/SettingsController.h"
-#include "ui/common/BackgroundTask.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
 #include "ui/common/ProgressRing.h"
 #include "ui/common/RemoteHtmlView.h"
-#include "ui/common/ServerGateway.h"
 #include "ui/common/Theme.h"
 #include "ui/shell/AppLinks.h"
 
@@ -42,17 +42,15 @@ TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
     layout->addStretch(1);
 
     const QString languageId = SettingsController::getInstance().getServerLanguageId();
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this, [gateway, serviceAgreement, languageId] { return gateway->getTerms(serviceAgreement, languageId); },
-        [this](ServerReply reply) {
-            if (!reply.ok) {
-                setText(QString());
-                return;
-            }
-            setText(reply.data.is_string() ? QString::fromStdString(reply.data.get<std::string>())
-                                           : AppLinks::productWebsite());
-        });
+    const auto which = serviceAgreement ? AccountService::Terms::serviceAgreement : AccountService::Terms::privacyPolicy;
+    FutureResult::deliver(AccountService::termsAsync(which, languageId), this,
+                          [this](const AccountService::TermsText& terms) {
+                              if (!terms.ok) {
+                                  setText(QString());
+                                  return;
+                              }
+                              setText(terms.isText ? terms.text : AppLinks::productWebsite());
+                          });
 }
 
 bool TermsDialog::isLoading() const {

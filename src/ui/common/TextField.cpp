@@ -54,6 +54,8 @@ QString TextField::label() const {
 void TextField::setError(const QString& message) {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());
+    // Assistive technology reads the message with the field (the change itself is announced too).
+    edit_->setAccessibleDescription(message.isEmpty() ? edit_->placeholderText() : message);
     updateFieldStyle();
 }
 

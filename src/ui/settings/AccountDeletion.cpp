@@ -1,15 +1,12 @@
 #include "ui/settings/AccountDeletion.h"
 
-#include "core/base/Config.h"
-#include "core/base/Log.h"
-#include "core/base/SharedPrefs.h"
-#include "ui/common/BackgroundTask.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/IconProvider.h"
-#include "ui/common/ServerGateway.h"
-#include "ui/common/Theme.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/Theme.h"
 #include "ui/shell/AppShell.h"
 
 #include <QCoreApplication>
@@ -19,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace orbit {
-
-const QString AccountDeletion::kLogTag = QStringLiteral("_SettingsViewState");
 
 namespace {
 QString text(const char* source) {
@@ -69,10 +64,7 @@ AlertDialog* AccountDeletion::open(QWidget* settingsView) {
 }
 
 void AccountDeletion::confirm(QWidget* settingsView, AlertDialog* alert) {
-    const SharedPrefs& prefs = SharedPrefs::instance();
-    const QString uid = prefs.getUid();
-    const QString token = prefs.getLoginToken();
-    if (uid != prefs.getPrimaryUid()) {
+    if (!AccountService::mayDeleteAccount()) {
         ui::Prompts::showSnackBar(
             settingsView, text(QT_TRANSLATE_NOOP("SettingsView",
                                                  "You need to unbind this account from your primary account first.")));
@@ -80,34 +72,16 @@ void AccountDeletion::confirm(QWidget* settingsView, AlertDialog* alert) {
     }
     // The mask covers the alert, the window on top.
     BusyMask::show(alert->panel());
-    auto gateway = ServerGateway::instance();
-    QPointer<QWidget> view(settingsView);
-    BackgroundTask::run<ServerReply>(
-        QCoreApplication::instance(), [gateway, uid, token] { return gateway->unregister(uid, token); },
-        [view](ServerReply reply) {
-            Log::i(kLogTag, QStringLiteral("_unregisterAccount() => (%1, %2, %3)")
-                                .arg(QString::fromStdString(reply.data.dump()),
-                                     reply.ok ? QStringLiteral("true") : QStringLiteral("false"))
-                                .arg(reply.rc));
-            BusyMask::dispose();
-            clearLocalAccount();
-            if (!view || !view->isVisible())
-                return;
-            for (OverlayDialog* overlay : OverlayDialog::openOverlays())
-                overlay->close();
-            if (AppShell* app = AppShell::of(view))
-                app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
-        });
-}
-
-void AccountDeletion::clearLocalAccount() {
-    SharedPrefs& prefs = SharedPrefs::instance();
-    prefs.setTermsAgreed(false);
-    prefs.resetWatermark();
-    prefs.setUserName(QString());
-    prefs.setUid(QString());
-    prefs.setPrimaryUid(QString());
-    Config::logout();
+    // The account is gone whatever the server answered; the screen that asked decides nothing more.
+    FutureResult::deliver(AccountService::deleteAccountAsync(), settingsView, [settingsView](const HttpResult&) {
+        BusyMask::dispose();
+        if (!settingsView->isVisible())
+            return;
+        for (OverlayDialog* overlay : OverlayDialog::openOverlays())
+            overlay->close();
+        if (AppShell* app = AppShell::of(settingsView))
+            app->pushNamedAndRemoveAll(QStringLiteral("/WelcomeView"));
+    });
 }
 
 } // namespace orbit

@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 
 namespace orbit {
 
 class AlertDialog;
 
-// "Delete account permanently": the warning alert, the unregister request, and the local sign-out that
-// follows whatever the server answered.
+// "Delete account permanently": the warning alert, then AccountService's deletion behind the mask. The
+// alert stays open while the request runs, so the user sees what is being confirmed until it is done.
 class AccountDeletion {
 public:
     static AlertDialog* open(QWidget* settingsView);
-    static const QString kLogTag;
 
 private:
     static void confirm(QWidget* settingsView, AlertDialog* alert);
-    static void clearLocalAccount();
 };
 
 } // namespace orbit

@@ -1,20 +1,19 @@
 #include "ui/settings/SettingsView.h"
 
-#include "core/base/SharedPrefs.h"
 #include "core/base/Version.h"
 #include "core/i18n/SettingsController.h"
-#include "ui/common/BackgroundTask.h"
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
+#include "core/sync/HttpDefs.h"
 #include "ui/common/AlertDialog.h"
-#include "ui/common/IconButton.h"
 #include "ui/common/BusyMask.h"
-#include "ui/common/TextField.h"
+#include "ui/common/IconButton.h"
 #include "ui/common/IconProvider.h"
-#include "ui/common/ServerGateway.h"
-#include "ui/common/Theme.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/TextField.h"
+#include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/settings/AccountDeletion.h"
-#include "ui/settings/DataMaintenance.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/AppShell.h"
 
@@ -188,7 +187,7 @@ QWidget* SettingsView::buildContent() {
     maintenance_ = new QPushButton(tr("Start"));
     maintenance_->setObjectName(QStringLiteral("maintenanceButton"));
     connect(maintenance_, &QPushButton::clicked, this, &SettingsView::maintainData);
-    layout->addWidget(row(tr("Clean up orhpan data and correct records."), maintenance_));
+    layout->addWidget(row(tr("Clean up orphan data and correct records."), maintenance_));
 
     layout->addSpacing(Theme::kSpace6);
     deleteAccount_ = new QPushButton(tr("Delete account permanently"));
@@ -198,13 +197,18 @@ QWidget* SettingsView::buildContent() {
     connect(deleteAccount_, &QPushButton::clicked, this, &SettingsView::deleteAccount);
     layout->addWidget(deleteAccount_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    connect(&AccountService::instance(), &AccountService::syncStateChanged, this, &SettingsView::redraw);
     return page;
 }
 
 void SettingsView::redraw() {
-    watermark_->setText(QString::number(SharedPrefs::instance().getSyncPoint()));
+    watermark_->setText(QString::number(AccountService::syncWatermark()));
     progress_->setValue(int(progressValue_ * kProgressSteps));
     progress_->setVisible(progressValue_ > 0 && progressValue_ < 1);
+    // A run from scratch already waiting needs no second click; the button says why it rests.
+    const bool waiting = AccountService::instance().isFromScratchQueued();
+    fullSync_->setEnabled(!waiting);
+    fullSync_->setAccessibleDescription(waiting ? HttpDefs::errorString(HttpDefs::kSyncInProgress) : QString());
 }
 
 void SettingsView::setProgress(double value) {
@@ -221,43 +225,41 @@ void SettingsView::keyPressEvent(QKeyEvent* event) {
 }
 
 void SettingsView::syncAllFromScratch() {
-    BusyMask::show(this);
-    SharedPrefs::instance().resetWatermark();
-    auto gateway = ServerGateway::instance();
-    const auto pull = BackgroundTask::postToUi<double>(this, [this](double value) { setProgress(value); });
-    // Push progress is kept and shows at the next redraw.
-    const auto push = BackgroundTask::postToUi<double>(this, [this](double value) { progressValue_ = value; });
-    BackgroundTask::run<int>(
-        this, [gateway, pull, push] { return gateway->syncData(pull, push); },
-        [this](int result) {
-            BusyMask::dispose();
-            if (!isVisible())
-                return;
-            ui::Prompts::showSnackBar(this, ServerGateway::errorString(result));
-            redraw();
-        });
+    AccountService& service = AccountService::instance();
+    QFuture<int> run = service.synchroniseFromScratch([this](double value) { setProgress(value); },
+                                                      // Push progress is kept and shows at the next redraw.
+                                                      [this](double value) { progressValue_ = value; }, this);
+    if (service.isFromScratchQueued()) {
+        // Another run is going; this one follows it. The mask says so while the screen waits.
+        BusyMask::show(this, HttpDefs::errorString(HttpDefs::kSyncInProgress));
+        ui::Prompts::showSnackBar(this, HttpDefs::errorString(HttpDefs::kSyncInProgress));
+    } else {
+        BusyMask::show(this);
+    }
+    redraw();
+    FutureResult::deliver(run, this, [this](int result) {
+        BusyMask::dispose();
+        if (!isVisible())
+            return;
+        ui::Prompts::showSnackBar(this, HttpDefs::errorString(result));
+        redraw();
+    });
 }
 
 void SettingsView::checkNewVersion() {
-    auto gateway = ServerGateway::instance();
-    BackgroundTask::run<ServerReply>(
-        this, [gateway] { return gateway->getLatestVersion(); },
-        [this](ServerReply reply) {
-            if (!reply.ok) {
+    FutureResult::deliver(
+        AccountService::checkLatestVersionAsync(), this, [this](const AccountService::VersionCheck& check) {
+            if (!check.ok) {
                 ui::Prompts::showSnackBar(this, tr("Please try later."));
                 return;
             }
-            const qint64 latest = reply.data.is_number_integer() ? reply.data.get<qint64>() : 0;
-            bool numeric = false;
-            qint64 current = QString::fromLatin1(version::kBuildNumber).toLongLong(&numeric);
-            if (!numeric)
-                current = 0;
             if (!isVisible())
                 return;
-            const QString message =
-                current < latest ? tr("There is a new version available. You can update from our official website %1")
-                                       .arg(AppLinks::productWebsite())
-                                 : tr("The current version is already the latest.");
+            const QString message = check.newerAvailable
+                                        ? tr("There is a new version available. You can update from our official "
+                                             "website %1")
+                                              .arg(AppLinks::productWebsite())
+                                        : tr("The current version is already the latest.");
             auto* alert = new AlertDialog(this, tr("Check new version"), message);
             alert->setObjectName(QStringLiteral("versionAlert"));
             alert->present();
@@ -266,13 +268,13 @@ void SettingsView::checkNewVersion() {
 
 void SettingsView::maintainData() {
     BusyMask::show(this);
-    BackgroundTask::run<QStringList>(
-        this, [] { return DataMaintenance::run(); },
-        [this](QStringList) {
-            BusyMask::dispose();
-            if (isVisible())
-                ui::Prompts::showSnackBar(this, tr("The data maintenance is done."));
-        });
+    FutureResult::deliver(AccountService::maintainDataAsync(), this, [this](const DataMaintenance::Report& report) {
+        BusyMask::dispose();
+        if (!isVisible())
+            return;
+        ui::Prompts::showSnackBar(this, report.ok() ? tr("The data maintenance is done.")
+                                                    : tr("The data maintenance failed. Please try later."));
+    });
 }
 
 void SettingsView::deleteAccount() {

@@ -1,7 +1,7 @@
 #include "ui/shell/AppShell.h"
 
-#include "core/base/Config.h"
 #include "core/i18n/SettingsController.h"
+#include "core/sync/AccountService.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
@@ -96,7 +96,7 @@ void AppShell::applyTheme() {
 QString AppShell::resolve(const QString& name) {
     if (ScreenTable::route(name))
         return name;
-    return Config::isLoggedIn() ? kMainRoute : kWelcomeRoute;
+    return AccountService::isLoggedIn() ? kMainRoute : kWelcomeRoute;
 }
 
 QWidget* AppShell::build(const QString& name, const QVariant& arguments, QWidget* previous) {

@@ -1,7 +1,10 @@
 #include "ui/shell/MainView.h"
 
+#include "core/sync/AccountService.h"
+#include "core/sync/FutureResult.h"
+#include "core/sync/HttpDefs.h"
 #include "ui/common/IconButton.h"
-#include "ui/common/ServerGateway.h"
+#include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
 #include "ui/shell/AppShell.h"
@@ -36,7 +39,21 @@ MainView::MainView(int selectedIndex, QWidget* parent)
     settingsButton_->setObjectName(QStringLiteral("settingsButton"));
     layout_->addWidget(rail_);
     connect(rail_, &NavigationRail::destinationSelected, this, &MainView::select);
-    connect(syncButton_, &QToolButton::clicked, this, [] { ServerGateway::startSync(); });
+    // The button shows a run in progress, whoever started it; asked again meanwhile, it says so.
+    const auto showSyncState = [this] {
+        const bool syncing = AccountService::instance().isSyncing();
+        syncButton_->setDown(syncing);
+        syncButton_->setAccessibleDescription(syncing ? HttpDefs::errorString(HttpDefs::kSyncInProgress) : QString());
+    };
+    connect(&AccountService::instance(), &AccountService::syncStateChanged, syncButton_, showSyncState);
+    connect(syncButton_, &QToolButton::clicked, this, [this, showSyncState] {
+        FutureResult::deliver(AccountService::instance().synchronise(), this, [this](int result) {
+            if (result == HttpDefs::kSyncInProgress)
+                ui::Prompts::showSnackBar(this, HttpDefs::errorString(result));
+        });
+        showSyncState();
+    });
+    showSyncState();
     connect(settingsButton_, &QToolButton::clicked, this, [this] {
         if (AppShell* app = AppShell::of(this))
             app->pushNamed(QStringLiteral("/SettingsView"));
@@ -69,7 +86,7 @@ void MainView::rebuild() {
 }
 
 QWidget* MainView::selectTabView() {
-    ServerGateway::startSync();
+    (void)AccountService::instance().synchronise();
     const ScreenEntry* entry = ScreenTable::destinations().at(std::size_t(selectedIndex_));
     return entry->build ? entry->build(ScreenContext{}) : placeholder(selectedIndex_);
 }

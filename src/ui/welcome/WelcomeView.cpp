@@ -1,12 +1,12 @@
 #include "ui/welcome/WelcomeView.h"
 
-#include "core/base/SharedPrefs.h"
 #include "core/i18n/SettingsController.h"
+#include "core/sync/AccountService.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/common/IconProvider.h"
+#include "ui/common/Prompts.h"
 #include "ui/common/ScaleEffect.h"
 #include "ui/common/Theme.h"
-#include "ui/common/Prompts.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/AppShell.h"
@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
@@ -71,9 +72,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent) {
     agreementLayout->setContentsMargins(0, 0, 0, 0);
     agreement_ = new QCheckBox(tr("I have read and accept the following agreement."), agreementRow_);
     agreement_->setObjectName(QStringLiteral("agreementCheck"));
-    agreement_->setChecked(SharedPrefs::instance().isTermsAgreed());
-    connect(agreement_, &QCheckBox::toggled, this,
-            [](bool checked) { SharedPrefs::instance().setTermsAgreed(checked); });
+    agreement_->setChecked(AccountService::isTermsAgreed());
+    connect(agreement_, &QCheckBox::toggled, this, [](bool checked) { AccountService::setTermsAgreed(checked); });
     agreementLayout->addWidget(agreement_);
     agreementScale_ = new ScaleEffect(agreementRow_);
     agreementRow_->setGraphicsEffect(agreementScale_);
@@ -139,10 +139,11 @@ void WelcomeView::onMail() {
         bounceAgreement();
         return;
     }
-    auto* dialog = new EmailLoginDialog(this, [this](ResultType result) {
-        if (result != ResultType::loggedIn)
-            return;
-        if (AppShell* app = AppShell::of(this))
+    // The dialog belongs to the window and outlives this screen when a theme or language change rebuilds
+    // it; the application that takes the user on does not.
+    QPointer<AppShell> app(AppShell::of(this));
+    auto* dialog = new EmailLoginDialog(this, [app](ResultType result) {
+        if (result == ResultType::loggedIn && app)
             app->pushNamed(QStringLiteral("/MainView"));
     });
     dialog->present();

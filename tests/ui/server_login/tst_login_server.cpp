@@ -117,7 +117,7 @@ void TestLoginServer::wrongPasswordIsRefused() {
     fill(dialog->form(), QStringLiteral("nobody@example.com"), QStringLiteral("000000"));
     dialog->submitButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!toastText(dialog).isEmpty(), 20000);
-    QVERIFY(toastText(dialog) != ServerGateway::errorString(-9));
+    QVERIFY(toastText(dialog) != HttpDefs::errorString(-9));
     QCOMPARE(OverlayDialog::topmost(), dialog);
     QVERIFY(SharedPrefs::instance().getLoginToken().isEmpty());
 }

@@ -128,7 +128,7 @@ TEST(SharedPrefs, valuesSurviveARestartUnchanged) {
     ASSERT_TRUE(prefs.setTermsAgreed(true));
     ASSERT_TRUE(prefs.setLastUsedAlarmId(42));
     ASSERT_TRUE(prefs.setLastAutoScheduleAlarmTime(-5));
-    ASSERT_TRUE(prefs.setLoginToken("tok"));
+    ASSERT_TRUE(prefs.setLoginToken("tok").result());
 
     for (const QString& text : texts) {
         ASSERT_TRUE(SharedPrefs::instance().setUid(text));
@@ -164,7 +164,7 @@ TEST(SharedPrefs, loginTokenStaysOutOfThePreferencesFile) {
     TestHome home;
     const QString token = QStringLiteral("tok-9f8e7d6c5b4a");
     ASSERT_TRUE(SharedPrefs::instance().setUid("u1"));
-    ASSERT_TRUE(SharedPrefs::instance().setLoginToken(token));
+    ASSERT_TRUE(SharedPrefs::instance().setLoginToken(token).result());
 
     EXPECT_FALSE(readAll(SharedPrefs::instance().filePath()).contains(token.toUtf8()));
     const QString secrets = home.file("orbit_secrets.json");
@@ -181,7 +181,9 @@ TEST(SharedPrefs, loginTokenStaysOutOfThePreferencesFile) {
 
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getLoginToken(), token);
-    ASSERT_TRUE(SharedPrefs::instance().setLoginToken(""));
+    ASSERT_TRUE(SharedPrefs::instance().setLoginToken("").result());
+    // Logged out, the entry is gone, not kept empty.
+    EXPECT_FALSE(readAll(secrets).contains("LoginToken"));
     home.restart();
     EXPECT_EQ(SharedPrefs::instance().getLoginToken(), "");
 }

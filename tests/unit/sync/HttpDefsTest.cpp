@@ -59,7 +59,8 @@ TEST(HttpDefsTest, ErrorStringsInEveryLanguage) {
         {"orbit_zh_Hans", -1000, "通信故障。请稍后重试。"},
         {"orbit_zh_Hant", 4, "權杖無效"},
         {"orbit_zh_Hant", 5, "密碼口令無效"},
-        {"orbit_zh_Hant", -1001, "數據同步重在進行中"},
+        {"orbit_zh_Hant", -1001, "數據同步正在進行中"},
+        {"orbit_zh_Hant", 10, "用戶未註冊"},
     };
     for (const Case& c : cases) {
         QTranslator translator;

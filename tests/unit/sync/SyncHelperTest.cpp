@@ -2,6 +2,7 @@
 
 #include "core/base/Config.h"
 #include "core/db/dao/KbCardDao.h"
+#include "core/db/dao/PlanDao.h"
 #include "core/sync/SyncHelper.h"
 
 #include <QCoreApplication>
@@ -98,4 +99,53 @@ TEST_F(SyncHelperTest, SyncCachesAreEmptiedFirstSoCachedRowsArePushedAgain) {
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].json()[0]["Table"], "KbCard");
     EXPECT_EQ(AppDatabase::instance().connection().queryInt("SELECT COUNT(*) FROM SyncCaches"), 0);
+}
+
+// A run abandoned while it merges an answer (the program is closing) leaves no part of that answer, no
+// stored point and no push behind; the run after it is a whole one.
+TEST_F(SyncHelperTest, AbandonedRunRollsBackTheAnswerItIsMergingAndStoresNothing) {
+    SyncPoints before;
+    before.setSyncPoint(QStringLiteral("Plan"), 5);
+    before.store();
+    auto& plans = AppDatabase::instance().planDao();
+    Plan local;
+    local.id = 900;
+    local.title = QStringLiteral("local change");
+    local.lastModified = kStart + 500;
+    plans.upsertIfNewer(local);
+    pull = [](const JsonValue&) {
+        JsonValue answer = pullAllDone(40, 3);
+        JsonValue records = JsonValue::array();
+        for (qint64 id : {901, 902, 903}) {
+            Plan remote;
+            remote.id = id;
+            remote.title = QStringLiteral("remote");
+            remote.lastModified = kStart + id;
+            records.push_back(remote.toData());
+        }
+        answer["Tables"][2] = pullEntry("Plan", 40, 1, records, 3);
+        return ScriptedServer::answer(answer);
+    };
+    int applied = 0;
+    const int abandonedRun = SyncHelper::instance().syncDataBlocking([&](double) {
+        // The first merged record: the answer's transaction is open.
+        if (++applied == 1)
+            SyncHelper::instance().abandon();
+    });
+    EXPECT_EQ(abandonedRun, -999);
+    EXPECT_EQ(applied, 1);
+    for (qint64 id : {901, 902, 903})
+        EXPECT_FALSE(plans.getOne(id)) << id;
+    EXPECT_EQ(*SyncPoints::loadSyncPoints(), before);
+    EXPECT_TRUE(server.requestsTo(kPushPath).empty());
+    EXPECT_FALSE(SyncHelper::instance().isSyncing());
+    EXPECT_TRUE(
+        home.logText().contains(QStringLiteral("(E) SyncHelper : Failed with the synchronisation was abandoned")));
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    for (qint64 id : {901, 902, 903})
+        EXPECT_TRUE(plans.getOne(id)) << id;
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Deletion")), 40);
+    ASSERT_EQ(server.requestsTo(kPushPath).size(), 1u);
+    EXPECT_NE(server.requestsTo(kPushPath)[0].body.find("local change"), std::string::npos);
 }

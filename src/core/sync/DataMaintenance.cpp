@@ -1,4 +1,4 @@
-#include "ui/settings/DataMaintenance.h"
+#include "core/sync/DataMaintenance.h"
 
 #include "core/base/Log.h"
 #include "core/db/AppDatabase.h"
@@ -17,7 +17,7 @@ namespace orbit {
 
 const QString DataMaintenance::kLogTag = QStringLiteral("_SettingsViewState");
 
-QStringList DataMaintenance::run() {
+DataMaintenance::Report DataMaintenance::run() {
     AppDatabase& db = AppDatabase::instance();
     const std::pair<const char*, std::function<int()>> steps[] = {
         {"_maintainData() - planDao.purgeChildless() #", [&db] { return db.planDao().purgeChildless(); }},
@@ -31,7 +31,7 @@ QStringList DataMaintenance::run() {
         {"_maintainData() - kbCommentDao.purgeOrphans() #", [&db] { return db.kbCommentDao().purgeOrphans(); }},
         {"_maintainData() - kbLabelDao.purgeOrphans() #", [&db] { return db.kbLabelDao().purgeOrphans(); }},
     };
-    QStringList written;
+    Report report;
     for (const auto& [message, purge] : steps) {
         QString line;
         try {
@@ -40,10 +40,11 @@ QStringList DataMaintenance::run() {
         } catch (const std::exception& error) {
             line = QString::fromLatin1(message) + QStringLiteral(" error = ") + QString::fromUtf8(error.what());
             Log::e(kLogTag, line);
+            ++report.failedSteps;
         }
-        written << line;
+        report.lines << line;
     }
-    return written;
+    return report;
 }
 
 } // namespace orbit
