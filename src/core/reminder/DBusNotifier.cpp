@@ -55,6 +55,7 @@ void DBusNotifier::show(const QString& title, const QString& subtitle, const QSt
                                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("suppress-sound"), true);
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orbit")); // orbit.desktop: its name and icon
     call << appName_ << uint(0) << QString() << title << composeBody(subtitle, body) << QStringList() << hints
          << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call));
