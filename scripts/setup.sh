@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     dbus dbus-x11 xvfb hyperfine time
     postgresql libpqxx-dev
+    qt6-svg-dev file desktop-file-utils appstream systemd lintian
 )
 
 missing=()
