@@ -266,9 +266,13 @@ TEST_F(PackageTest, DesktopEntryPassesItsValidatorAndFindsProgramAndIcons) {
 
 TEST_F(PackageTest, MetainfoPassesItsValidatorAndNamesWhatThePackageHolds) {
     const fs::path metainfo = desktop_ / "usr/share/metainfo" / (kAppStreamId + ".metainfo.xml");
-    const CommandResult validation = run({"appstreamcli", "validate", "--no-net", "--explain", metainfo.string()});
-    EXPECT_EQ(validation.status, 0) << validation.output;
-    std::cout << validation.output;
+    // The file alone, then the installed tree: the metainfo with the desktop entry and icons it refers to.
+    for (const std::string& what : {metainfo.string(), desktop_.string()}) {
+        const CommandResult validation = run(
+            {"appstreamcli", what == metainfo.string() ? "validate" : "validate-tree", "--no-net", "--explain", what});
+        EXPECT_EQ(validation.status, 0) << validation.output;
+        std::cout << validation.output;
+    }
 
     const std::string text = readFile(metainfo);
     std::smatch match;
