@@ -13,6 +13,7 @@ packages=(
     dbus dbus-x11 xvfb hyperfine time
     postgresql libpqxx-dev
     gnome-keyring libsecret-1-0
+    qt6-svg-dev file desktop-file-utils appstream systemd lintian
 )
 
 missing=()

@@ -3,8 +3,11 @@
 #include "ServerStore.h"
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace orbit::server {
 
@@ -24,11 +27,64 @@ template <typename T> bool inRange(const std::string& text, int64_t low, int64_t
     return true;
 }
 
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A configuration file holds the command line's options one a line, "name = value" (a flag alone
+// or "= true"/"= false"); blank lines and lines starting with # are skipped. A value runs to the end
+// of its line, so a database password may hold any character. The options are returned as command
+// line words, to be read in the command line's place.
+bool readConfigFile(const std::string& path, const std::set<std::string>& names, const std::set<std::string>& flags,
+                    std::vector<std::string>& words, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the configuration file " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto equals = line.find('=');
+        const std::string name = trimmed(line.substr(0, equals));
+        const std::string value = equals == std::string::npos ? std::string() : trimmed(line.substr(equals + 1));
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        if (!names.count("--" + name)) {
+            error = where + "unknown setting \"" + name + "\"";
+            return false;
+        }
+        if (flags.count("--" + name)) {
+            if (equals == std::string::npos || value == "true")
+                words.push_back("--" + name);
+            else if (value != "false") {
+                error = where + name + " is true or false";
+                return false;
+            }
+            continue;
+        }
+        if (equals == std::string::npos || value.empty()) {
+            error = where + name + " wants a value";
+            return false;
+        }
+        words.push_back("--" + name);
+        words.push_back(value);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ServerSettings::usage() {
     return "usage: orbit-sync-server --listen HOST:PORT --data DIR [--cert FILE --key FILE]\n"
            "                         [--demo-account EMAIL:PASSWORD]\n"
+           "       orbit-sync-server --config FILE [OPTION...]\n"
+           "  --config FILE           read options from FILE, one \"name = value\" a line; later options win\n"
+           "  --version               print the version and stop\n"
            "  --database URL          postgresql://… (several servers may share it); default: the SQLite file\n"
            "                          DIR/orbit-sync.sqlite\n"
            "  --pbkdf2-iterations N   password hashing cost (default 600000)\n"
@@ -55,6 +111,10 @@ std::string ServerSettings::usage() {
            "  --keep-alive-requests N requests per connection (default 1000)\n"
            "  --proxy-protocol        every connection starts with a PROXY protocol v1 line (from a balancer)\n"
            "Without --cert/--key a self-signed certificate for localhost is kept in DIR/tls.\n";
+}
+
+std::string ServerSettings::versionText() {
+    return std::string("orbit-sync-server ") + ORBIT_SERVER_VERSION + "\n";
 }
 
 std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::string& error) {
@@ -124,22 +184,39 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
              return toNumber(v, n) && n >= 4096 && (s.pullAnswerLimit = n, true);
          }},
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
+    const std::set<std::string> flagOptions{"--proxy-protocol"};
+    std::set<std::string> configurable{"--listen", "--data", "--cert", "--key", "--database", "--demo-account"};
+    for (const auto& [name, apply] : integerOptions)
+        configurable.insert(name);
+    configurable.insert(flagOptions.begin(), flagOptions.end());
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string option = args[i];
         if (option == "--help" || option == "-h") {
             error = usage();
+            return std::nullopt;
+        }
+        if (option == "--version") {
+            error = versionText();
             return std::nullopt;
         }
         if (option == "--proxy-protocol") {
             s.proxyProtocol = true;
             continue;
         }
-        if (i + 1 >= argc) {
+        if (i + 1 >= args.size()) {
             error = "missing value after " + option;
             return std::nullopt;
         }
-        const std::string value = argv[++i];
-        if (option == "--listen") {
+        const std::string value = args[++i];
+        if (option == "--config") {
+            // The file's options stand where --config stood: options after it on the command line win.
+            std::vector<std::string> words;
+            if (!readConfigFile(value, configurable, flagOptions, words, error))
+                return std::nullopt;
+            args.insert(args.begin() + std::ptrdiff_t(i) + 1, words.begin(), words.end());
+        } else if (option == "--listen") {
             const auto colon = value.rfind(':');
             int64_t port = 0;
             if (colon == std::string::npos || !toNumber(value.substr(colon + 1), port) || port < 0 || port > 65535) {

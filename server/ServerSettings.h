@@ -44,9 +44,11 @@ struct ServerSettings {
     bool proxyProtocol = false;       // connections start with a PROXY protocol (v1) line from a balancer
     int maxDeferredAnswers = 4096;    // refusals waiting for their delay; past this, connections are dropped
 
-    // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage.
+    // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage,
+    // "--version" to the version line. "--config FILE" reads options from a file in its place.
     static std::optional<ServerSettings> parse(int argc, char** argv, std::string& error);
     static std::string usage();
+    static std::string versionText();
 };
 
 } // namespace orbit::server

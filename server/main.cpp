@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
     std::string error;
     const auto parsed = ServerSettings::parse(argc, argv, error);
     if (!parsed) {
-        std::cerr << error << (error.empty() || error.back() == '\n' ? "" : "\n");
-        return error == ServerSettings::usage() ? 0 : 2;
+        // What was asked for goes to standard output; a usage error to standard error.
+        const bool asked = error == ServerSettings::usage() || error == ServerSettings::versionText();
+        (asked ? std::cout : std::cerr) << error << (error.empty() || error.back() == '\n' ? "" : "\n");
+        return asked ? 0 : 2;
     }
     const ServerSettings settings = *parsed;
     // SQLite's allocation statistics take a process-wide lock on every allocation; nothing reads them.

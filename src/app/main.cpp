@@ -1,8 +1,17 @@
+#include "core/base/Version.h"
 #include "ui/shell/OrbitApplication.h"
 #include "ui/shell/RootWindow.h"
 #include "ui/shell/Startup.h"
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before the window system is touched, so it works on a console and over ssh too.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("orbit %s+%s\n", orbit::version::kVersion, orbit::version::kBuildNumber);
+        return 0;
+    }
     orbit::OrbitApplication app(argc, argv);
     orbit::RootWindow window;
     window.show();

@@ -4,6 +4,7 @@
 #include "core/base/Log.h"
 #include "core/base/Paths.h"
 #include "core/base/SharedPrefs.h"
+#include "core/base/Version.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/SyncTables.h"
 #include "core/db/dao/DeletionDao.h"
@@ -29,6 +30,7 @@ using namespace orbit;
 namespace {
 
 constexpr const char* kUsage = R"(usage: orbit-cli [--home DIR] [--server URL] [--pinned-cert FILE] COMMAND
+       orbit-cli --version
   login EMAIL PASSWORD     log in (store the account, reset the watermark, then one synchronisation)
   sync                     one synchronisation run; prints the result code and its text
   status                   JSON: login state, uid, rows per table, the eleven sync points, pending deletions
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--help"))
             return (std::cout << kUsage, 0);
+        if (option == QLatin1String("--version"))
+            return (std::cout << "orbit-cli " << version::kVersion << '+' << version::kBuildNumber << std::endl, 0);
         if (args.isEmpty())
             return fail(option + QStringLiteral(" needs a value"), 2);
         const QString value = args.takeFirst();

@@ -123,6 +123,7 @@ void DBusNotifier::send(const Notification& notification) {
     QDBusMessage call = callOf("Notify");
     QVariantMap hints;
     hints.insert(QStringLiteral("suppress-sound"), true);
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orbit")); // orbit.desktop: its name and icon
     call << appName_ << uint(0) << QString() << notification.title
          << composeBody(notification.subtitle, notification.body) << actions << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);

@@ -115,7 +115,11 @@ QString HttpClient::pinnedCertificatePath() {
     if (!env.isEmpty())
         return env;
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return dir + QStringLiteral("/assets/files/ssl.crt");
+    // A build keeps the file beside the program; an installation keeps the programs in PREFIX/bin and
+    // the file in PREFIX/share/orbit.
+    const QString besideProgram = dir + QStringLiteral("/assets/files/ssl.crt");
+    const QString installed = QDir::cleanPath(dir + QStringLiteral("/../share/orbit/ssl.crt"));
+    return !QFile::exists(besideProgram) && QFile::exists(installed) ? installed : besideProgram;
 }
 
 void HttpClient::initialize() {

@@ -27,7 +27,7 @@ public:
     };
 
     // Reads the service address (ORBIT_SERVICE_URL, else the build setting) and the pinned
-    // certificate (ORBIT_PINNED_CERT, else assets/files/ssl.crt beside the program; carriage returns
+    // certificate (ORBIT_PINNED_CERT, else the file pinnedCertificatePath() finds; carriage returns
     // removed). A certificate that cannot be read is logged and leaves only normal verification.
     static void initialize();
     static HttpClient& instance();
@@ -59,7 +59,8 @@ public:
                                   const QByteArray& pinnedPem);
     // The default address: ORBIT_SERVICE_URL when set, else the build setting.
     static QUrl defaultServiceUrl();
-    // The pinned-certificate file: ORBIT_PINNED_CERT when set, else assets/files/ssl.crt beside the program.
+    // The pinned-certificate file: ORBIT_PINNED_CERT when set, else assets/files/ssl.crt beside the program,
+    // else (installed) ../share/orbit/ssl.crt from the program's folder.
     static QString pinnedCertificatePath();
 
 private:

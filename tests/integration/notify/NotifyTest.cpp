@@ -137,6 +137,8 @@ TEST_F(NotifyTest, aReminderForTheNextMinuteRaisesANotification) {
     EXPECT_EQ(call.body, "Plan\nRead <b>chapter 3</b>");
     EXPECT_TRUE(call.actions.isEmpty());
     EXPECT_TRUE(call.hints.value(QStringLiteral("suppress-sound")).toBool());
+    // The desktop finds the program's name and icon through its desktop entry, orbit.desktop.
+    EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")).toString(), "orbit");
     EXPECT_EQ(call.expireTimeout, -1);
     EXPECT_EQ(AppDatabase::instance().todoEntryDao().count(), 0);
 
