@@ -4,6 +4,7 @@
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/dao/TodoEntryDao.h"
+#include "support/PlanRecords.h"
 #include "support/TestHome.h"
 
 #include <set>
@@ -215,7 +216,8 @@ TEST_F(PlanModelTest, categoriesAndPseudoCategories) {
     EXPECT_EQ(PlanModel::categoryNone().id, 1);
     EXPECT_EQ(PlanModel::categoryNone().iconTint, 0xB2000000LL);
     EXPECT_EQ(PlanModel::categoryNone().name, "Not categorized");
-    const std::vector<PlanCategory> categories{PlanCategory::makeFromArgb(5, 50, "a"), PlanCategory::makeFromArgb(6, 60, "b")};
+    const std::vector<PlanCategory> categories{PlanCategory::makeFromArgb(5, 50, "a"),
+                                               PlanCategory::makeFromArgb(6, 60, "b")};
     EXPECT_EQ(PlanModel::getCategory(categories, 60).name, "b");
     EXPECT_EQ(PlanModel::getCategory(categories, 70), PlanModel::categoryNone());
     EXPECT_EQ(PlanModel::getCategory({}, 0), PlanModel::categoryNone());
@@ -260,8 +262,7 @@ TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     EXPECT_EQ(tasks[1].comment, "<b>read</b>");
     EXPECT_EQ(tasks[1].millisecondsUsed, 0);
 
-    Plan empty = Plan::make({.id = 1, .nextEventDateTime = 0, .title = "empty"});
-    db.planDao().insertOne(empty);
+    const Plan empty = test::addPlan(1, "empty");
     EXPECT_EQ(model.createPlanBasedOn(empty, start), 0);
     EXPECT_EQ(db.planDao().count(0), 3);
 }

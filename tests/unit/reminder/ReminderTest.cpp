@@ -5,8 +5,9 @@
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/reminder/DBusNotifier.h"
-#include "core/reminder/ReminderCron.h"
 #include "core/reminder/RecordingNotifier.h"
+#include "core/reminder/ReminderCron.h"
+#include "support/StoredRecord.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,12 @@ protected:
     ReminderCron cron; // not started: the tests drive the jobs
 
     PlanTask addTask(qint64 id, qint64 planId, qint64 dateTime, bool arm = true) {
-        PlanTask t = PlanTask::make({.dateTime = dateTime, .id = id, .planId = planId, .comment = "<i>task</i>"});
-        if (arm)
-            t.scheduleId = alarms.setAlarm(id, 1, QDateTime::fromMSecsSinceEpoch(dateTime));
-        db.planTaskDao().insertOne(t);
-        return t;
+        const qint64 scheduleId = arm ? alarms.setAlarm(id, 1, QDateTime::fromMSecsSinceEpoch(dateTime)) : -1;
+        return test::stored(PlanTask::make(
+            {.dateTime = dateTime, .id = id, .planId = planId, .comment = "<i>task</i>", .scheduleId = scheduleId}));
     }
     void addPlan(qint64 id, const QString& title) {
-        Plan p = Plan::make({.id = id, .nextEventDateTime = 0, .title = title, .entryTotalNumber = 1});
-        db.planDao().insertOne(p);
+        test::stored(Plan::make({.id = id, .nextEventDateTime = 0, .title = title, .entryTotalNumber = 1}));
     }
     void sql(const std::string& statement) { db.connection().exec(statement); }
     std::vector<QString> shownTitles() const {
