@@ -30,7 +30,13 @@ set(ORBIT_SANITIZER_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.txt:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1")
 
+# ccache caches compiles with clang's precompiled headers only when these carry no time stamp.
+if(ORBIT_USE_PCH)
+    add_compile_options(-Xclang -fno-pch-timestamp)
+endif()
+
 add_subdirectory(src/core)
+orbit_precompile_headers(orbit_core CORE)
 
 if(ORBIT_SANITIZER_FUZZ)
     target_compile_options(orbit_core PRIVATE -fsanitize=fuzzer-no-link)
@@ -46,8 +52,10 @@ if(ORBIT_SANITIZER_TESTS)
     enable_testing()
     find_package(GTest REQUIRED)
     add_subdirectory(src/ui)
+    orbit_precompile_headers(orbit_ui UI)
     add_subdirectory(translations)
     add_subdirectory(tests/support)
+    orbit_precompile_headers(orbit_test_support TEST)
     add_subdirectory(tests/unit)
     add_subdirectory(tests/ui)
 endif()

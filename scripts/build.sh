@@ -16,8 +16,6 @@ for arg in "$@"; do
     *) targets+=(--target "$arg") ;;
     esac
 done
-# Paths relative to the checkout let ccache reuse objects across clones in different folders.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 if [ ! -f "$build_dir/build.ninja" ] || [ ${#options[@]} -gt 0 ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 fi
