@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (or $ORBIT_BUILD_DIR).
+# Configures and builds into build/ (or $ORBIT_BUILD_DIR).
+#   scripts/build.sh [-DNAME=VALUE ...] [TARGET ...]
+# Options (-D...) configure the build folder, which is otherwise configured only when it is new; targets
+# default to everything. --configure-only stops after configuring.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${ORBIT_BUILD_DIR:-build}"
-# Paths relative to the checkout let ccache reuse objects across clones in different folders.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+options=()
+targets=()
+configure_only=false
+for arg in "$@"; do
+    case "$arg" in
+    -D*) options+=("$arg") ;;
+    --configure-only) configure_only=true ;;
+    *) targets+=(--target "$arg") ;;
+    esac
+done
+if [ ! -f "$build_dir/build.ninja" ] || [ ${#options[@]} -gt 0 ]; then
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 fi
-cmake --build "$build_dir" -- -j"$(nproc)"
+$configure_only && exit 0
+cmake --build "$build_dir" "${targets[@]}" -- -j"$(nproc)"

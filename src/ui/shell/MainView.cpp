@@ -73,7 +73,8 @@ void MainView::rebuild() {
     QWidget* next = selectTabView();
     next->setParent(this);
     if (tab_) {
-        layout_->replaceWidget(tab_, next);
+        // The layout hands the old tab's item back to us; only the widget goes through deleteLater.
+        delete layout_->replaceWidget(tab_, next);
         tab_->hide();
         tab_->deleteLater();
     } else {

@@ -11,6 +11,8 @@
 #include "core/sync/AccountService.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/SyncHelper.h"
+#include "support/PlanRecords.h"
+#include "support/StoredRecord.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -244,16 +246,10 @@ TEST_F(SyncFaults, EqualStampsAcrossManyPagesArriveExactlyOnce) {
     constexpr int kCards = 1600; // four push batches of 500
     {
         Transaction transaction(AppDatabase::instance().connection());
-        SyncDao<Plan> plans;
-        for (int i = 1; i <= kPlans; ++i) {
-            Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
-            plans.insertOne(plan);
-        }
-        SyncDao<KbCard> cards;
-        for (int i = 1; i <= kCards; ++i) {
-            KbCard card = KbCard::make({.id = 1'000'000 + i, .kanbanId = 1, .listId = 1, .name = QStringLiteral("c")});
-            cards.insertOne(card);
-        }
+        for (int i = 1; i <= kPlans; ++i)
+            test::addPlan(i, QStringLiteral("plan %1").arg(i));
+        for (int i = 1; i <= kCards; ++i)
+            test::stored(KbCard::make({.id = 1'000'000 + i, .kanbanId = 1, .listId = 1, .name = QStringLiteral("c")}));
         transaction.commit();
     }
     proxy_->arm(Fault::None, 0);
@@ -436,11 +432,9 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         DeviceSwitch::activate(a);
         {
             Transaction transaction(AppDatabase::instance().connection());
-            SyncDao<Plan> plans;
             for (int i = 1; i <= 2500; ++i) {
                 clock->advance(i % 3 == 0 ? 1 : 0);
-                Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
-                plans.insertOne(plan);
+                test::addPlan(i, QStringLiteral("plan %1").arg(i));
             }
             transaction.commit();
         }
@@ -510,10 +504,8 @@ std::string changeDuringOwnRun(const TestServer& server, qint64 clockBase, bool 
     if (server.signUpActive(email, kPassword).empty())
         return "sign-up failed";
     SyncDao<Plan> plans;
-    for (int i = 1; i <= 40; ++i) {
-        Plan plan = Plan::make({.id = i, .nextEventDateTime = 0, .title = QStringLiteral("plan %1").arg(i)});
-        plans.insertOne(plan);
-    }
+    for (int i = 1; i <= 40; ++i)
+        test::addPlan(i, QStringLiteral("plan %1").arg(i));
     if (SyncHelper::instance().syncDataBlocking() != 0)
         return "sync of A failed";
     DeviceSwitch::activate(b);
@@ -535,9 +527,7 @@ std::string changeDuringOwnRun(const TestServer& server, qint64 clockBase, bool 
         Plan p = *plans.getOne(2);
         p.title = QStringLiteral("changed during the pull");
         plans.replaceOne(p);
-        Plan created =
-            Plan::make({.id = 100, .nextEventDateTime = 0, .title = QStringLiteral("created during the pull")});
-        plans.insertOne(created);
+        test::addPlan(100, QStringLiteral("created during the pull"));
     };
     auto onPush = [&](double) {
         if (duringPush)
@@ -547,9 +537,7 @@ std::string changeDuringOwnRun(const TestServer& server, qint64 clockBase, bool 
         Plan p = *plans.getOne(3);
         p.title = QStringLiteral("changed after the push");
         plans.replaceOne(p);
-        Plan created =
-            Plan::make({.id = 101, .nextEventDateTime = 0, .title = QStringLiteral("created after the push")});
-        plans.insertOne(created);
+        test::addPlan(101, QStringLiteral("created after the push"));
         if (deleteDuringPush)
             plans.deleteOne(*plans.getOne(4));
     };

@@ -2,12 +2,12 @@
 // arrays of all ten record types and of deletions, applied to a real database as the pull applies
 // them.
 //
-// Built with clang and libFuzzer only: the reliability CMakeLists configures this source tree a second
-// time (ORBIT_FUZZ_ONLY, cmake/FuzzOnly.cmake), where orbit_core, this file and FuzzJsonMutator.cpp
-// are compiled with -fsanitize=fuzzer-no-link,address,undefined and linked with
+// Built with clang and libFuzzer only, in the sanitizer sub-build of this source tree
+// (cmake/SanitizerSubBuild.cmake, cmake/SanitizerBuild.cmake), where orbit_core, this file and
+// FuzzJsonMutator.cpp are compiled with -fsanitize=fuzzer-no-link,address,undefined and linked with
 // -fsanitize=fuzzer,address,undefined, so coverage guidance and the sanitizers reach the JSON parsing,
 // the records, the adapters and the DAOs. CTest runs it through RunLibFuzzer.cmake; by hand:
-//   build/libfuzzer/fuzz_pull_answers_libfuzzer -dict=pull_answers.dict NEW_CORPUS_DIR fuzz_corpus
+//   build/sanitize/fuzz_pull_answers_libfuzzer -dict=pull_answers.dict NEW_CORPUS_DIR fuzz_corpus
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"

@@ -7,6 +7,7 @@
 #include "core/db/dao/KbKanbanDao.h"
 #include "core/db/dao/KbLabelDao.h"
 #include "core/db/dao/KbListDao.h"
+#include "support/KanbanRecords.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -26,20 +27,18 @@ namespace {
 constexpr qint64 kNow = 1765000000000;
 constexpr qint64 kRemind = kNow + 3600000;
 
-class KanbanModelTest : public ::testing::Test {
+class KanbanModelTest : public ::testing::Test, protected test::KanbanRecords {
 protected:
     test::TestHome home;
     ScopedFakeClock clock{kNow};
     AppDatabase& db = AppDatabase::instance();
     std::vector<qint64> cancelled;
-    qint64 nextId = 1764000000000;
 
     void SetUp() override {
         KanbanModel::setAlarmCancellerForTest([this](qint64 id) { cancelled.push_back(id); });
     }
     void TearDown() override { KanbanModel::setAlarmCancellerForTest({}); }
 
-    qint64 newId() { return ++nextId; }
     qint64 count(const std::string& sql) { return db.connection().queryInt(sql); }
     std::vector<qint64> deletionTypes() {
         std::vector<qint64> types;
@@ -47,53 +46,6 @@ protected:
         while (stmt.executeStep())
             types.push_back(stmt.getColumn(0).getInt64());
         return types;
-    }
-
-    KbKanban addKanban(const QString& name, qint64 templateType) {
-        KbKanban k = KbKanban::make({.id = newId(), .name = name, .templateType = templateType});
-        db.kbKanbanDao().insertOne(k);
-        return k;
-    }
-    KbList addList(qint64 kanbanId, const QString& name) {
-        KbList l = KbList::make({.id = newId(), .kanbanId = kanbanId, .name = name});
-        db.kbListDao().insertOne(l);
-        return l;
-    }
-    KbCard addCard(const KbList& list, const QString& name) {
-        KbCard c = KbCard::make({.id = newId(), .kanbanId = list.kanbanId, .listId = list.id, .name = name});
-        db.kbCardDao().insertOne(c);
-        return c;
-    }
-    KbLabel addLabel(qint64 ownerId, const QString& name) {
-        KbLabel l = KbLabel::make({.id = newId(), .ownerId = ownerId, .type = 0, .name = name, .color = 0xFF112233});
-        db.kbLabelDao().insertOne(l);
-        return l;
-    }
-    KbComment addComment(const KbCard& card) {
-        KbComment c = KbComment::make(
-            {.id = newId(), .kanbanId = card.kanbanId, .listId = card.listId, .cardId = card.id, .content = "c"});
-        db.kbCommentDao().insertOne(c);
-        return c;
-    }
-    KbChecklist addChecklist(const KbCard& card, const QString& name, qint64 itemCount) {
-        KbChecklist c = KbChecklist::make({.id = newId(),
-                                           .kanbanId = card.kanbanId,
-                                           .listId = card.listId,
-                                           .cardId = card.id,
-                                           .name = name,
-                                           .checklistItemCount = itemCount});
-        db.kbChecklistDao().insertOne(c);
-        return c;
-    }
-    KbChecklistItem addItem(const KbChecklist& checklist, const QString& name) {
-        KbChecklistItem i = KbChecklistItem::make({.id = newId(),
-                                                   .kanbanId = checklist.kanbanId,
-                                                   .listId = checklist.listId,
-                                                   .cardId = checklist.cardId,
-                                                   .checklistId = checklist.id,
-                                                   .name = name});
-        db.kbChecklistItemDao().insertOne(i);
-        return i;
     }
 };
 

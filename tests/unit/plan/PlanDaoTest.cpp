@@ -5,6 +5,8 @@
 #include "core/db/dao/PlanCategoryDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/records/Deletion.h"
+#include "support/PlanRecords.h"
+#include "support/StoredRecord.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@ using namespace orbit;
 
 namespace {
 
+using test::addTask;
+
 class PlanDaoTest : public ::testing::Test {
 protected:
     test::TestHome home;
@@ -24,20 +28,13 @@ protected:
     AppDatabase& db = AppDatabase::instance();
 
     Plan addPlan(qint64 id, qint64 category, qint64 done, qint64 total, qint64 customOrder = 0) {
-        Plan p = Plan::make({.id = id,
-                             .nextEventDateTime = 0,
-                             .title = QString::number(id),
-                             .category = category,
-                             .customOrder = customOrder,
-                             .entryDoneNumber = done,
-                             .entryTotalNumber = total});
-        db.planDao().insertOne(p);
-        return p;
-    }
-    PlanTask addTask(qint64 id, qint64 planId, qint64 dateTime, qint64 scheduleId = -1) {
-        PlanTask t = PlanTask::make({.dateTime = dateTime, .id = id, .planId = planId, .scheduleId = scheduleId});
-        db.planTaskDao().insertOne(t);
-        return t;
+        return test::stored(Plan::make({.id = id,
+                                        .nextEventDateTime = 0,
+                                        .title = QString::number(id),
+                                        .category = category,
+                                        .customOrder = customOrder,
+                                        .entryDoneNumber = done,
+                                        .entryTotalNumber = total}));
     }
     static std::vector<qint64> ids(const std::vector<Plan>& plans) {
         std::vector<qint64> out;

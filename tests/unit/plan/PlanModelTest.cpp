@@ -4,6 +4,7 @@
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/dao/TodoEntryDao.h"
+#include "support/PlanRecords.h"
 #include "support/TestHome.h"
 
 #include <set>
@@ -260,8 +261,7 @@ TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     EXPECT_EQ(tasks[1].comment, "<b>read</b>");
     EXPECT_EQ(tasks[1].millisecondsUsed, 0);
 
-    Plan empty = Plan::make({.id = 1, .nextEventDateTime = 0, .title = "empty"});
-    db.planDao().insertOne(empty);
+    const Plan empty = test::addPlan(1, "empty");
     EXPECT_EQ(model.createPlanBasedOn(empty, start), 0);
     EXPECT_EQ(db.planDao().count(0), 3);
 }

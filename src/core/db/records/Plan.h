@@ -35,22 +35,22 @@ struct Plan {
 
     static const std::vector<Column<Plan>>& columns();
 
-    // Arguments of make(): id, nextEventDateTime and title, then the named values with their
-    // defaults. The factory's customOrder default (0) differs from the column default on purpose:
-    // new plans sort by their time-based ids among plans with the same order key.
+    // Arguments of make(). The required ones (id, nextEventDateTime, title) have no default, so the compiler
+    // warns when one is left out. The factory's customOrder default (0) differs from the column default on
+    // purpose: new plans sort by their time-based ids among plans with the same order key.
     struct MakeArgs {
-        qint64 id = 0;
-        qint64 nextEventDateTime = 0;
+        qint64 id;
+        qint64 nextEventDateTime;
         QString title;
         qint64 averageRate = 0;
         qint64 category = 1;
         qint64 customOrder = 0;
-        QString description;
+        QString description{};
         qint64 entryDoneNumber = 0;
         qint64 entryTotalNumber = 0;
         qint64 imageCount = 0;
         qint64 lastModified = 0;
-        QString material;
+        QString material{};
         qint64 notifyEnabled = 1;
         qint64 timeConsumed = 0;
     };

@@ -36,18 +36,18 @@ struct PlanTask {
 
     static const std::vector<Column<PlanTask>>& columns();
 
-    // Arguments of make(): dateTime, id and planId, then the named values with their defaults. The
-    // factory's eventId and reminderId default to 0, unlike the columns (-1).
+    // Arguments of make(). The required ones (dateTime, id, planId) have no default, so the compiler warns
+    // when one is left out. The factory's eventId and reminderId default to 0, unlike the columns (-1).
     struct MakeArgs {
-        qint64 dateTime = 0;
-        qint64 id = 0;
-        qint64 planId = 0;
-        QString comment;
+        qint64 dateTime;
+        qint64 id;
+        qint64 planId;
+        QString comment{};
         qint64 eventId = 0;
         qint64 lastModified = 0;
-        QString material;
+        QString material{};
         qint64 millisecondsUsed = 0;
-        QString notificationUUID;
+        QString notificationUUID{};
         qint64 notifyEarlier = 0;
         qint64 notifyLater = 0;
         qint64 notifyLaterCount = 0;
