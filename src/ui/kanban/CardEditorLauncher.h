@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QWidget;
 
 namespace orbit {
@@ -18,7 +20,16 @@ struct CardEditorRequest {
 
 class CardEditorLauncher {
 public:
+    using Opener = std::function<void(QWidget* context, const CardEditorRequest& request)>;
+
     static void open(QWidget* context, const CardEditorRequest& request);
+
+    // Lets a screen's test see which card a screen asks for without a real editor; an empty function
+    // restores the editor.
+    static void setOpenerForTests(Opener opener);
+
+private:
+    static void show(QWidget* context, const CardEditorRequest& request);
 };
 
 } // namespace orbit
