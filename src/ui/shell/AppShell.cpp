@@ -1,10 +1,16 @@
 #include "ui/shell/AppShell.h"
 
+#include "core/base/Log.h"
 #include "core/i18n/SettingsController.h"
+#include "core/reminder/AlarmManager.h"
+#include "core/reminder/DesktopScheduler.h"
+#include "core/reminder/ReminderTarget.h"
 #include "core/sync/AccountService.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/kanban/CardEditorLauncher.h"
+#include "ui/plan/PlanEditorLauncher.h"
 #include "ui/platform/SystemColorScheme.h"
 #include "ui/shell/RouteBar.h"
 #include "ui/shell/ScreenTable.h"
@@ -64,7 +70,39 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
         if (entry && entry->returns && depth() > 1)
             pop();
     });
+    // Connecting is what makes the notifications offer to open their record, so only a running window does.
+    connect(&AlarmManager::instance().scheduler(), &DesktopScheduler::notificationActivated, this,
+            &AppShell::openReminded);
     pushNamed(QStringLiteral("/"));
+}
+
+void AppShell::openReminded(qint64 entryId, int entryType) {
+    if (QWidget* top = window()) {
+        if (top->isMinimized())
+            top->showNormal();
+        top->raise();
+        top->activateWindow();
+    }
+    // Logged out, the records are not the person's to browse: the window comes up on the welcome screen.
+    if (!AccountService::isLoggedIn())
+        return;
+    const std::optional<ReminderTarget> target = ReminderTarget::of(entryType, entryId);
+    if (!target) {
+        Log::i(QStringLiteral("AppShell"),
+               QStringLiteral("openReminded() - record %1 of type %2 is gone").arg(entryId).arg(entryType));
+        return;
+    }
+    // The editors are sheets over whatever screen is up, so the person's place (a board, say) stays.
+    if (target->kind == ReminderTarget::Kind::planTask)
+        PlanEditorLauncher::open(currentScreen(), target->planId, target->taskId);
+    else
+        CardEditorLauncher::open(currentScreen(), {.cardId = target->cardId, .isNew = false, .mustSetReminder = false});
+}
+
+AppShell::~AppShell() {
+    // Qt drops a destroyed receiver's connections without telling the sender, and the notifications must
+    // stop offering to open once no window can.
+    disconnect(&AlarmManager::instance().scheduler(), &DesktopScheduler::notificationActivated, this, nullptr);
 }
 
 AppShell* AppShell::of(QWidget* widget) {

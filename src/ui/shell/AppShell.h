@@ -16,6 +16,7 @@ class AppShell : public QWidget {
     Q_OBJECT
 public:
     explicit AppShell(QWidget* parent = nullptr);
+    ~AppShell() override;
 
     // The application this widget lives in, if any.
     static AppShell* of(QWidget* widget);
@@ -40,6 +41,8 @@ private:
     static QString resolve(const QString& name);
     QWidget* build(const QString& name, const QVariant& arguments, QWidget* previous);
     void applyTheme();
+    // A clicked reminder: raises the window and opens the record it reminds of.
+    void openReminded(qint64 entryId, int entryType);
 
     QStackedLayout* stack_ = nullptr;
     QList<Entry> entries_;
