@@ -17,7 +17,14 @@
 #include <QDateTime>
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+
+// Titles in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 using namespace orbit;
 using namespace orbit::reliability;
