@@ -23,8 +23,8 @@ public:
     struct Result {
         int code = 0;
         qint64 count = 0; // records pulled
-        // A request failed on the way or was refused: `code` is its result code, yet the run still pushes
-        // (the local changes do not depend on what the pull would have brought).
+        // A request failed on the way or was refused: `code` is its result code and the run's, yet the run
+        // still pushes (the local changes do not depend on what the pull would have brought).
         bool requestFailed = false;
     };
 

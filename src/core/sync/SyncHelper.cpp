@@ -176,9 +176,10 @@ int SyncHelper::exchange(const SyncProgress& onPullProgress, const SyncProgress&
         const DataPusher::Result pushed = pusher.pushChanges();
         Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
         // The pull's failure is the run's: a run that could not hear from the server did not succeed,
-        // however well the push went.
+        // however well the push went. Like every failed run it stores nothing, so the next run starts
+        // from the same points and pushes the same changes again, which the merge makes harmless.
         result = pulled.requestFailed ? pulled.code : pushed.code;
-        if (pushed.code == 0) {
+        if (result == 0) {
             helper.checkAbandoned();
             DeletionDao::deleteUpTo(deletionsRead);
             syncPoints->store();

@@ -14,11 +14,11 @@ class QObject;
 namespace orbit {
 
 // The one entry to synchronisation, so at most one run exists at a time. The points are stored and the
-// pushed deletions forgotten only after a run whose push succeeded and whose pull either succeeded or
-// failed on a request (the points then hold only tables an earlier answer finished); any other run is
-// repeated from the same place next time, and the merge makes a record met twice harmless. A run whose
-// pull request failed still pushes but reports the pull's code. The run itself goes through
-// ServerGateway::exchange(), so tests can script it.
+// pushed deletions forgotten only after a run in which the pull and the push both succeeded: any other
+// run is repeated from the same place next time, and the merge makes a record met twice harmless. A run
+// whose pull request failed still pushes (the local changes do not wait for the server's), but reports
+// the pull's code and so stores nothing. The run itself goes through ServerGateway::exchange(), so tests
+// can script it.
 class SyncHelper {
 public:
     static SyncHelper& instance();

@@ -148,8 +148,9 @@ TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
     EXPECT_EQ(log.count(QStringLiteral("DataPuller2 : Pulled Plan")), 1);
 }
 
-// A pull request that fails on the way or is refused: the local changes still go out and what the run
-// stores is as after any run whose push succeeded, but the run reports the pull's failure.
+// A pull request that fails on the way or is refused: the local changes still go out, but the run
+// reports the pull's failure and, as any failed run, stores no point and forgets no deletion; the next
+// run pushes the same changes again.
 struct FailedPullCase {
     const char* name;
     ScriptedServer::Reply reply;
@@ -169,14 +170,24 @@ TEST_P(FailedPullRequestTest, PushStillRunsButTheRunReportsThePullsCode) {
     pull = [&](const JsonValue&) { return c.reply; };
     push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 4321)); };
 
+    const QString storedBefore = prefs().getSyncPoints();
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.code);
-    const auto pushes = server.requestsTo(kPushPath);
+    auto pushes = server.requestsTo(kPushPath);
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_NE(pushes[0].body.find("made here"), std::string::npos);
-    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Plan")), 4321);
-    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
+    EXPECT_EQ(prefs().getSyncPoints(), storedBefore);
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 1);
     EXPECT_TRUE(home.logText().contains(
         QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = %1").arg(c.code)));
+
+    // With the server back, the same changes go out again and the run stores its points.
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_NE(pushes[1].body.find("made here"), std::string::npos);
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Plan")), 4321);
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
 }
 
 TEST_P(FailedPullRequestTest, PullsFailureWinsOverTheFailureOfThePushAfterIt) {
