@@ -97,6 +97,8 @@ std::string ServerSettings::usage() {
            "  --latest-version N      build number announced as the latest (default 1)\n"
            "  --threads N             request threads (default 32)\n"
            "  --pull-answer-limit N   size bound of one pull answer in characters (default 2000000)\n"
+           "  --pull-point-margin-seconds N  a finished table's point lies this far below its last change,\n"
+           "                          for devices whose clocks lag (default 300)\n"
            "  --code-guesses N        wrong code guesses per address and budget period (default 10)\n"
            "  --code-budget-seconds N the budget period (default 86400)\n"
            "  --code-requests-per-address N  codes sent to one address per hour (default 5)\n"
@@ -178,6 +180,8 @@ std::optional<ServerSettings> ServerSettings::parse(int argc, char** argv, std::
          [&](const std::string& v) { return inRange(v, 1024, 1 << 30, s.uploadBytesPerSecond); }},
         {"--keep-alive-seconds", [&](const std::string& v) { return inRange(v, 1, 600, s.keepAliveSeconds); }},
         {"--keep-alive-requests", [&](const std::string& v) { return inRange(v, 1, 1000000, s.keepAliveRequests); }},
+        {"--pull-point-margin-seconds",
+         [&](const std::string& v) { return inRange(v, 0, 86400, s.pullPointMarginSeconds); }},
         {"--pull-answer-limit",
          [&](const std::string& v) {
              int64_t n;

@@ -36,13 +36,16 @@ struct ServerSettings {
     int64_t latestVersion = 1;                       // the build number /software/getLatestVersion announces
     int threads = 32;                                // request threads; a keep-alive connection holds one while open
     int64_t pullAnswerLimit = 2000000;               // characters; pull answers stay below this
-    int64_t maxBodyBytes = 16 * 1024 * 1024;         // request bodies; a full push batch stays well below
-    int requestSeconds = 10;          // a request's line and headers (and the TLS handshake) arrive within this
-    int uploadBytesPerSecond = 32768; // the slowest body upload allowed, on top of requestSeconds
-    int keepAliveSeconds = 5;         // how long an idle connection stays open
-    int keepAliveRequests = 1000;     // requests on one connection before it is closed
-    bool proxyProtocol = false;       // connections start with a PROXY protocol (v1) line from a balancer
-    int maxDeferredAnswers = 4096;    // refusals waiting for their delay; past this, connections are dropped
+    // A finished table's pull point is this far below the changes it covers, so that an edit a device
+    // stamps with a clock running up to this much behind the server's still counts as newer than the point.
+    int64_t pullPointMarginSeconds = 300;
+    int64_t maxBodyBytes = 16 * 1024 * 1024; // request bodies; a full push batch stays well below
+    int requestSeconds = 10;                 // a request's line and headers (and the TLS handshake) arrive within this
+    int uploadBytesPerSecond = 32768;        // the slowest body upload allowed, on top of requestSeconds
+    int keepAliveSeconds = 5;                // how long an idle connection stays open
+    int keepAliveRequests = 1000;            // requests on one connection before it is closed
+    bool proxyProtocol = false;              // connections start with a PROXY protocol (v1) line from a balancer
+    int maxDeferredAnswers = 4096;           // refusals waiting for their delay; past this, connections are dropped
 
     // Parses argv; on a usage error fills `error` and returns nothing. "--help" sets `error` to the usage,
     // "--version" to the version line. "--config FILE" reads options from a file in its place.

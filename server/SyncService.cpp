@@ -6,6 +6,7 @@
 #include "TableCatalog.h"
 #include "WireJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -363,6 +364,7 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
         }
     }
 
+    const int64_t pointMarginMs = settings_.pullPointMarginSeconds * 1000;
     // Size bookkeeping: the answer's text must stay below the limit. Rows are spliced in as stored.
     const int64_t limit = settings_.pullAnswerLimit;
     int64_t used = 128;
@@ -468,7 +470,12 @@ ApiResult SyncService::pull(const Caller& caller, const std::string& body) {
             }
         }
         allDone = allDone && done;
-        const int64_t point = done && entry.table ? entry.ceiling : entry.syncPoint;
+        // A finished table's point stays a margin below its ceiling. The device compares the point with its
+        // own clock to select the edits it pushes, and with a clock that lags the server's an edit made right
+        // after this pull would be stamped below the ceiling and never pushed. The next pull delivers the
+        // changes inside the margin once more, which the merge makes harmless.
+        const int64_t point =
+            done && entry.table ? std::max<int64_t>(0, entry.ceiling - pointMarginMs) : entry.syncPoint;
         if (!tablesText.empty())
             tablesText += ",";
         tablesText += "{\"Table\":" + entry.source["Table"].dump() + ",\"SyncPoint\":" + std::to_string(point) +

@@ -180,6 +180,29 @@
     </message>
 </context>
 <context>
+    <name>OtherAccountPrompt</name>
+    <message>
+        <source>Data of another account</source>
+        <translation>其他账户的数据</translation>
+    </message>
+    <message>
+        <source>This computer holds the data of %1. Remove them and start with the data of %2, or add them to the account %2? Changes that %1 has not synchronised are lost when they are removed.</source>
+        <translation>这台电脑保存着 %1 的数据。要删除这些数据并从 %2 的数据开始，还是把它们添加到账户 %2？删除时，%1 尚未同步的更改将会丢失。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Remove them</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Add them</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>PlanModel</name>
     <message>
         <source>All categories</source>

@@ -180,6 +180,29 @@
     </message>
 </context>
 <context>
+    <name>OtherAccountPrompt</name>
+    <message>
+        <source>Data of another account</source>
+        <translation>其他帳戶的資料</translation>
+    </message>
+    <message>
+        <source>This computer holds the data of %1. Remove them and start with the data of %2, or add them to the account %2? Changes that %1 has not synchronised are lost when they are removed.</source>
+        <translation>這台電腦保存著 %1 的資料。要刪除這些資料並從 %2 的資料開始，還是把它們新增到帳戶 %2？刪除時，%1 尚未同步的變更將會遺失。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Remove them</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Add them</source>
+        <translation>新增</translation>
+    </message>
+</context>
+<context>
     <name>PlanModel</name>
     <message>
         <source>All categories</source>

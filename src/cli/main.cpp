@@ -1,4 +1,5 @@
 // orbit-cli: log in, synchronise, inspect and fill the local data without a window.
+#include "cli/PasswordInput.h"
 #include "cli/SampleDataGenerator.h"
 
 #include "core/base/Log.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 using namespace orbit;
 
@@ -31,7 +33,12 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: orbit-cli [--home DIR] [--server URL] [--pinned-cert FILE] COMMAND
        orbit-cli --version
-  login EMAIL PASSWORD     log in (store the account, reset the watermark, then one synchronisation)
+  login [--password-stdin] [--keep-local-data | --erase-local-data] EMAIL
+                           log in (store the account, reset the watermark, then one synchronisation);
+                           the password is asked for on the terminal without echo, or read from the
+                           first line of standard input with --password-stdin. When this computer holds
+                           another account's data, say whether they go to EMAIL's account
+                           (--keep-local-data) or are removed (--erase-local-data)
   sync                     one synchronisation run; prints the result code and its text
   status                   JSON: login state, uid, rows per table, the eleven sync points, pending deletions
   logout                   end the login (the local data stays)
@@ -57,8 +64,70 @@ int runSync() {
     return 0;
 }
 
-int runLogin(const QString& email, const QString& password) {
-    const AccountService::Outcome outcome = AccountService::login(email, password);
+struct LoginRequest {
+    QString email;
+    bool passwordFromStandardInput = false;
+    std::optional<AccountService::OtherAccountData> otherData;
+};
+
+// login [--password-stdin] [--keep-local-data | --erase-local-data] EMAIL
+std::optional<LoginRequest> parseLogin(const QStringList& args, QString& error) {
+    LoginRequest request;
+    QStringList positional;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--password-stdin"))
+            request.passwordFromStandardInput = true;
+        else if (arg == QLatin1String("--keep-local-data") || arg == QLatin1String("--erase-local-data")) {
+            const auto choice = arg == QLatin1String("--keep-local-data") ? AccountService::OtherAccountData::upload
+                                                                          : AccountService::OtherAccountData::erase;
+            if (request.otherData && *request.otherData != choice) {
+                error = QStringLiteral("login: --keep-local-data and --erase-local-data exclude each other");
+                return std::nullopt;
+            }
+            request.otherData = choice;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("login: unknown option ") + arg;
+            return std::nullopt;
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() == 2) {
+        error = QStringLiteral("login: the password is not taken from the command line, where other users can read "
+                               "it; type it when asked, or give it on standard input with --password-stdin");
+        return std::nullopt;
+    }
+    if (positional.size() != 1) {
+        error = QStringLiteral("login needs the e-mail address");
+        return std::nullopt;
+    }
+    request.email = positional.first();
+    return request;
+}
+
+int runLogin(const QStringList& args) {
+    QString error;
+    const std::optional<LoginRequest> request = parseLogin(args, error);
+    if (!request)
+        return fail(error, 2);
+    // Asked before the password, so a script learns it at once and a person types nothing in vain.
+    const QString otherAccount = AccountService::otherAccountHoldingData(request->email);
+    if (!otherAccount.isEmpty() && !request->otherData)
+        return fail(QStringLiteral("this computer holds the data of %1: add --keep-local-data to add them to %2's "
+                                   "account, or --erase-local-data to remove them and start with %2's data")
+                        .arg(otherAccount, request->email),
+                    2);
+    if (!request->passwordFromStandardInput && !PasswordInput::hasTerminal())
+        return fail(QStringLiteral("login: no terminal to ask for the password; give it on standard input with "
+                                   "--password-stdin"),
+                    2);
+    const std::optional<QString> password = request->passwordFromStandardInput
+                                                ? PasswordInput::fromStandardInput()
+                                                : PasswordInput::fromTerminal(QStringLiteral("Password: "));
+    if (!password || password->isEmpty())
+        return fail(QStringLiteral("login: no password given"), 2);
+    const AccountService::Outcome outcome = AccountService::login(
+        request->email, *password, request->otherData.value_or(AccountService::OtherAccountData::upload));
     if (outcome.rc != 0)
         return fail(QStringLiteral("login failed: %1 %2").arg(outcome.rc).arg(codeText(outcome.rc)));
     if (!outcome.stored)
@@ -154,8 +223,8 @@ int main(int argc, char** argv) {
         AppDatabase::instance().connection();
         HttpClient::initialize();
 
-        if (command == QLatin1String("login") && args.size() == 2)
-            return runLogin(args[0], args[1]);
+        if (command == QLatin1String("login"))
+            return runLogin(args);
         if (command == QLatin1String("sync") && args.isEmpty())
             return runSync();
         if (command == QLatin1String("status") && args.isEmpty())

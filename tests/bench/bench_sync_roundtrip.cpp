@@ -69,12 +69,13 @@ struct Failure : std::runtime_error {
 
 // ---- child processes --------------------------------------------------------------------------------
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out) {
+pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = "/dev/null") {
     const pid_t pid = fork();
     if (pid == 0) {
         // Headless: the login token goes to the private file, never to a desktop keyring.
         setenv("ORBIT_SECRET_STORE", "file", 1);
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr))
+        if (!freopen(in.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout) ||
+            !freopen(out.c_str(), "a", stderr))
             _exit(127);
         std::vector<char*> argv;
         for (const std::string& arg : args)
@@ -120,8 +121,11 @@ Run cli(const fs::path& root, const fs::path& home, const std::vector<std::strin
                                   (root / "server.crt").string()};
     args.insert(args.end(), command.begin(), command.end());
     const fs::path out = root / (std::string(label) + ".out");
+    // The password of a login comes on standard input, never on the command line.
+    const fs::path in = root / "password";
+    std::ofstream(in) << kPassword << "\n";
     const auto started = Clk::now();
-    Run run = waitFor(spawn(args, out), started, out);
+    Run run = waitFor(spawn(args, out, in), started, out);
     if (run.status != 0)
         die(std::string(label) + " exited with " + std::to_string(run.status) + ":\n" + run.output);
     return run;
@@ -374,7 +378,7 @@ int run(long long records, const fs::path& root) {
     const int port = server.port();
 
     // Device A: logged in with nothing to sync yet, then fills its tables with local changes.
-    cli(root, root / "A", {"login", kEmail, kPassword}, port, "a_login");
+    cli(root, root / "A", {"login", "--password-stdin", kEmail}, port, "a_login");
     const Run generated = cli(root, root / "A", {"generate", "--records", count}, port, "a_generate");
     std::smatch match;
     if (!std::regex_search(generated.output, match, std::regex(R"(Total (\d+))")))
@@ -386,7 +390,7 @@ int run(long long records, const fs::path& root) {
     const auto [pushRequests, pushServerSeconds] = server.requestTime("/syncData/pushDataChange");
 
     // Device B: a fresh home; its login runs the first synchronisation, which pulls everything.
-    const Run pull = cli(root, root / "B", {"login", kEmail, kPassword}, port, "b_login");
+    const Run pull = cli(root, root / "B", {"login", "--password-stdin", kEmail}, port, "b_login");
     expectSuccess(pull, "B's login");
     const auto [pullRequests, pullServerSeconds] = server.requestTime("/syncData/pullDataChange");
     const Run serverRun = server.stop();

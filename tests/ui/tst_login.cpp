@@ -3,9 +3,12 @@
 
 #include "UiTestSupport.h"
 
+#include "core/db/AppDatabase.h"
+#include "core/db/dao/PlanDao.h"
 #include "core/sync/WorkerPools.h"
 #include "ui/account/EmailLoginDialog.h"
 #include "ui/account/EmailLoginForm.h"
+#include "ui/common/AlertDialog.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/TextField.h"
 #include "ui/shell/MainView.h"
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void enterSubmitsInEveryMode();
     void invalidFieldTakesTheFocusAndCarriesTheMessage();
     void focusReturnsWhenTheMaskCloses();
+    void anotherAccountsDataAreAskedAbout_data();
+    void anotherAccountsDataAreAskedAbout();
     void rebuildDuringLoginStillReachesTheMainView_data();
     void rebuildDuringLoginStillReachesTheMainView();
     void keyboardReachAndNames();
@@ -418,6 +423,60 @@ void TestLogin::focusReturnsWhenTheMaskCloses() {
     QCOMPARE(QApplication::focusWidget(), BusyMask::current());
     QTRY_COMPARE(BusyMask::current(), nullptr);
     QCOMPARE(QApplication::focusWidget(), password);
+}
+
+void TestLogin::anotherAccountsDataAreAskedAbout_data() {
+    QTest::addColumn<QString>("answer"); // the button, or "escape"
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("planStays");
+    QTest::newRow("remove them") << "otherAccountErase" << true << false;
+    QTest::newRow("add them") << "otherAccountUpload" << true << true;
+    QTest::newRow("cancel") << "otherAccountCancel" << false << true;
+    QTest::newRow("escape") << "escape" << false << true;
+}
+
+// This computer holds a plan of old@x.io; logging in as me@x.io first asks what becomes of it, and
+// only an answer sends the login.
+void TestLogin::anotherAccountsDataAreAskedAbout() {
+    QFETCH(QString, answer);
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, planStays);
+    AppFixture fixture(false);
+    SharedPrefs::instance().setUid(QStringLiteral("old@x.io"));
+    Plan plan;
+    plan.id = 1765300000001;
+    plan.title = QStringLiteral("old account's plan");
+    AppDatabase::instance().planDao().insertOne(plan);
+    EmailLoginDialog* dialog = openDialog(fixture);
+    QPointer<EmailLoginDialog> guard(dialog);
+    fixture.gateway->script(QStringLiteral("login"),
+                            FakeServerGateway::ok(FakeServerGateway::account("me@x.io", "me@x.io", "tok-o")));
+    type(dialog->form()->emailField(), QStringLiteral("me@x.io"));
+    type(dialog->form()->passwordField(), QStringLiteral("654321"));
+    dialog->submitButton()->click();
+    QTRY_VERIFY(qobject_cast<AlertDialog*>(OverlayDialog::topmost()));
+    auto* prompt = qobject_cast<AlertDialog*>(OverlayDialog::topmost());
+    QCOMPARE(prompt->objectName(), QStringLiteral("otherAccountPrompt"));
+    QVERIFY(prompt->messageLabel()->text().contains(QStringLiteral("old@x.io")));
+    QVERIFY(prompt->messageLabel()->text().contains(QStringLiteral("me@x.io")));
+    QCOMPARE(fixture.gateway->count(QStringLiteral("login")), 0);
+
+    if (answer == QLatin1String("escape"))
+        QTest::keyClick(prompt, Qt::Key_Escape);
+    else
+        prompt->findChild<QPushButton*>(answer)->click();
+    if (loggedIn) {
+        QTRY_VERIFY(!guard);
+        QCOMPARE(fixture.app->routes(), (QStringList{"/WelcomeView", "/MainView"}));
+        QCOMPARE(SharedPrefs::instance().getUid(), QStringLiteral("me@x.io"));
+    } else {
+        QTRY_COMPARE(OverlayDialog::topmost(), static_cast<OverlayDialog*>(dialog));
+        QVERIFY(guard);
+        QCOMPARE(BusyMask::current(), nullptr);
+        QCOMPARE(fixture.gateway->count(QStringLiteral("login")), 0);
+        QCOMPARE(SharedPrefs::instance().getUid(), QStringLiteral("old@x.io"));
+    }
+    QCOMPARE(AppDatabase::instance().planDao().getOne(plan.id).has_value(), planStays);
 }
 
 void TestLogin::rebuildDuringLoginStillReachesTheMainView_data() {

@@ -6,13 +6,18 @@
 #include "core/base/Version.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
+#include "core/sync/LocalData.h"
 #include "core/sync/SyncHelper.h"
+#include "core/sync/SyncPoints.h"
 #include "core/sync/WorkerPools.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 #include <QThread>
+#include <QUrl>
+
+#include <optional>
 
 namespace orbit {
 
@@ -21,15 +26,65 @@ namespace {
 // The settings screen's log tag: the deletion's log line keeps the wording it always had.
 const QString kSettingsTag = QStringLiteral("_SettingsViewState");
 
+const QString kTag = QStringLiteral("AccountService");
+
 enum class Watermark { keep, reset };
 
-// Request → store the account → (watermark). The token has reached the secret store when this
-// returns, so a flow never reports a login the next start would not find.
-AccountService::Outcome storeAnswer(const HttpResult& answer, Watermark watermark) {
+using OtherAccountData = AccountService::OtherAccountData;
+
+// Ids are compared as the server would: stored ones may be percent-encoded, and case does not make
+// another address.
+bool isSameAccount(const QString& a, const QString& b) {
+    return QUrl::fromPercentEncoding(a.toUtf8()).compare(QUrl::fromPercentEncoding(b.toUtf8()), Qt::CaseInsensitive) ==
+           0;
+}
+
+// The account an answer brings in, when it names one.
+QString answerUid(const HttpResult& answer) {
+    if (!answer.data.is_object())
+        return QString();
+    auto uid = answer.data.find("Uid");
+    return uid != answer.data.end() && uid->is_string() ? QString::fromStdString(uid->get<std::string>()) : QString();
+}
+
+// Done before the answer is stored, so that no moment exists in which the new account is logged in
+// with the old account's points or data. Returns false (and logs) when the data could not be erased.
+bool startAnotherAccount(OtherAccountData otherData) {
+    try {
+        if (otherData == OtherAccountData::erase) {
+            LocalData::erase();
+        } else {
+            // Every record here is new to the account logging in, those older than this installation
+            // (pulled from the last account) included.
+            SharedPrefs::instance().setInstallTime(0);
+        }
+        SyncPoints().store();
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("Failed to start another account's data with ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    Log::i(kTag, otherData == OtherAccountData::erase
+                     ? QStringLiteral("Another account logged in: local data erased, sync points reset.")
+                     : QStringLiteral("Another account logged in: local data kept for it, sync points reset."));
+    return true;
+}
+
+// Request → (another account's data) → store the account → (watermark). The token has reached the
+// secret store when this returns, so a flow never reports a login the next start would not find.
+// `otherData` is given by the flows that may bring in another account than the last one.
+AccountService::Outcome storeAnswer(const HttpResult& answer, Watermark watermark,
+                                    std::optional<OtherAccountData> otherData = std::nullopt) {
     AccountService::Outcome outcome;
     outcome.rc = answer.rc;
     if (!answer.ok)
         return outcome;
+    if (otherData) {
+        const QString previousUid = SharedPrefs::instance().getUid();
+        const QString newUid = answerUid(answer);
+        if (!previousUid.isEmpty() && !newUid.isEmpty() && !isSameAccount(previousUid, newUid) &&
+            !startAnotherAccount(*otherData))
+            return outcome;
+    }
     const Config::AccountResult stored = Config::handleAccountData(answer.data);
     SharedPrefs::instance().flushSecrets();
     outcome.stored = stored.ok;
@@ -119,22 +174,32 @@ qint64 AccountService::syncWatermark() {
     return SharedPrefs::instance().getSyncPoint();
 }
 
-// --- Blocking flows --------------------------------------------------------------------------------
-
-AccountService::Outcome AccountService::login(const QString& email, const QString& password) {
-    // A fresh login pulls everything again; sign-up and reset keep the watermark.
-    return synchronisedAfter(storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset));
+QString AccountService::otherAccountHoldingData(const QString& email) {
+    const QString previousUid = SharedPrefs::instance().getUid();
+    if (previousUid.isEmpty() || isSameAccount(previousUid, email) || LocalData::isEmpty())
+        return QString();
+    return QUrl::fromPercentEncoding(previousUid.toUtf8());
 }
 
-AccountService::Outcome AccountService::signup(const QString& email, const QString& password, const QString& authCode) {
+// --- Blocking flows --------------------------------------------------------------------------------
+
+AccountService::Outcome AccountService::login(const QString& email, const QString& password,
+                                              OtherAccountData otherData) {
+    // A fresh login pulls everything again; sign-up and reset keep the watermark.
     return synchronisedAfter(
-        storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep));
+        storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset, otherData));
+}
+
+AccountService::Outcome AccountService::signup(const QString& email, const QString& password, const QString& authCode,
+                                               OtherAccountData otherData) {
+    return synchronisedAfter(
+        storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep, otherData));
 }
 
 AccountService::Outcome AccountService::resetPassword(const QString& email, const QString& password,
-                                                      const QString& authCode) {
+                                                      const QString& authCode, OtherAccountData otherData) {
     return synchronisedAfter(
-        storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep));
+        storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep, otherData));
 }
 
 AccountService::Outcome AccountService::refreshAccount() {
@@ -172,6 +237,7 @@ HttpResult AccountService::deleteAccount() {
                              .arg(answer.rc));
     prefs.setTermsAgreed(false);
     prefs.resetWatermark();
+    SyncPoints().store();
     prefs.setUserName(QString());
     prefs.setUid(QString());
     prefs.setPrimaryUid(QString());
@@ -206,21 +272,25 @@ DataMaintenance::Report AccountService::maintainData() {
 
 // --- Off the caller's thread -----------------------------------------------------------------------
 
-QFuture<AccountService::Outcome> AccountService::loginAsync(const QString& email, const QString& password) {
+QFuture<AccountService::Outcome> AccountService::loginAsync(const QString& email, const QString& password,
+                                                            OtherAccountData otherData) {
     return requestThenSynchronise(
-        [=] { return storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset); });
+        [=] { return storeAnswer(ServerGateway::instance()->login(email, password), Watermark::reset, otherData); });
 }
 
 QFuture<AccountService::Outcome> AccountService::signupAsync(const QString& email, const QString& password,
-                                                             const QString& authCode) {
-    return requestThenSynchronise(
-        [=] { return storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep); });
+                                                             const QString& authCode, OtherAccountData otherData) {
+    return requestThenSynchronise([=] {
+        return storeAnswer(ServerGateway::instance()->signup(email, password, authCode), Watermark::keep, otherData);
+    });
 }
 
 QFuture<AccountService::Outcome> AccountService::resetPasswordAsync(const QString& email, const QString& password,
-                                                                    const QString& authCode) {
+                                                                    const QString& authCode,
+                                                                    OtherAccountData otherData) {
     return requestThenSynchronise([=] {
-        return storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep);
+        return storeAnswer(ServerGateway::instance()->resetPassword(email, password, authCode), Watermark::keep,
+                           otherData);
     });
 }
 

@@ -42,6 +42,14 @@ public:
     // Which terms text a screen asks for; screens name it here and never reach the gateway.
     using Terms = ServerGateway::Terms;
 
+    // What becomes of the data on this computer when a login, sign-up or reset brings in another account
+    // than the one they were synchronised with. Either way the sync points start over, so the new
+    // account's data are pulled whole (the old points would hide its older records).
+    enum class OtherAccountData {
+        upload, // they stay and all of them are pushed to the new account
+        erase,  // they are removed; the computer then holds the new account's data only
+    };
+
     struct TermsText {
         bool ok = false;
         bool isText = false; // the answer was the terms' text (not some other value)
@@ -58,15 +66,23 @@ public:
     static bool isTermsAgreed();
     static void setTermsAgreed(bool agreed);
     static qint64 syncWatermark();
+    // The account whose data this computer holds, when logging in as `email` would bring in another one
+    // and there are data to decide about: the last login's id. Empty when there is nothing to ask (the
+    // same account, no account before, or no data). Reads the database: call it off busy paths only.
+    static QString otherAccountHoldingData(const QString& email);
 
     // --- Blocking flows (worker threads, orbit-cli) -------------------------------------------------
     // Each account flow reports success only once the answer is stored, the token included, and (for
     // login, sign-up and reset) the first synchronisation has run, so whoever opens the main view next
     // finds the account's data there. Only a login starts the watermark over: it may be another
     // account than the last one on this computer.
-    static Outcome login(const QString& email, const QString& password);
-    static Outcome signup(const QString& email, const QString& password, const QString& authCode);
-    static Outcome resetPassword(const QString& email, const QString& password, const QString& authCode);
+    // `otherData` applies only when the answer names another account than the last login's.
+    static Outcome login(const QString& email, const QString& password,
+                         OtherAccountData otherData = OtherAccountData::upload);
+    static Outcome signup(const QString& email, const QString& password, const QString& authCode,
+                          OtherAccountData otherData = OtherAccountData::upload);
+    static Outcome resetPassword(const QString& email, const QString& password, const QString& authCode,
+                                 OtherAccountData otherData = OtherAccountData::upload);
     // The account screen is usable again as soon as the answer is stored; the synchronisation that
     // follows runs behind it.
     static Outcome refreshAccount();
@@ -77,7 +93,8 @@ public:
     // log-out does not log in again at its next start.
     static void logout();
     // The local account is cleared whatever the server answered: the user asked to be gone, and a
-    // server that cannot be reached must not keep them logged in. The local data stay.
+    // server that cannot be reached must not keep them logged in. The local data stay; the sync points,
+    // which only the deleted account understood, start over.
     static HttpResult deleteAccount();
     static VersionCheck checkLatestVersion();
     static TermsText terms(ServerGateway::Terms which, const QString& serverLanguageId);
@@ -85,9 +102,12 @@ public:
 
     // --- The same, off the caller's thread ----------------------------------------------------------
     // The login, sign-up and reset futures end after the synchronisation run (on the sync thread).
-    static QFuture<Outcome> loginAsync(const QString& email, const QString& password);
-    static QFuture<Outcome> signupAsync(const QString& email, const QString& password, const QString& authCode);
-    static QFuture<Outcome> resetPasswordAsync(const QString& email, const QString& password, const QString& authCode);
+    static QFuture<Outcome> loginAsync(const QString& email, const QString& password,
+                                       OtherAccountData otherData = OtherAccountData::upload);
+    static QFuture<Outcome> signupAsync(const QString& email, const QString& password, const QString& authCode,
+                                        OtherAccountData otherData = OtherAccountData::upload);
+    static QFuture<Outcome> resetPasswordAsync(const QString& email, const QString& password, const QString& authCode,
+                                               OtherAccountData otherData = OtherAccountData::upload);
     static QFuture<Outcome> refreshAccountAsync();
     static QFuture<Outcome> changePasswordAsync(const QString& newPassword);
     static QFuture<int> requestAuthCodeAsync(const QString& email, const QString& serverLanguageId);

@@ -32,6 +32,27 @@ bool isOne(const JsonValue& value) {
     return value.is_number_integer() && value.get<qint64>() == 1;
 }
 
+// Where a request stands in the conversation: the tables still pulled and the key of each. Counts and
+// points are the server's to echo and say nothing about progress.
+JsonValue positionOf(const PullPostData& document) {
+    const JsonValue& doc = document.getAny();
+    auto tables = doc.find("Tables");
+    if (tables == doc.end() || !tables->is_array())
+        return JsonValue();
+    JsonValue position = JsonValue::array();
+    for (const JsonValue& entry : *tables) {
+        if (!entry.is_object()) {
+            position.push_back(entry);
+            continue;
+        }
+        auto table = entry.find("Table");
+        auto key = entry.find("LastRecKey");
+        position.push_back(
+            JsonValue::array({table == entry.end() ? JsonValue() : *table, key == entry.end() ? JsonValue() : *key}));
+    }
+    return position;
+}
+
 // The fetching thread: one, so that its connection to the service is reused from request to request.
 QThreadPool& fetchPool() {
     static QThreadPool* pool = [] {
@@ -91,6 +112,8 @@ DataPuller::Result DataPuller::pullChanges() {
     document.setTableSyncPoints(syncPoints_);
     InFlight request;
     request.start(document);
+    // The position the request in flight carries; an answer that leaves it as it was has brought nothing.
+    JsonValue sentPosition = positionOf(document);
     for (;;) {
         Fetched fetched = request.take();
         const HttpResult& answer = fetched.answer;
@@ -98,7 +121,7 @@ DataPuller::Result DataPuller::pullChanges() {
             Log::e(kTag, QStringLiteral("pullChanges() - communication error with rc = ") + QString::number(answer.rc));
             pulled_ = 0;
             reportProgress();
-            return {0, 0};
+            return {answer.rc, 0, true};
         }
         if (fetched.nullData) {
             Log::e(kTag, QStringLiteral("response data is null"));
@@ -116,8 +139,15 @@ DataPuller::Result DataPuller::pullChanges() {
         auto done = document.getAny().find("Done");
         const bool finished = done != document.getAny().end() && isOne(*done);
         SyncHelper::instance().checkAbandoned();
-        if (!finished)
+        if (!finished) {
+            JsonValue nextPosition = positionOf(document);
+            if (nextPosition == sentPosition) {
+                Log::e(kTag, QStringLiteral("pullChanges() - the answer made no progress; pull stopped."));
+                return {HttpDefs::kServerFailure, pulled_};
+            }
+            sentPosition = std::move(nextPosition);
             request.start(document);
+        }
         {
             Transaction transaction(AppDatabase::instance().connection());
             applyTables(fetched.tables);

@@ -23,12 +23,17 @@ public:
     struct Result {
         int code = 0;
         qint64 count = 0; // records pulled
+        // A request failed on the way or was refused: `code` is its result code and the run's, yet the run
+        // still pushes (the local changes do not depend on what the pull would have brought).
+        bool requestFailed = false;
     };
 
     DataPuller(SyncProgress onPullProgress, SyncPoints& syncPoints);
 
-    // Transport failures and refusals give {0, 0} (the run goes on to push); an answer without data
-    // gives -999; a malformed document throws (the driver turns that into -999).
+    // Transport failures and refusals give their code with requestFailed set; an answer without data
+    // gives -999, one that neither finishes nor moves the conversation on gives -1 (a server that repeats
+    // itself would otherwise hold the run, and every run after it, for ever); a malformed document throws
+    // (the driver turns that into -999).
     Result pullChanges();
 
 private:

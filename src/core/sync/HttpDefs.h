@@ -9,6 +9,8 @@ namespace orbit {
 // encode() (typed input) or encodeStored() (the stored Uid and LoginToken).
 class HttpDefs {
 public:
+    // The server's code for its own failure; the client also reports an answer it cannot use with it.
+    static constexpr int kServerFailure = -1;
     // Client-side result codes.
     static constexpr int kGetFailed = -9;
     static constexpr int kPostFailed = -1000;

@@ -165,9 +165,9 @@ int SyncHelper::exchange(const SyncProgress& onPullProgress, const SyncProgress&
         // Whatever the pull brought (even a part of it) may be due this week on this device.
         AlarmManager::instance().armPulledRecords();
         result = pulled.code;
-        if (pulled.code != 0)
+        if (pulled.code != 0 && !pulled.requestFailed)
             return result;
-        // A failed pull request reports success; an abandoned run must not go on to push.
+        // A pull request that failed still lets the local changes go out; an abandoned run must not.
         helper.checkAbandoned();
         // Only the deletions that exist before the push reads them are forgotten afterwards; one
         // recorded while the push runs (the UI deletes as it likes) must survive to the next run.
@@ -175,8 +175,11 @@ int SyncHelper::exchange(const SyncProgress& onPullProgress, const SyncProgress&
         DataPusher pusher(onPushProgress, *fromPoints, *syncPoints);
         const DataPusher::Result pushed = pusher.pushChanges();
         Log::i(kTag, QStringLiteral("Pushed #") + QString::number(pushed.count));
-        result = pushed.code;
-        if (pushed.code == 0) {
+        // The pull's failure is the run's: a run that could not hear from the server did not succeed,
+        // however well the push went. Like every failed run it stores nothing, so the next run starts
+        // from the same points and pushes the same changes again, which the merge makes harmless.
+        result = pulled.requestFailed ? pulled.code : pushed.code;
+        if (result == 0) {
             helper.checkAbandoned();
             DeletionDao::deleteUpTo(deletionsRead);
             syncPoints->store();

@@ -15,8 +15,10 @@ namespace orbit {
 
 // The one entry to synchronisation, so at most one run exists at a time. The points are stored and the
 // pushed deletions forgotten only after a run in which the pull and the push both succeeded: any other
-// run is repeated from the same place next time, and the merge makes a record met twice harmless. The
-// run itself goes through ServerGateway::exchange(), so tests can script it.
+// run is repeated from the same place next time, and the merge makes a record met twice harmless. A run
+// whose pull request failed still pushes (the local changes do not wait for the server's), but reports
+// the pull's code and so stores nothing. The run itself goes through ServerGateway::exchange(), so tests
+// can script it.
 class SyncHelper {
 public:
     static SyncHelper& instance();

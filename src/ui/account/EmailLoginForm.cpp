@@ -4,6 +4,7 @@
 #include "core/sync/AccountService.h"
 #include "core/sync/FutureResult.h"
 #include "core/sync/HttpDefs.h"
+#include "ui/account/OtherAccountPrompt.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/TextField.h"
 #include "ui/common/Theme.h"
@@ -154,19 +155,37 @@ void EmailLoginForm::run(Operation operation, std::function<void(bool)> done) {
         return;
     }
     const QString email = email_->text().trimmed();
+    // Another account's data here: the person says what becomes of them before anything is sent.
+    const QString otherAccount = AccountService::otherAccountHoldingData(email);
+    if (otherAccount.isEmpty()) {
+        start(operation, AccountService::OtherAccountData::upload, std::move(done));
+        return;
+    }
+    OtherAccountPrompt::ask(this, otherAccount, email,
+                            [this, operation, done = std::move(done)](OtherAccountPrompt::Choice choice) {
+                                if (choice)
+                                    start(operation, *choice, done);
+                                else
+                                    done(false);
+                            });
+}
+
+void EmailLoginForm::start(Operation operation, AccountService::OtherAccountData otherData,
+                           std::function<void(bool)> done) {
+    const QString email = email_->text().trimmed();
     const QString password = password_->text();
     const QString code = code_->text();
     BusyMask::show(this, operation == Operation::login ? tr("Synchronizing data with server...") : QString());
     QFuture<AccountService::Outcome> flow;
     switch (operation) {
     case Operation::signup:
-        flow = AccountService::signupAsync(email, password, code);
+        flow = AccountService::signupAsync(email, password, code, otherData);
         break;
     case Operation::reset:
-        flow = AccountService::resetPasswordAsync(email, password, code);
+        flow = AccountService::resetPasswordAsync(email, password, code, otherData);
         break;
     case Operation::login:
-        flow = AccountService::loginAsync(email, password);
+        flow = AccountService::loginAsync(email, password, otherData);
         break;
     }
     FutureResult::deliver(flow, this, [this, operation, done](const AccountService::Outcome& outcome) {

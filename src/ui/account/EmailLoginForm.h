@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sync/AccountService.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +22,9 @@ class EmailLoginForm : public QWidget {
 public:
     explicit EmailLoginForm(QWidget* parent = nullptr);
 
-    // Sign-up, reset or login by mode; `done(true)` once the account is stored and synchronised.
+    // Sign-up, reset or login by mode; `done(true)` once the account is stored and synchronised. When this
+    // computer holds another account's data, the person is asked first what becomes of them (OtherAccountPrompt);
+    // cancelling ends with `done(false)` and nothing sent.
     void submit(std::function<void(bool)> done);
     // Sends a verification code to the address after checking the e-mail and password fields.
     void requestCode();
@@ -49,6 +53,7 @@ public:
 private:
     enum class Operation { login, signup, reset };
     void run(Operation operation, std::function<void(bool)> done);
+    void start(Operation operation, AccountService::OtherAccountData otherData, std::function<void(bool)> done);
     void updateMode();
     void startCountdown();
     QString defaultSendCodeText() const;

@@ -56,7 +56,9 @@ void applyEnvironment(const Environment& environment) {
 }
 
 // Runs a command to its end without a shell, so no path is ever parsed as shell text.
-CommandResult run(const std::vector<std::string>& args, const Environment& environment = {}) {
+// `input` is the command's standard input (a file); nothing by default.
+CommandResult run(const std::vector<std::string>& args, const Environment& environment = {},
+                  const std::string& input = "/dev/null") {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {};
@@ -66,8 +68,8 @@ CommandResult run(const std::vector<std::string>& args, const Environment& envir
         dup2(pipeEnds[1], STDERR_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        const int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
+        const int in = open(input.c_str(), O_RDONLY);
+        dup2(in, STDIN_FILENO);
         applyEnvironment(environment);
         execute(args);
     }
@@ -429,14 +431,17 @@ TEST_F(PackageTest, UnitCommandLineServesTheInstalledClient) {
                                          "--server",
                                          "https://127.0.0.1:" + std::to_string(port),
                                          "login",
-                                         "demo@orbit.local",
-                                         "123456"};
+                                         "--password-stdin",
+                                         "demo@orbit.local"};
+    // The password travels on standard input, as scripts give it.
+    const fs::path password = root_ / "password";
+    std::ofstream(password) << "123456\n";
     const Environment noOverride{{"ORBIT_PINNED_CERT", std::nullopt}, {"ORBIT_SERVICE_URL", std::nullopt}};
 
     // Without the installation's pinned certificate the self-signed server is not trusted...
     std::vector<std::string> untrusted = login;
     untrusted[2] = (root_ / "home-untrusted").string();
-    const CommandResult refused = run(untrusted, noOverride);
+    const CommandResult refused = run(untrusted, noOverride, password.string());
     EXPECT_NE(refused.status, 0) << refused.output;
 
     // ...with it, the login goes through.
@@ -444,7 +449,7 @@ TEST_F(PackageTest, UnitCommandLineServesTheInstalledClient) {
     fs::copy_file(data / "tls/server.crt", pinned, fs::copy_options::overwrite_existing);
     std::vector<std::string> trusted = login;
     trusted[2] = (root_ / "home-trusted").string();
-    const CommandResult accepted = run(trusted, noOverride);
+    const CommandResult accepted = run(trusted, noOverride, password.string());
     fs::remove(pinned);
     EXPECT_EQ(accepted.status, 0) << accepted.output << readFile(console);
     EXPECT_NE(accepted.output.find("Logged in as"), std::string::npos) << accepted.output;

@@ -394,6 +394,10 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         process.start(QStringLiteral(ORBIT_CLI_PATH), common + args);
         if (!process.waitForStarted(10000))
             return -100;
+        // A login's password comes on standard input.
+        if (args.contains(QStringLiteral("--password-stdin")))
+            process.write(QByteArray(kPassword) + '\n');
+        process.closeWriteChannel();
         if (killAfterPulledLines > 0) {
             const QString logPath = killed.home() + QStringLiteral("/orbit_log.txt");
             for (int i = 0; i < 20000; ++i) {
@@ -464,8 +468,9 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         // K logged in while the account was empty; its next `sync` pulls the plans and is killed.
         const auto [email, onServer] = accountWithPlans([&](const std::string& email) {
             freshK();
-            EXPECT_EQ(cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, 0),
-                      0);
+            EXPECT_EQ(
+                cli({QStringLiteral("login"), QStringLiteral("--password-stdin"), QString::fromStdString(email)}, 0),
+                0);
         });
         if (cli({QStringLiteral("sync")}, depth) == -1) {
             ++syncKills;
@@ -473,7 +478,7 @@ TEST_F(SyncFaults, KilledWhileApplyingAPullTheNextRunCompletesIt) {
         }
         // A fresh K logs in to the full account; the login's own first run is killed.
         freshK();
-        if (cli({QStringLiteral("login"), QString::fromStdString(email), QString::fromLatin1(kPassword)}, depth) ==
+        if (cli({QStringLiteral("login"), QStringLiteral("--password-stdin"), QString::fromStdString(email)}, depth) ==
             -1) {
             ++loginKills;
             recovers(onServer);

@@ -15,13 +15,15 @@ constexpr int kDelayMs = 60;
 constexpr int64_t kAnswerLimit = 20000;
 
 // One server for the whole program: cheap hashing, a short refusal delay and lockout, small pull
-// answers so that paging shows with a few hundred records.
+// answers so that paging shows with a few hundred records, and exact points (no margin below a finished
+// table's last change; the margin has a test of its own) so that a pull shows exactly what is new.
 class ServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server = new ServerProcess({"--pbkdf2-iterations", "1000", "--failure-delay-ms", std::to_string(kDelayMs),
-                                    "--lockout-seconds", "2", "--pull-answer-limit", std::to_string(kAnswerLimit),
-                                    "--latest-version", "42", "--demo-account", "demo@orbit.local:123456",
+                                    "--pull-point-margin-seconds", "0", "--lockout-seconds", "2", "--pull-answer-limit",
+                                    std::to_string(kAnswerLimit), "--latest-version", "42", "--demo-account",
+                                    "demo@orbit.local:123456",
                                     // Every test signs up from 127.0.0.1; the per-source limits have their own tests.
                                     "--code-requests-per-source", "100000", "--source-login-failures", "100000"});
     }
@@ -461,4 +463,40 @@ TEST(ServerTokenTest, ATokenInUseStaysValidAndAnIdleOneExpires) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_EQ(device.pull().rc, 7);
     EXPECT_EQ(device.get("/user/getAccountInfo?" + device.authQuery()).rc, 4) << "an expired token is gone";
+}
+
+// With the default margin a finished table's point lies five minutes below the last change it covers,
+// so the records of those minutes come again with the next pull (the exact points without margin are
+// what the suite above shows).
+TEST(ServerPullPoint, FinishedTablesPointLiesTheMarginBelowTheLastChange) {
+    constexpr int64_t kMargin = 300000;
+    ServerProcess server({"--pbkdf2-iterations", "1000", "--failure-delay-ms", "0"});
+    ASSERT_TRUE(server.running());
+    const auto nowMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::string email = "margin." + std::to_string(::getpid()) + "@example.org";
+    SyncClient a(server);
+    ASSERT_EQ(a.signup(email, "246810"), 0);
+    const int64_t before = nowMs();
+    const JsonValue plan = makeRecord("Plan", 90000001, before);
+    ASSERT_EQ(a.push({{"Plan", {plan}}}).rc, 0);
+    const int64_t after = nowMs();
+
+    SyncClient b(server);
+    ASSERT_EQ(b.login(email, "246810"), 0);
+    const auto first = b.pull();
+    ASSERT_EQ(first.rc, 0);
+    ASSERT_EQ(first.received.at("Plan"), std::vector<JsonValue>{plan});
+    for (const auto& [table, point] : b.points) {
+        EXPECT_GE(point, before - kMargin) << table;
+        EXPECT_LE(point, after - kMargin) << table;
+    }
+    // Inside the margin: once more.
+    const auto second = b.pull();
+    ASSERT_EQ(second.rc, 0);
+    EXPECT_EQ(second.received.at("Plan"), std::vector<JsonValue>{plan});
+    EXPECT_EQ(second.total, 1);
 }

@@ -1,9 +1,12 @@
 #include "unit/sync/SyncFixture.h"
 
 #include "core/db/dao/DeletionDao.h"
+#include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbCommentDao.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/sync/SyncHelper.h"
+
+#include <atomic>
 
 using namespace orbit;
 using namespace orbit::test;
@@ -80,12 +83,12 @@ TEST_F(PullTest, UnfinishedTableContinuesFromItsLastRecordAndMergeRulesHold) {
             JsonValue answer = pullAllDone(50, 4);
             answer["Done"] = 0;
             answer["Tables"][0]["Data"] = JsonValue::array({JsonValue::array({14, "123", t + 1})});
-            answer["Tables"][2] =
-                pullEntry("Plan", 0, 0,
-                          JsonValue::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
-                                       plan(7, t + 3, QStringLiteral("new")).toData(), JsonValue::array({0, 1, "no id"}),
-                                       JsonValue("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
-                          3);
+            answer["Tables"][2] = pullEntry(
+                "Plan", 0, 0,
+                JsonValue::array({plan(6, t - 5, QStringLiteral("remote six")).toData(),
+                                  plan(7, t + 3, QStringLiteral("new")).toData(), JsonValue::array({0, 1, "no id"}),
+                                  JsonValue("not an array"), plan(5, t, QStringLiteral("remote")).toData()}),
+                3);
             return ScriptedServer::answer(answer);
         }
         // Only the unfinished table comes back, emptied, with its position.
@@ -124,9 +127,10 @@ TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
         JsonValue answer{
             {"Total", 2},
             {"Done", 1},
-            {"Tables", JsonValue::array({pullEntry("Plan", 9, 1, JsonValue::array({plan(7, kStart, "first").toData()}), 1),
-                                    JsonValue("not an entry"),
-                                    pullEntry("Plan", 9, 1, JsonValue::array({plan(8, kStart, "after").toData()}), 1)})}};
+            {"Tables",
+             JsonValue::array({pullEntry("Plan", 9, 1, JsonValue::array({plan(7, kStart, "first").toData()}), 1),
+                               JsonValue("not an entry"),
+                               pullEntry("Plan", 9, 1, JsonValue::array({plan(8, kStart, "after").toData()}), 1)})}};
         return ScriptedServer::answer(answer);
     };
     push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
@@ -144,13 +148,157 @@ TEST_F(PullTest, EntryThatIsNotAnObjectStopsTheAnswerAfterTheEntriesBeforeIt) {
     EXPECT_EQ(log.count(QStringLiteral("DataPuller2 : Pulled Plan")), 1);
 }
 
-TEST_F(PullTest, TransportFailureReportsNothingPulledAndThePushStillRuns) {
-    pull = [](const JsonValue&) { return Reply{200, "{not json"}; };
+// A pull request that fails on the way or is refused: the local changes still go out, but the run
+// reports the pull's failure and, as any failed run, stores no point and forgets no deletion; the next
+// run pushes the same changes again.
+struct FailedPullCase {
+    const char* name;
+    ScriptedServer::Reply reply;
+    int code;
+};
+
+class FailedPullRequestTest : public PullTest, public ::testing::WithParamInterface<FailedPullCase> {};
+
+TEST_P(FailedPullRequestTest, PushStillRunsButTheRunReportsThePullsCode) {
+    const FailedPullCase& c = GetParam();
+    KbComment gone;
+    gone.id = 810000001;
+    AppDatabase::instance().kbCommentDao().insertOne(gone);
+    AppDatabase::instance().kbCommentDao().deleteOne(gone);
+    Plan local = plan(810000002, 0, QStringLiteral("made here"));
+    AppDatabase::instance().planDao().insertOne(local);
+    pull = [&](const JsonValue&) { return c.reply; };
+    push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 4321)); };
+
+    const QString storedBefore = prefs().getSyncPoints();
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.code);
+    auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_NE(pushes[0].body.find("made here"), std::string::npos);
+    EXPECT_EQ(prefs().getSyncPoints(), storedBefore);
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 1);
+    EXPECT_TRUE(home.logText().contains(
+        QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = %1").arg(c.code)));
+
+    // With the server back, the same changes go out again and the run stores its points.
+    pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
-    EXPECT_EQ(server.requestsTo(kPushPath).size(), 1u);
-    EXPECT_TRUE(
-        home.logText().contains(QStringLiteral("DataPuller2 : pullChanges() - communication error with rc = -1000")));
+    pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_NE(pushes[1].body.find("made here"), std::string::npos);
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("Plan")), 4321);
+    EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
 }
+
+TEST_P(FailedPullRequestTest, PullsFailureWinsOverTheFailureOfThePushAfterIt) {
+    KbCard c;
+    c.id = 820000001;
+    AppDatabase::instance().kbCardDao().insertOne(c);
+    const QString storedBefore = prefs().getSyncPoints();
+    pull = [&](const JsonValue&) { return GetParam().reply; };
+    push = [](const JsonValue&) { return ScriptedServer::refuse(25); };
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), GetParam().code);
+    EXPECT_EQ(server.requestsTo(kPushPath).size(), 1u);
+    EXPECT_EQ(prefs().getSyncPoints(), storedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FailedPullRequestTest,
+                         ::testing::Values(FailedPullCase{"Refused", ScriptedServer::refuse(7), 7},
+                                           FailedPullCase{"RefusedWithServerFailure", ScriptedServer::refuse(-1), -1},
+                                           FailedPullCase{"NotJson", {200, "{not json"}, -1000},
+                                           FailedPullCase{"HttpError", {503, "busy"}, -1000},
+                                           FailedPullCase{
+                                               "ConnectionCut", {200, R"({"rc":0,"data":{}})", true}, -1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PullTest, ServerThatCannotBeReachedIsTheRunsResult) {
+    HttpClient::instance().setBaseUrl(QUrl(QStringLiteral("https://127.0.0.1:1")));
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), -1000);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// Answers that neither finish the pull nor move any table's key: the run ends with a server failure
+// instead of asking again for ever, and stores nothing.
+struct StuckPullCase {
+    const char* name;
+    // The answer to a request body; `round` counts from 1.
+    std::function<SyncFixture::JsonValue(const SyncFixture::JsonValue& body, int round)> answer;
+    int requests; // requests sent before the run gives up
+};
+
+class StuckPullTest : public PullTest, public ::testing::WithParamInterface<StuckPullCase> {};
+
+TEST_P(StuckPullTest, EndsTheRunWithAServerFailure) {
+    const StuckPullCase& c = GetParam();
+    Plan local = plan(830000001, 0, QStringLiteral("made here"));
+    AppDatabase::instance().planDao().insertOne(local);
+    SyncPoints before;
+    before.setSyncPoint(QStringLiteral("Plan"), 11);
+    before.store();
+    std::atomic<int> round{0};
+    pull = [&](const JsonValue& body) {
+        if (++round > 10) // a pull that never stops: end it here so the failure shows
+            return ScriptedServer::answer(pullAllDone(0));
+        return ScriptedServer::answer(c.answer(body, round.load()));
+    };
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), -1);
+    EXPECT_EQ(round.load(), c.requests);
+    EXPECT_TRUE(server.requestsTo(kPushPath).empty());
+    EXPECT_EQ(*SyncPoints::loadSyncPoints(), before);
+    EXPECT_TRUE(home.logText().contains(
+        QStringLiteral("(E) DataPuller2 : pullChanges() - the answer made no progress; pull stopped.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StuckPullTest,
+    ::testing::Values(
+        // The request sent back as it came, counts and all.
+        StuckPullCase{"EchoOfTheRequest", [](const SyncFixture::JsonValue& body, int) { return body; }, 1},
+        // New counts and totals, but the keys stay where they were.
+        StuckPullCase{"CountsChangeKeysDoNot",
+                      [](const SyncFixture::JsonValue& body, int round) {
+                          SyncFixture::JsonValue answer = body;
+                          answer["Total"] = 100 + round;
+                          for (auto& entry : answer["Tables"])
+                              entry["Count"] = round;
+                          return answer;
+                      },
+                      1},
+        // The same plan in every answer: the first moves its key (and drops the other tables), the second
+        // leaves it there.
+        StuckPullCase{
+            "SameRecordAgain",
+            [](const SyncFixture::JsonValue&, int) {
+                SyncFixture::JsonValue answer{{"Total", 1}, {"Done", 0}, {"Tables", SyncFixture::JsonValue::array()}};
+                answer["Tables"].push_back(SyncFixture::pullEntry(
+                    "Plan", 11, 0,
+                    SyncFixture::JsonValue::array({plan(830000002, SyncFixture::kStart, "again").toData()}), 1));
+                return answer;
+            },
+            2},
+        // A table this program does not know, never finished (the first answer drops the known tables).
+        StuckPullCase{
+            "UnknownTableNeverDone",
+            [](const SyncFixture::JsonValue&, int) {
+                SyncFixture::JsonValue answer{{"Total", 1}, {"Done", 0}, {"Tables", SyncFixture::JsonValue::array()}};
+                answer["Tables"].push_back(SyncFixture::pullEntry(
+                    "Future", 0, 0, SyncFixture::JsonValue::array({SyncFixture::JsonValue::array({1, 2})}), 1));
+                return answer;
+            },
+            2},
+        // Every table finished but the pull itself never says so: the empty table list comes back.
+        StuckPullCase{"EmptyTablesNeverDone",
+                      [](const SyncFixture::JsonValue&, int round) {
+                          SyncFixture::JsonValue answer = SyncFixture::pullAllDone(50);
+                          answer["Done"] = 0;
+                          if (round > 1)
+                              answer["Tables"] = SyncFixture::JsonValue::array();
+                          return answer;
+                      },
+                      2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadPullCase {
     const char* name;
@@ -176,24 +324,24 @@ TEST_P(BadPullAnswerTest, EndsTheRunWithLocalFailureAndLosesNothing) {
     EXPECT_FALSE(AppDatabase::instance().planDao().getOne(900000001));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BadPullAnswerTest,
-                         ::testing::Values(BadPullCase{"DataIsNull", [] { return JsonValue(); }},
-                                           BadPullCase{"DataIsAnArray", [] { return JsonValue::array(); }},
-                                           BadPullCase{
-                                               "TotalIsText",
-                                               [] {
-                                                   return JsonValue{{"Total", "9"}, {"Done", 1}, {"Tables", JsonValue::array()}};
-                                               }},
-                                           BadPullCase{"TablesIsAnObject",
-                                                       [] {
-                                                           return JsonValue{{"Done", 1}, {"Tables", JsonValue::object()}};
-                                                       }},
-                                           BadPullCase{"SyncPointIsText",
-                                                       [] {
-                                                           JsonValue answer = SyncFixture::pullAllDone(0);
-                                                           answer["Tables"][2]["Data"] = JsonValue::array(
-                                                               {plan(900000001, 5, QStringLiteral("x")).toData()});
-                                                           answer["Tables"][3]["SyncPoint"] = "12";
-                                                           return answer;
-                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BadPullAnswerTest,
+    ::testing::Values(BadPullCase{"DataIsNull", [] { return JsonValue(); }},
+                      BadPullCase{"DataIsAnArray", [] { return JsonValue::array(); }},
+                      BadPullCase{"TotalIsText",
+                                  [] {
+                                      return JsonValue{{"Total", "9"}, {"Done", 1}, {"Tables", JsonValue::array()}};
+                                  }},
+                      BadPullCase{"TablesIsAnObject",
+                                  [] {
+                                      return JsonValue{{"Done", 1}, {"Tables", JsonValue::object()}};
+                                  }},
+                      BadPullCase{"SyncPointIsText",
+                                  [] {
+                                      JsonValue answer = SyncFixture::pullAllDone(0);
+                                      answer["Tables"][2]["Data"] =
+                                          JsonValue::array({plan(900000001, 5, QStringLiteral("x")).toData()});
+                                      answer["Tables"][3]["SyncPoint"] = "12";
+                                      return answer;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,8 @@
 #include "core/sync/PushPostData.h"
 #include "core/sync/SyncHelper.h"
 
+#include <QDateTime>
+
 #include <chrono>
 #include <set>
 #include <thread>
@@ -47,7 +49,8 @@ TEST_F(PushTest, NoChangesSendsOneAllDoneDocumentAndStoresTheAnswersPoints) {
     JsonValue expected = JsonValue::array();
     qint64 point = 100;
     for (const char* table : SyncPoints::tableNames())
-        expected.push_back(JsonValue{{"Table", table}, {"SyncPoint", point++}, {"Done", 1}, {"Data", JsonValue::array()}});
+        expected.push_back(
+            JsonValue{{"Table", table}, {"SyncPoint", point++}, {"Done", 1}, {"Data", JsonValue::array()}});
     EXPECT_EQ(pushes[0].json().dump(), expected.dump()); // member order included
     // The stored values reach the server unchanged and cannot add parameters.
     EXPECT_EQ(pushes[0].params.size(), 2u);
@@ -122,6 +125,52 @@ TEST_F(PushTest, DeletionsArePushedFirstAndClearedAfterASuccessfulRun) {
     EXPECT_EQ(doc[0]["Table"], "Deletion");
     EXPECT_EQ(doc[0]["Data"], JsonValue::array({JsonValue::array({11, "300000001", kStart + 1005})}));
     EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
+}
+
+// Points and stamps as real runs leave them, milliseconds near today's time. The pull of a run moves the
+// points past edits made since the last run (another device pushed a moment ago); those edits must still
+// go out, so the push selects from the points stored before the run, and not from before them.
+TEST_F(PushTest, ChangesAreSelectedFromThePointsStoredBeforeTheRunNotThePulledOnes) {
+    constexpr qint64 kMinute = 60000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 lastRun = now - 10 * kMinute;
+    SyncPoints before;
+    for (const char* table : SyncPoints::tableNames())
+        before.setSyncPoint(QString::fromLatin1(table), lastRun);
+    before.store();
+    auto& plans = AppDatabase::instance().planDao();
+    clock->set(lastRun - kMinute);
+    Plan pushedLastTime;
+    pushedLastTime.id = 1765000000001;
+    pushedLastTime.title = QStringLiteral("pushed by the last run");
+    plans.insertOne(pushedLastTime);
+    clock->set(lastRun + kMinute);
+    Plan edited;
+    edited.id = 1765000000002;
+    edited.title = QStringLiteral("edited since");
+    plans.insertOne(edited);
+    clock->set(now - 2 * kMinute);
+    KbCard recent = card(1765000000003);
+    AppDatabase::instance().kbCardDao().insertOne(recent);
+    clock->set(now);
+    const qint64 pulledPoint = now - 30000;
+    pull = [&](const JsonValue&) { return ScriptedServer::answer(pullAllDone(pulledPoint, 0, 0)); };
+    push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 0)); };
+
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 1u);
+    const JsonValue doc = pushes[0].json();
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc[0]["Table"], "Plan");
+    ASSERT_EQ(doc[0]["Data"].size(), 1u);
+    EXPECT_EQ(doc[0]["Data"][0][0], edited.id);
+    EXPECT_EQ(doc[1]["Table"], "KbCard");
+    ASSERT_EQ(doc[1]["Data"].size(), 1u);
+    EXPECT_EQ(doc[1]["Data"][0][0], 1765000000003);
+    // The document itself carries the run's current (pulled) points.
+    EXPECT_EQ(doc[0]["SyncPoint"], pulledPoint);
+    EXPECT_EQ(doc[1]["SyncPoint"], pulledPoint);
 }
 
 // Two comments: the second one's array brings the estimated document size to `total`.
@@ -239,17 +288,17 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BadPushAnswerTest,
-    ::testing::Values(BadPushCase{"NotAnArray", ScriptedServer::answer(JsonValue{{"Table", "KbCard"}}), -1},
-                      BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
-                      BadPushCase{"EntryWithoutTable",
-                                  ScriptedServer::answer(JsonValue::array({JsonValue{{"SyncPoint", 1}, {"Done", 1}}})), -999},
-                      BadPushCase{"EntryNotAnObject", ScriptedServer::answer(JsonValue::array({1})), -999},
-                      BadPushCase{"SyncPointNotAnInteger",
-                                  ScriptedServer::answer(JsonValue::array({JsonValue{
-                                      {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", JsonValue::array()}}})),
-                                  -999},
-                      BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
-                      BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},
-                      BadPushCase{"ServerRefusal", ScriptedServer::refuse(25), 25},
-                      BadPushCase{"HttpError", {500, "boom"}, -1000}),
+    ::testing::Values(
+        BadPushCase{"NotAnArray", ScriptedServer::answer(JsonValue{{"Table", "KbCard"}}), -1},
+        BadPushCase{"NoData", {200, R"({"rc":0})"}, -1},
+        BadPushCase{"EntryWithoutTable",
+                    ScriptedServer::answer(JsonValue::array({JsonValue{{"SyncPoint", 1}, {"Done", 1}}})), -999},
+        BadPushCase{"EntryNotAnObject", ScriptedServer::answer(JsonValue::array({1})), -999},
+        BadPushCase{"SyncPointNotAnInteger",
+                    ScriptedServer::answer(JsonValue::array({JsonValue{
+                        {"Table", "KbCard"}, {"SyncPoint", "5"}, {"Done", 1}, {"Data", JsonValue::array()}}})),
+                    -999},
+        BadPushCase{"InvalidJson", {200, R"({"rc":0,"data":[)"}, -1000},
+        BadPushCase{"ConnectionCut", {200, R"({"rc":0,"data":[]})", true}, -1000},
+        BadPushCase{"ServerRefusal", ScriptedServer::refuse(25), 25}, BadPushCase{"HttpError", {500, "boom"}, -1000}),
     [](const auto& info) { return std::string(info.param.name); });
