@@ -137,7 +137,7 @@ void TestPlanCategory::pickingACategoryFiltersTheList() {
     QCOMPARE(tab->model()->categoryFilter(), 300);
     QTRY_COMPARE(tab->listView()->plans()->rowCount(), 1);
     QCOMPARE(tab->listView()->plans()->record(0).id, piano);
-    QCOMPARE(tab->categoryPill()->category().name, QStringLiteral("Music"));
+    QTRY_COMPARE(tab->categoryPill()->category().name, QStringLiteral("Music"));
     QCOMPARE(CategoryPill::contrastOf(0xFF9C27B0), QColor(Qt::white));
     QCOMPARE(CategoryPill::contrastOf(0xFFFFEB3B), QColor(Qt::black));
 }
@@ -212,7 +212,8 @@ void TestPlanCategory::keyboardPicksAndConfirms() {
     PlanCategoryView* view = openCategoryDialog(openPlanTab(fixture));
     QTest::mouseClick(view->addButton(), Qt::LeftButton);
     CategoryEditorView* editor = waitForEditor();
-    QVERIFY(editor->nameField()->edit()->hasFocus());
+    QApplication::setActiveWindow(OverlayDialog::topmost());
+    QTRY_VERIFY(editor->nameField()->edit()->hasFocus());
     const QString problems = checkKeyboardAndNames(OverlayDialog::topmost()->panel());
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QCOMPARE(editor->swatches()[4]->accessibleName(), QStringLiteral("Colour 5"));

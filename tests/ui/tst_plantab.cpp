@@ -37,6 +37,7 @@ QAction* actionNamed(QMenu* menu, const QString& text) {
 // Opens the row menu of list row `row` and returns its entry `text`.
 QAction* rowMenuAction(PlanListView* list, int row, const QString& text) {
     QListView* view = list->list();
+    view->doItemsLayout();
     const QRect rect = view->visualRect(list->plans()->index(row));
     ContextMenu* menu = view->viewport()->findChild<ContextMenu*>();
     if (!menu)
@@ -47,6 +48,7 @@ QAction* rowMenuAction(PlanListView* list, int row, const QString& text) {
 
 void clickRow(PlanListView* list, int row) {
     QListView* view = list->list();
+    view->doItemsLayout();
     const QRect rect = view->visualRect(list->plans()->index(row));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center() + QPoint(40, 0));
 }
@@ -81,7 +83,7 @@ void TestPlanTab::emptyTabShowsTheHint() {
     QVERIFY(tab);
     QTRY_VERIFY(tab->listView()->emptyView()->isVisible());
     QVERIFY(tab->planView()->emptyView()->isVisible());
-    QCOMPARE(tab->categoryPill()->category().name, QStringLiteral("All categories"));
+    QTRY_COMPARE(tab->categoryPill()->category().name, QStringLiteral("All categories"));
     customPlan(tab, QStringLiteral("First"), 1);
     QTRY_VERIFY(tab->listView()->list()->isVisible());
     QCOMPARE(tab->listView()->plans()->rowCount(), 1);
@@ -186,6 +188,7 @@ void TestPlanTab::deletingTheOpenPlanClearsTheDetail() {
     const qint64 keep = customPlan(tab, QStringLiteral("Keep"), 1);
     const qint64 gone = customPlan(tab, QStringLiteral("Gone"), 2);
     QTRY_COMPARE(tab->planView()->planId(), gone);
+    QTRY_COMPARE(tab->listView()->plans()->rowCount(), 2);
     QAction* remove = rowMenuAction(tab->listView(), 1, QStringLiteral("Delete"));
     QVERIFY(remove);
     remove->trigger();
@@ -251,15 +254,16 @@ void TestPlanTab::notCategorizedListsPlansOfDeletedCategories() {
     QTRY_COMPARE(tab->listView()->plans()->rowCount(), 2);
     QCOMPARE(tab->listView()->plans()->record(0).id, orphan);
     QCOMPARE(tab->listView()->plans()->record(1).id, plain);
-    QCOMPARE(tab->categoryPill()->category().name, QStringLiteral("Not categorized"));
+    QTRY_COMPARE(tab->categoryPill()->category().name, QStringLiteral("Not categorized"));
 
+    QTRY_COMPARE(tab->categories()->rowCount(), 1);
     tab->model()->setPlanCategoryFilter(500);
     QTRY_COMPARE(tab->listView()->plans()->rowCount(), 1);
-    QCOMPARE(tab->categoryPill()->category().name, QStringLiteral("Languages"));
+    QTRY_COMPARE(tab->categoryPill()->category().name, QStringLiteral("Languages"));
     db.planCategoryDao().deleteByIdUntracked(500); // as a pull applies a deletion from another device
     QTRY_COMPARE(tab->model()->categoryFilter(), 0);
     QTRY_COMPARE(tab->listView()->plans()->rowCount(), 3);
-    QCOMPARE(tab->categoryPill()->category().name, QStringLiteral("All categories"));
+    QTRY_COMPARE(tab->categoryPill()->category().name, QStringLiteral("All categories"));
 }
 
 void TestPlanTab::arrowKeysMoveTheSelectionAndTheListScrollsToIt() {

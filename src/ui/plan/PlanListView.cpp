@@ -11,6 +11,7 @@
 #include "ui/plan/PlanCategoryView.h"
 #include "ui/plan/PlanListItemDelegate.h"
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -22,15 +23,31 @@
 namespace orbit {
 
 namespace {
+
 constexpr int kScrollDelayMs = 100;
 constexpr int kScrollMs = 300;
+
+class PlanList : public QListView {
+public:
+    using QListView::QListView;
+    std::function<void(const QModelIndex&)> onNavigated;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QModelIndex before = currentIndex();
+        QListView::keyPressEvent(event);
+        if (currentIndex() != before && currentIndex().isValid() && onNavigated)
+            onNavigated(currentIndex());
+    }
+};
+
 } // namespace
 
 PlanListView::PlanListView(PlanModel::Handle model, CategoryOf categoryOf, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), categoryOf_(std::move(categoryOf)) {
     setObjectName(QStringLiteral("planListView"));
     stack_ = new QStackedLayout(this);
-    list_ = new QListView(this);
+    list_ = new PlanList(this);
     list_->setObjectName(QStringLiteral("planList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
@@ -67,7 +84,6 @@ PlanListView::PlanListView(PlanModel::Handle model, CategoryOf categoryOf, QWidg
     scroll_->setEasingCurve(QEasingCurve::OutCubic);
 
     connect(plans_, &LiveListModelBase::resultApplied, this, [this] {
-        applying_ = false;
         showState();
         showSelection();
     });
@@ -80,16 +96,11 @@ PlanListView::PlanListView(PlanModel::Handle model, CategoryOf categoryOf, QWidg
         if (index.isValid())
             model_->selectPlan(plans_->record(index).id);
     });
-    // The current row also moves when rows come and go under it (a sync, a plan leaving the filter); only
-    // the person moving it opens another plan.
-    connect(plans_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { applying_ = true; });
-    connect(plans_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { applying_ = true; });
-    connect(plans_, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { applying_ = true; });
-    connect(plans_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { applying_ = true; });
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!applying_ && current.isValid() && list_->hasFocus())
-            model_->selectPlan(plans_->record(current).id);
-    });
+    // Only the person moving the current row opens another plan; it also moves when rows come and go
+    // under it (a sync, a plan leaving the filter), which must not change the open plan.
+    static_cast<PlanList*>(list_)->onNavigated = [this](const QModelIndex& current) {
+        model_->selectPlan(plans_->record(current).id);
+    };
     connect(delegate_, &PlanListItemDelegate::circleClicked, this,
             [this](const QModelIndex& index) { pickCategoryAt(index.row()); });
     ContextMenu::attach(list_->viewport(), [this](QMenu* menu, const QPoint& pos) {

@@ -55,7 +55,6 @@ private:
     QWidget* empty_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QPropertyAnimation* scroll_ = nullptr;
-    bool applying_ = false;
     int statusFilter_ = -1;
     qint64 categoryFilter_ = -1;
 };
