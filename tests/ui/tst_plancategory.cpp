@@ -30,9 +30,8 @@ PlanCategoryView* openCategoryDialog(TabPlanView* tab) {
     auto* menu = tab->findChild<QMenu*>(QStringLiteral("categoryMenu"));
     if (!menu)
         return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Select category"))
-            action->trigger();
+    // All categories, Not categorized, Select category: by place, so it works in every language.
+    menu->actions().at(2)->trigger();
     menu->close();
     OverlayDialog* dialog = waitForOverlay(QStringLiteral("planCategoryDialog"));
     return dialog ? dialog->findChild<PlanCategoryView*>() : nullptr;
@@ -244,8 +243,12 @@ void TestPlanCategory::screenshots() {
     screenshotAllVariants(fixture, QStringLiteral("plan_category_editor"), [&] {
         PlanCategoryView* view = openCategoryDialog(openPlanTab(fixture));
         QTRY_VERIFY(view->categories()->rowCount() > 0);
-        tileMenuAction(view, 1, QStringLiteral("Edit"))->trigger();
+        const QRect rect = view->grid()->visualRect(view->categories()->index(1));
+        view->grid()->viewport()->findChild<ContextMenu*>()->open(rect.center());
+        ContextMenu::lastMenu()->actions().at(0)->trigger(); // Edit
+        ContextMenu::lastMenu()->close();
         waitForEditor();
+        QTest::qWait(400);
     });
 }
 

@@ -115,8 +115,11 @@ void TestPlanEditor::screenshots() {
     const auto tasks = AppDatabase::instance().planTaskDao().getManyForPlan(planId);
     PlanTaskService::setDone(tasks[0].id, true);
     PlanTaskService::setComment(tasks[1].id, QStringLiteral("Radicals of lesson 2"));
-    screenshotAllVariants(fixture, QStringLiteral("plan_editor_sheet"),
-                          [&] { PlanEditorLauncher::open(fixture.app, planId, tasks[1].id); });
+    screenshotAllVariants(fixture, QStringLiteral("plan_editor_sheet"), [&] {
+        PlanEditorLauncher::open(fixture.app, planId, tasks[1].id);
+        waitForEditor();
+        QTest::qWait(600); // the sheet slides up
+    });
 }
 
 QTEST_MAIN(TestPlanEditor)
