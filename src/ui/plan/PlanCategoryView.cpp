@@ -79,6 +79,7 @@ PlanCategoryView::PlanCategoryView(PlanModel::Handle model, Picked picked, QWidg
     grid_->setResizeMode(QListView::Adjust);
     grid_->setMovement(QListView::Static);
     grid_->setUniformItemSizes(true);
+    grid_->setSpacing(0);
     grid_->setFrameShape(QFrame::NoFrame);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,7 +145,8 @@ void PlanCategoryView::showEvent(QShowEvent* event) {
 }
 
 void PlanCategoryView::updateGridSize() {
-    const int width = std::max(60, (grid_->viewport()->width() - 2) / kColumns);
+    // A few pixels to spare: the view wraps a row that would fill its width exactly.
+    const int width = std::max(60, (grid_->viewport()->width() - 6) / kColumns);
     // Each pill is five times as wide as high; the cell adds the spacing around it.
     const QSize cell(width, std::max(24, (width - kSpacing) / 5) + kSpacing);
     static_cast<PillDelegate*>(delegate_)->cell = cell;

@@ -26,11 +26,13 @@ constexpr int kSmallIcon = 16;
 // An icon and its text ending at `right` on the baseline box `line`; returns the left edge used.
 int drawIconText(QPainter* painter, int right, const QRect& line, const QString& icon, const QString& text,
                  const QColor& color, qreal dpr) {
-    const QFontMetrics metrics(painter->font());
+    const QFontMetrics metrics(painter->font(), painter->device());
     const int textWidth = metrics.horizontalAdvance(text);
     const int textLeft = right - textWidth;
     painter->setPen(color);
-    painter->drawText(QRect(textLeft, line.top(), textWidth, line.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    // Measured on the painter's device; never clipped, so a glyph a pixel wider than measured still shows.
+    painter->drawText(QRect(textLeft, line.top(), textWidth, line.height()),
+                      Qt::AlignVCenter | Qt::AlignRight | Qt::TextDontClip, text);
     const int iconLeft = textLeft - kSmallIcon - 4;
     painter->drawPixmap(QRect(iconLeft, line.center().y() - kSmallIcon / 2, kSmallIcon, kSmallIcon),
                         IconProvider::pixmap(icon, color, kSmallIcon, dpr));

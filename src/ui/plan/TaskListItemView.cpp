@@ -30,13 +30,13 @@ namespace orbit {
 
 namespace {
 
-QToolButton* iconTextButton(const QString& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+// A text button led by a small icon; a text button, not a tool button, so it is as wide as its text.
+QPushButton* iconTextButton(const QString& icon, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    Theme::setButtonStyle(button, ButtonStyle::text);
     button->setIcon(IconProvider::themed(icon, 18));
     button->setIconSize(QSize(18, 18));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -124,8 +124,8 @@ TaskListItemView::TaskListItemView(const PlanTask& task, std::function<bool()> d
         done_->setChecked(task_.isDone());
     });
     connect(comment_, &PlanTextEdit::focusLeft, this, &TaskListItemView::saveComment);
-    connect(rate_, &QToolButton::clicked, this, &TaskListItemView::openRateMenu);
-    connect(timeUsed_, &QToolButton::clicked, this, &TaskListItemView::openTimeCostDialog);
+    connect(rate_, &QPushButton::clicked, this, &TaskListItemView::openRateMenu);
+    connect(timeUsed_, &QPushButton::clicked, this, &TaskListItemView::openTimeCostDialog);
     ContextMenu::attach(this, [this](QMenu* menu, const QPoint&) {
         if (!deletable_ || !deletable_())
             return;

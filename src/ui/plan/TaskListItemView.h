@@ -9,7 +9,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace orbit {
 
@@ -41,8 +40,8 @@ public:
     QLabel* weekdayLabel() const { return weekday_; }
     QCheckBox* doneBox() const { return done_; }
     PlanTextEdit* commentEdit() const { return comment_; }
-    QToolButton* rateButton() const { return rate_; }
-    QToolButton* timeUsedButton() const { return timeUsed_; }
+    QPushButton* rateButton() const { return rate_; }
+    QPushButton* timeUsedButton() const { return timeUsed_; }
 
     void openRateMenu();
     void openTimeCostDialog();
@@ -65,8 +64,8 @@ private:
     QLabel* weekday_ = nullptr;
     QCheckBox* done_ = nullptr;
     PlanTextEdit* comment_ = nullptr;
-    QToolButton* rate_ = nullptr;
-    QToolButton* timeUsed_ = nullptr;
+    QPushButton* rate_ = nullptr;
+    QPushButton* timeUsed_ = nullptr;
 };
 
 } // namespace orbit
