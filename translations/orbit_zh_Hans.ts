@@ -214,6 +214,17 @@
     </message>
 </context>
 <context>
+    <name>PlanTexts</name>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 分钟</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分钟</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <source>Delete account permanently</source>
@@ -272,17 +283,6 @@
     </message>
 </context>
 <context>
-    <name>orbit::DBusNotifier</name>
-    <message>
-        <source>Snooze 10 minutes</source>
-        <translation>10 分钟后再提醒</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-</context>
-<context>
     <name>orbit::AppShell</name>
     <message>
         <source>Orbit On Desktop</source>
@@ -294,6 +294,44 @@
     <message>
         <source>Loading</source>
         <translation>正在加载</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CategoryEditorView</name>
+    <message>
+        <source>Colour %1</source>
+        <translation>颜色 %1</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Mandatory field</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Edit category</source>
+        <translation>编辑分类</translation>
+    </message>
+    <message>
+        <source>Failed to save the category</source>
+        <translation>保存分类失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::DBusNotifier</name>
+    <message>
+        <source>Snooze 10 minutes</source>
+        <translation>10 分钟后再提醒</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -385,10 +423,189 @@
     </message>
 </context>
 <context>
+    <name>orbit::NewPlanSetupView</name>
+    <message>
+        <source>Plan Title</source>
+        <translation>计划标题</translation>
+    </message>
+    <message>
+        <source>Enter a name for the new plan</source>
+        <translation>为新计划输入名称</translation>
+    </message>
+    <message>
+        <source>Plan type</source>
+        <translation>计划类型</translation>
+    </message>
+    <message>
+        <source>Ebbinghaus plan</source>
+        <translation>艾宾浩斯计划</translation>
+    </message>
+    <message>
+        <source>Generating a planned task by Ebbinghaus memory curve</source>
+        <translation>按艾宾浩斯记忆曲生成计划任务</translation>
+    </message>
+    <message>
+        <source>Custom plan</source>
+        <translation>自定义计划</translation>
+    </message>
+    <message>
+        <source>One first task at the start time; add the further tasks yourself when you need them</source>
+        <translation>在开始时间生成第一个任务，其余任务按需自行添加</translation>
+    </message>
+    <message>
+        <source>Template type</source>
+        <translation>模版类型</translation>
+    </message>
+    <message>
+        <source>Classic period</source>
+        <translation>经典周期</translation>
+    </message>
+    <message>
+        <source>Extended period</source>
+        <translation>加长周期</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>Mandatory field</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Failed to create the plan</source>
+        <translation>创建计划失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>New plan</source>
+        <translation>新建计划</translation>
+    </message>
+</context>
+<context>
     <name>orbit::OrbitLogo</name>
     <message>
         <source>Orbit On Desktop</source>
         <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanCategoryView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the category</source>
+        <translation>删除分类失败</translation>
+    </message>
+    <message>
+        <source>Plan category</source>
+        <translation>计划分类</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanEditorView</name>
+    <message>
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>软件错误</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanListItemDelegate</name>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanListView</name>
+    <message>
+        <source>Plans</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+    <message>
+        <source>Click + to create plan in the upper-right corner of the page</source>
+        <translation>点页面右上角的 + 创建计划</translation>
+    </message>
+    <message>
+        <source>Create a new template based on this</source>
+        <translation>以此为模板新建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to create the plan</source>
+        <translation>创建计划失败</translation>
+    </message>
+    <message>
+        <source>Failed to delete the plan</source>
+        <translation>删除计划失败</translation>
+    </message>
+    <message>
+        <source>Failed to save the plan</source>
+        <translation>保存计划失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanView</name>
+    <message>
+        <source>What can plans do for me</source>
+        <translation>计划可以帮我做什么</translation>
+    </message>
+    <message>
+        <source>Ebbinghaus plans can be used as periodic reviews to consolidate memory. Custom plan can be used to develop any set of related tasks. </source>
+        <translation>艾宾浩斯计划可以用作周期性复习巩固记忆。
+自定义计划可以用来制定任意一组相关任务。</translation>
+    </message>
+    <message>
+        <source>Plan Title</source>
+        <translation>计划标题</translation>
+    </message>
+    <message>
+        <source>Plan description</source>
+        <translation>计划描述</translation>
+    </message>
+    <message>
+        <source>Scheduled task</source>
+        <translation>计划任务</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Failed to save the plan</source>
+        <translation>保存计划失败</translation>
+    </message>
+    <message>
+        <source>Failed to add the task</source>
+        <translation>添加任务失败</translation>
     </message>
 </context>
 <context>
@@ -651,6 +868,88 @@
     <message>
         <source>Please try later.</source>
         <translation>请稍后重试</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabPlanView</name>
+    <message>
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Create a plan</source>
+        <translation>创建计划</translation>
+    </message>
+    <message>
+        <source>Filter plans by status</source>
+        <translation>按状态筛选</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>All categories</source>
+        <translation>全部分类</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分类</translation>
+    </message>
+    <message>
+        <source>Select category</source>
+        <translation>选择分类</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TaskListItemView</name>
+    <message>
+        <source>The task already exists at the selected time</source>
+        <translation>所选时间已有任务存在</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Failed to save the task</source>
+        <translation>保存任务失败</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Rate: %1</source>
+        <translation>评分：%1</translation>
+    </message>
+    <message>
+        <source>Time used: %1</source>
+        <translation>用时：%1</translation>
+    </message>
+    <message>
+        <source>Failed to delete the task</source>
+        <translation>删除任务失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Time Cost</source>
+        <translation>用时</translation>
     </message>
 </context>
 <context>

@@ -214,6 +214,17 @@
     </message>
 </context>
 <context>
+    <name>PlanTexts</name>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 分鐘</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分鐘</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <source>Delete account permanently</source>
@@ -272,17 +283,6 @@
     </message>
 </context>
 <context>
-    <name>orbit::DBusNotifier</name>
-    <message>
-        <source>Snooze 10 minutes</source>
-        <translation>10 分鐘後再提醒</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開啟</translation>
-    </message>
-</context>
-<context>
     <name>orbit::AppShell</name>
     <message>
         <source>Orbit On Desktop</source>
@@ -294,6 +294,44 @@
     <message>
         <source>Loading</source>
         <translation>正在載入</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CategoryEditorView</name>
+    <message>
+        <source>Colour %1</source>
+        <translation>顏色 %1</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Mandatory field</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Edit category</source>
+        <translation>編輯分類</translation>
+    </message>
+    <message>
+        <source>Failed to save the category</source>
+        <translation>儲存分類失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::DBusNotifier</name>
+    <message>
+        <source>Snooze 10 minutes</source>
+        <translation>10 分鐘後再提醒</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
     </message>
 </context>
 <context>
@@ -385,10 +423,189 @@
     </message>
 </context>
 <context>
+    <name>orbit::NewPlanSetupView</name>
+    <message>
+        <source>Plan Title</source>
+        <translation>計劃標題</translation>
+    </message>
+    <message>
+        <source>Enter a name for the new plan</source>
+        <translation>為新計劃輸入名稱</translation>
+    </message>
+    <message>
+        <source>Plan type</source>
+        <translation>計劃類型</translation>
+    </message>
+    <message>
+        <source>Ebbinghaus plan</source>
+        <translation>艾賓浩斯計劃</translation>
+    </message>
+    <message>
+        <source>Generating a planned task by Ebbinghaus memory curve</source>
+        <translation>按艾賓浩斯記憶曲生成計劃任務</translation>
+    </message>
+    <message>
+        <source>Custom plan</source>
+        <translation>自定義計劃</translation>
+    </message>
+    <message>
+        <source>One first task at the start time; add the further tasks yourself when you need them</source>
+        <translation>在開始時間生成第一個任務，其餘任務按需自行添加</translation>
+    </message>
+    <message>
+        <source>Template type</source>
+        <translation>模版類型</translation>
+    </message>
+    <message>
+        <source>Classic period</source>
+        <translation>經典週期</translation>
+    </message>
+    <message>
+        <source>Extended period</source>
+        <translation>加長週期</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>Mandatory field</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Failed to create the plan</source>
+        <translation>創建計劃失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>New plan</source>
+        <translation>新建計劃</translation>
+    </message>
+</context>
+<context>
     <name>orbit::OrbitLogo</name>
     <message>
         <source>Orbit On Desktop</source>
         <translation>Orbit桌面版</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanCategoryView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the category</source>
+        <translation>刪除分類失敗</translation>
+    </message>
+    <message>
+        <source>Plan category</source>
+        <translation>計畫分類</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanEditorView</name>
+    <message>
+        <source>Plan</source>
+        <translation>計劃</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>軟體錯誤</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanListItemDelegate</name>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanListView</name>
+    <message>
+        <source>Plans</source>
+        <translation>計劃</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+    <message>
+        <source>Click + to create plan in the upper-right corner of the page</source>
+        <translation>點頁面右上角的 + 創建計劃</translation>
+    </message>
+    <message>
+        <source>Create a new template based on this</source>
+        <translation>以此為範本新建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to create the plan</source>
+        <translation>創建計劃失敗</translation>
+    </message>
+    <message>
+        <source>Failed to delete the plan</source>
+        <translation>刪除計劃失敗</translation>
+    </message>
+    <message>
+        <source>Failed to save the plan</source>
+        <translation>儲存計劃失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::PlanView</name>
+    <message>
+        <source>What can plans do for me</source>
+        <translation>計劃可以幫我做什麼</translation>
+    </message>
+    <message>
+        <source>Ebbinghaus plans can be used as periodic reviews to consolidate memory. Custom plan can be used to develop any set of related tasks. </source>
+        <translation>艾賓浩斯計劃可以用作週期性複習鞏固記憶。
+自定義計劃可以用來制定任意一組相關任務。</translation>
+    </message>
+    <message>
+        <source>Plan Title</source>
+        <translation>計劃標題</translation>
+    </message>
+    <message>
+        <source>Plan description</source>
+        <translation>計劃描述</translation>
+    </message>
+    <message>
+        <source>Scheduled task</source>
+        <translation>計劃任務</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Failed to save the plan</source>
+        <translation>儲存計劃失敗</translation>
+    </message>
+    <message>
+        <source>Failed to add the task</source>
+        <translation>添加任務失敗</translation>
     </message>
 </context>
 <context>
@@ -651,6 +868,88 @@
     <message>
         <source>Please try later.</source>
         <translation>請稍後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabPlanView</name>
+    <message>
+        <source>Plan</source>
+        <translation>計劃</translation>
+    </message>
+    <message>
+        <source>Create a plan</source>
+        <translation>創建計劃</translation>
+    </message>
+    <message>
+        <source>Filter plans by status</source>
+        <translation>按狀態篩選</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>All categories</source>
+        <translation>全部分類</translation>
+    </message>
+    <message>
+        <source>Not categorized</source>
+        <translation>未分類</translation>
+    </message>
+    <message>
+        <source>Select category</source>
+        <translation>選擇分類</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TaskListItemView</name>
+    <message>
+        <source>The task already exists at the selected time</source>
+        <translation>所選時間已有任務存在</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Failed to save the task</source>
+        <translation>儲存任務失敗</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Rate: %1</source>
+        <translation>評分：%1</translation>
+    </message>
+    <message>
+        <source>Time used: %1</source>
+        <translation>用時：%1</translation>
+    </message>
+    <message>
+        <source>Failed to delete the task</source>
+        <translation>刪除任務失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Time Cost</source>
+        <translation>用時</translation>
     </message>
 </context>
 <context>

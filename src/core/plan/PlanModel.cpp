@@ -4,8 +4,10 @@
 #include "core/base/Log.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
+#include "core/db/dao/PlanCategoryDao.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
+#include "core/plan/PlanTaskService.h"
 #include "core/reminder/AlarmManager.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ void PlanModel::setPlanStatusFilter(int value) {
     if (value == statusFilter_)
         return;
     statusFilter_ = value;
-    selectedIndex_ = kNoSelection;
+    selectedPlanId_ = kNoSelection;
     Q_EMIT changed();
 }
 
@@ -47,18 +49,75 @@ void PlanModel::setPlanCategoryFilter(qint64 value) {
     Q_EMIT changed();
 }
 
-void PlanModel::selectIndex(const std::vector<Plan>& planList, qint64 index) {
-    if (index == selectedIndex_ || index < 0 || index >= qint64(planList.size()))
+void PlanModel::selectPlan(qint64 planId) {
+    if (planId == selectedPlanId_)
         return;
-    selectedIndex_ = index;
+    selectedPlanId_ = planId;
     renewSelectionKey();
     Q_EMIT changed();
 }
 
-void PlanModel::selectLastIndex() {
-    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_) - 1;
-    renewSelectionKey();
-    Q_EMIT changed();
+void PlanModel::selectIndex(const std::vector<Plan>& planList, qint64 index) {
+    if (index < 0 || index >= qint64(planList.size()))
+        return;
+    selectPlan(planList[std::size_t(index)].id);
+}
+
+bool PlanModel::isListed(qint64 planId) const {
+    for (const Plan& plan : AppDatabase::instance().planDao().getAll(statusFilter_, categoryFilter_))
+        if (plan.id == planId)
+            return true;
+    return false;
+}
+
+void PlanModel::selectCreated(qint64 planId) {
+    selectPlan(isListed(planId) ? planId : kNoSelection);
+}
+
+void PlanModel::categoriesUpdated(const std::vector<PlanCategory>& categories) {
+    if (categoryFilter_ == categoryAll().id || categoryFilter_ == categoryNone().id)
+        return;
+    for (const PlanCategory& category : categories)
+        if (category.id == categoryFilter_)
+            return;
+    setPlanCategoryFilter(categoryAll().id);
+}
+
+bool PlanModel::addCategory(qint64 iconTint, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    // The creation time is the id; two categories made in the same millisecond (two devices) still differ
+    // by the shared counter here.
+    PlanCategory category = PlanCategory::makeFromArgb(iconTint, genNewId(), trimmed);
+    AppDatabase::instance().planCategoryDao().insertOne(category);
+    return true;
+}
+
+bool PlanModel::editCategory(qint64 categoryId, qint64 iconTint, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    auto& dao = AppDatabase::instance().planCategoryDao();
+    std::optional<PlanCategory> category = dao.getOne(categoryId);
+    if (!category)
+        return false;
+    if (category->iconTint != iconTint || category->name != trimmed) {
+        category->iconTint = iconTint;
+        category->name = trimmed;
+        dao.replaceOne(*category);
+    }
+    if (categoryFilter_ == categoryId)
+        setPlanCategoryFilter(categoryAll().id);
+    return true;
+}
+
+void PlanModel::deleteCategory(qint64 categoryId) {
+    auto& dao = AppDatabase::instance().planCategoryDao();
+    if (std::optional<PlanCategory> category = dao.getOne(categoryId))
+        dao.deleteOne(*category);
+    if (categoryFilter_ == categoryId)
+        setPlanCategoryFilter(categoryAll().id);
 }
 
 const PlanCategory& PlanModel::categoryAll() {
@@ -122,12 +181,11 @@ qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
         result = db.planDao().insertOne(plan);
         transaction.commit();
     }
-    selectLastIndex();
+    selectCreated(plan.id);
     return result;
 }
 
 qint64 PlanModel::createCustomPlan(const QDateTime& startTime, const QString& title) {
-    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_);
     const qint64 start = startTime.toMSecsSinceEpoch();
     const qint64 planId = genNewId();
     Plan plan = Plan::make({.id = planId, .nextEventDateTime = start, .title = title});
@@ -136,18 +194,22 @@ qint64 PlanModel::createCustomPlan(const QDateTime& startTime, const QString& ti
 }
 
 qint64 PlanModel::createEbbinghausPlan(bool classic, const QDateTime& startTime, const QString& title) {
-    selectedIndex_ = AppDatabase::instance().planDao().count(statusFilter_);
     const qint64 planId = genNewId();
     Plan plan = Plan::make({.id = planId, .nextEventDateTime = startTime.toMSecsSinceEpoch(), .title = title});
     return insertPlanWithTasks(plan, generateEbbinghausTasks(classic, planId, startTime));
 }
 
-qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start) {
+qint64 PlanModel::createPlanBasedOn(const Plan& listedPlan, const QDateTime& start) {
+    // The plan as stored now: the listed copy may predate a change made while the picker was open.
+    const std::optional<Plan> stored = AppDatabase::instance().planDao().getOne(listedPlan.id);
+    if (!stored)
+        return 0;
+    const Plan& oldPlan = *stored;
     const qint64 startMs = start.toMSecsSinceEpoch();
-    const qint64 newPlanId = genNewId();
     const auto oldTasks = AppDatabase::instance().planTaskDao().getManyForPlan(oldPlan.id);
     if (oldTasks.empty())
         return 0;
+    const qint64 newPlanId = genNewId();
     const qint64 shift = startMs - oldTasks.front().dateTime;
     std::vector<PlanTask> tasks;
     for (const PlanTask& old : oldTasks)
@@ -164,25 +226,12 @@ qint64 PlanModel::createPlanBasedOn(const Plan& oldPlan, const QDateTime& start)
     plan.imageCount = 0;
     plan.timeConsumed = 0;
     plan.notifyEnabled = 1;
-    plan.averageRate = 0;
+    plan.averageRate = PlanTaskService::averageRateOf(tasks);
     plan.customOrder = 0;
     plan.lastModified = 0;
-    // The old plan's total is kept as it stands; it counts the same tasks that are copied here.
-    auto& db = AppDatabase::instance();
-    qint64 result = 0;
-    {
-        Transaction transaction;
-        for (PlanTask& task : tasks) {
-            task.scheduleId =
-                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
-            db.planTaskDao().insertOne(task);
-        }
-        plan.entryDoneNumber = 0;
-        result = db.planDao().insertOne(plan);
-        transaction.commit();
-    }
-    selectLastIndex();
-    return result;
+    // The total counts what was copied: the old plan's own total can lag behind its tasks (a sync that
+    // brought tasks without their plan, a task deleted on another device).
+    return insertPlanWithTasks(plan, std::move(tasks));
 }
 
 int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
@@ -194,9 +243,15 @@ int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
     }
     const Plan plan = planList[std::size_t(index)];
     planList.erase(planList.begin() + index);
-    selectedIndex_ = kNoSelection;
-    Q_EMIT changed();
+    return deletePlan(plan);
+}
 
+int PlanModel::deletePlan(const Plan& plan) {
+    if (plan.id == selectedPlanId_) {
+        selectedPlanId_ = kNoSelection;
+        renewSelectionKey();
+        Q_EMIT changed();
+    }
     auto& db = AppDatabase::instance();
     Transaction transaction;
     for (const PlanTask& task : db.planTaskDao().getManyForPlan(plan.id)) {

@@ -118,6 +118,14 @@ void Prompts::pickDateTime(QWidget* context, qint64 timeMs, std::function<void(Q
                    });
 }
 
+void Prompts::pickTime(QWidget* context, const QTime& initialTime, std::function<void(QTime)> callback) {
+    QPointer<QWidget> view(context);
+    openTimePicker(context, initialTime, [view, callback](QTime time) {
+        if (onScreen(view) && callback)
+            callback(time);
+    });
+}
+
 void Prompts::showSnackBar(QWidget* context, const QString& message) {
     SnackBar::show(context, message);
 }

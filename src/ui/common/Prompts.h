@@ -17,6 +17,7 @@ class Prompts {
 public:
     static void pickDate(QWidget* context, const QDate& initialDate, std::function<void(QDate)> callback);
     static void pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback);
+    static void pickTime(QWidget* context, const QTime& initialTime, std::function<void(QTime)> callback);
     static void showSnackBar(QWidget* context, const QString& text);
     static void showTerms(QWidget* context, bool serviceAgreement);
 

@@ -1,6 +1,6 @@
 #include "ui/plan/PlanEditorLauncher.h"
 
-#include "core/base/Log.h"
+#include "ui/plan/PlanEditorView.h"
 
 namespace orbit {
 
@@ -24,9 +24,7 @@ void PlanEditorLauncher::setOpenerForTests(Opener opener) {
 }
 
 void PlanEditorLauncher::show(QWidget* context, qint64 planId, qint64 taskId) {
-    Q_UNUSED(context);
-    Log::e(QStringLiteral("PlanEditorLauncher"),
-           QStringLiteral("open() - no plan editor in this build for plan %1 (task %2)").arg(planId).arg(taskId));
+    PlanEditorView::showPlanEditor(context, planId, taskId);
 }
 
 } // namespace orbit

@@ -2,6 +2,7 @@
 
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
+#include "ui/plan/TabPlanView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
@@ -34,7 +35,7 @@ std::vector<ScreenEntry>& ScreenTable::table() {
         {{}, QStringLiteral("calendar_today"), QT_TRANSLATE_NOOP("MainView", "Calendar"), {}},
         {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), {}},
         {{}, QStringLiteral("view_kanban"), QT_TRANSLATE_NOOP("MainView", "Kanban"), {}},
-        {{}, QStringLiteral("event_note"), QT_TRANSLATE_NOOP("MainView", "Plan"), {}},
+        {{}, QStringLiteral("event_note"), QT_TRANSLATE_NOOP("MainView", "Plan"), make<TabPlanView>},
         {{}, QStringLiteral("person"), QT_TRANSLATE_NOOP("MainView", "Mine"), make<TabMineView>},
         {{}, QStringLiteral("info"), QT_TRANSLATE_NOOP("MainView", "About"), make<TabAboutView>},
         // Screens opened by name.

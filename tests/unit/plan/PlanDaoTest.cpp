@@ -56,6 +56,7 @@ protected:
 } // namespace
 
 TEST_F(PlanDaoTest, filtersAndOrderOfThePlanList) {
+    test::stored(PlanCategory::makeFromArgb(0xFF2196F3, 7, QStringLiteral("seven")));
     addPlan(10, 1, 0, 2);     // working, not categorized
     addPlan(11, 7, 2, 2);     // completed, category 7
     addPlan(12, 7, 1, 3);     // working, category 7
@@ -83,6 +84,26 @@ TEST_F(PlanDaoTest, filtersAndOrderOfThePlanList) {
     EXPECT_EQ(db.planDao().count(1), 3); // every category
     EXPECT_EQ(db.planDao().count(2), 3);
     EXPECT_EQ(db.planDao().count(0), 6);
+}
+
+// A plan whose category names no stored category shows as not categorized, so the not-categorized filter
+// lists it, and its list follows the categories table: deleting a category moves its plans there.
+TEST_F(PlanDaoTest, notCategorizedIncludesPlansOfMissingCategories) {
+    test::stored(PlanCategory::makeFromArgb(0xFF2196F3, 7, QStringLiteral("seven")));
+    addPlan(10, 1, 0, 2);
+    addPlan(11, 7, 0, 2);
+    addPlan(12, 8, 0, 2); // category 8 was never stored here
+    addPlan(13, 0, 0, 2);
+    EXPECT_EQ(ids(db.planDao().getAll(0, 1)), (std::vector<qint64>{10, 12, 13}));
+    EXPECT_EQ(ids(db.planDao().getAll(0, 8)), (std::vector<qint64>{12}));
+
+    auto notCategorized = db.planDao().watchFiltered(0, 1);
+    std::vector<std::vector<qint64>> seen;
+    notCategorized->listen([&](const std::vector<Plan>& list) { seen.push_back(ids(list)); });
+    db.planCategoryDao().deleteByIdUntracked(7);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), (std::vector<qint64>{10, 11, 12, 13}));
 }
 
 TEST_F(PlanDaoTest, liveQueriesFollowTheirTables) {

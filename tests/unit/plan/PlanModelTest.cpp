@@ -1,6 +1,7 @@
 #include "core/plan/PlanModel.h"
 #include "core/base/SharedPrefs.h"
 #include "core/db/AppDatabase.h"
+#include "core/db/dao/PlanCategoryDao.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/db/dao/TodoEntryDao.h"
@@ -124,46 +125,102 @@ TEST_F(PlanModelTest, customPlanHasOneArmedTask) {
     const auto plan = db.planDao().getOne(planId);
     EXPECT_EQ(plan->entryTotalNumber, 1);
     EXPECT_EQ(plan->customOrder, 0);
-    EXPECT_EQ(model.selectedIndex(), 0); // count(working) - 1
+    EXPECT_EQ(model.selectedPlanId(), planId);
     EXPECT_EQ(changed, 1);
 }
 
 TEST_F(PlanModelTest, filtersAndSelection) {
     int changed = 0;
     QObject::connect(&model, &PlanModel::changed, [&] { ++changed; });
-    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(model.selectedPlanId(), PlanModel::kNoSelection);
     EXPECT_EQ(model.statusFilter(), 1);
     EXPECT_EQ(model.categoryFilter(), 0);
 
-    const std::vector<Plan> list(3);
+    std::vector<Plan> list{test::addPlan(10, "a"), test::addPlan(20, "b"), test::addPlan(30, "c")};
     const quint64 key0 = model.selectionKey();
     model.selectIndex(list, 3); // out of range
     model.selectIndex(list, -1);
     EXPECT_EQ(changed, 0);
     model.selectIndex(list, 2);
-    EXPECT_EQ(model.selectedIndex(), 2);
+    EXPECT_EQ(model.selectedPlanId(), 30);
     const quint64 key1 = model.selectionKey();
     EXPECT_NE(key1, key0);
-    model.selectIndex(list, 2); // already selected
+    model.selectPlan(30); // already selected
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(model.selectionKey(), key1);
 
     model.setPlanCategoryFilter(7);
-    EXPECT_EQ(model.selectedIndex(), 2); // the category keeps the position
+    EXPECT_EQ(model.selectedPlanId(), 30); // the category keeps the selection
     model.setPlanCategoryFilter(7);
     EXPECT_EQ(changed, 2);
 
     model.setPlanStatusFilter(1); // unchanged
     EXPECT_EQ(changed, 2);
     model.setPlanStatusFilter(2);
-    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(model.selectedPlanId(), PlanModel::kNoSelection);
     EXPECT_EQ(changed, 3);
 
     handle.reset(); // the last holder lets go: the next model starts from the initial state
     const PlanModel::Handle fresh = PlanModel::current();
     EXPECT_EQ(fresh->statusFilter(), 1);
     EXPECT_EQ(fresh->categoryFilter(), 0);
-    EXPECT_EQ(fresh->selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(fresh->selectedPlanId(), PlanModel::kNoSelection);
+}
+
+// A new plan is opened by its id when the filters list it, and nothing is opened when they hide it
+// (opening "the last position" would land on another plan under a filter or a custom order).
+TEST_F(PlanModelTest, aNewPlanIsOpenedOnlyWhenListed) {
+    Plan first = test::addPlan(5, "first"); // listed after the new ones only by order key
+    first.customOrder = 100;
+    first.entryTotalNumber = 1;
+    db.planDao().replaceOne(first);
+    const qint64 id = planIdOfRow(model.createCustomPlan(local(2024, 1, 9, 9, 0), "new"));
+    EXPECT_EQ(model.selectedPlanId(), id);
+
+    model.setPlanStatusFilter(2); // completed: a new plan is working
+    planIdOfRow(model.createCustomPlan(local(2024, 1, 9, 10, 0), "hidden"));
+    EXPECT_EQ(model.selectedPlanId(), PlanModel::kNoSelection);
+
+    model.setPlanStatusFilter(0);
+    model.setPlanCategoryFilter(1);
+    const qint64 shown = planIdOfRow(model.createCustomPlan(local(2024, 1, 9, 11, 0), "not categorized"));
+    EXPECT_EQ(model.selectedPlanId(), shown);
+}
+
+TEST_F(PlanModelTest, categoryWritesTrimNamesAndResetTheirFilter) {
+    EXPECT_FALSE(model.addCategory(0xFF2196F3, "   "));
+    EXPECT_TRUE(model.addCategory(0xFF2196F3, "  Maths "));
+    const auto stored = db.planCategoryDao().getAll();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, "Maths");
+    EXPECT_EQ(stored[0].iconTint, 0xFF2196F3);
+    const qint64 id = stored[0].id;
+
+    model.setPlanCategoryFilter(id);
+    const qint64 stamp = db.planCategoryDao().getOne(id)->lastModified;
+    clock->advance(1000);
+    EXPECT_FALSE(model.editCategory(id, 0xFFF44336, " "));
+    EXPECT_EQ(model.categoryFilter(), id); // refused: nothing changes
+    EXPECT_TRUE(model.editCategory(id, 0xFF2196F3, "Maths"));
+    EXPECT_EQ(db.planCategoryDao().getOne(id)->lastModified, stamp); // unchanged, not written
+    EXPECT_EQ(model.categoryFilter(), 0);
+
+    model.setPlanCategoryFilter(id);
+    model.deleteCategory(id + 1); // another one: the filter stays
+    EXPECT_EQ(model.categoryFilter(), id);
+    model.deleteCategory(id);
+    EXPECT_EQ(model.categoryFilter(), 0);
+    EXPECT_FALSE(db.planCategoryDao().getOne(id).has_value());
+
+    // A sync that takes the filtered category away resets the filter as well.
+    model.setPlanCategoryFilter(77);
+    model.categoriesUpdated({PlanCategory::makeFromArgb(1, 77, "x")});
+    EXPECT_EQ(model.categoryFilter(), 77);
+    model.categoriesUpdated({});
+    EXPECT_EQ(model.categoryFilter(), 0);
+    model.setPlanCategoryFilter(1); // the pseudo-category never goes
+    model.categoriesUpdated({});
+    EXPECT_EQ(model.categoryFilter(), 1);
 }
 
 TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
@@ -178,12 +235,13 @@ TEST_F(PlanModelTest, deletingAPlanCancelsRemindersAndRecordsEveryDeletion) {
 
     std::vector<Plan> list = db.planDao().getAll(0, 0);
     ASSERT_EQ(list.size(), 2u);
+    model.selectPlan(planId);
     int changed = 0;
     QObject::connect(&model, &PlanModel::changed, [&] { ++changed; });
     EXPECT_EQ(model.deletePlanAt(list, 1), 1);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].id, keep);
-    EXPECT_EQ(model.selectedIndex(), PlanModel::kNoSelection);
+    EXPECT_EQ(model.selectedPlanId(), PlanModel::kNoSelection);
     EXPECT_EQ(changed, 1);
 
     EXPECT_EQ(db.todoEntryDao().count(), 1);
@@ -232,6 +290,7 @@ TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     db.planTaskDao().replaceOne(oldTasks[1]);
     Plan old = *db.planDao().getOne(oldId);
     old.entryDoneNumber = 1;
+    old.entryTotalNumber = 9; // lagging behind its tasks, as after a partial sync
     old.averageRate = 4;
     old.category = 9;
     old.customOrder = 3;
@@ -243,9 +302,9 @@ TEST_F(PlanModelTest, aPlanBasedOnAnotherKeepsTheSpacing) {
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->title, "* review");
     EXPECT_EQ(plan->category, 9);
-    EXPECT_EQ(plan->entryTotalNumber, 6);
+    EXPECT_EQ(plan->entryTotalNumber, 6); // the tasks copied, not the old total
     EXPECT_EQ(plan->entryDoneNumber, 0);
-    EXPECT_EQ(plan->averageRate, 0);
+    EXPECT_EQ(plan->averageRate, 4); // follows the copied rates
     EXPECT_EQ(plan->customOrder, 0);
     EXPECT_EQ(plan->nextEventDateTime, start.toMSecsSinceEpoch());
 

@@ -23,7 +23,10 @@ std::vector<Plan> PlanDao::getAll(int statusFilter, qint64 categoryFilter) {
     std::vector<std::string> conditions;
     if (auto status = statusCondition(statusFilter); !status.empty())
         conditions.push_back(status);
-    if (categoryFilter != 0)
+    // A plan whose category is gone shows as not categorized, so the not-categorized filter lists it too.
+    if (categoryFilter == 1)
+        conditions.push_back("(Category = 1 OR Category NOT IN (SELECT Id FROM PlanCategories))");
+    else if (categoryFilter != 0)
         conditions.push_back("Category = " + std::to_string(categoryFilter));
     std::string sql = "SELECT * FROM Plans";
     for (std::size_t i = 0; i < conditions.size(); ++i)
@@ -34,9 +37,9 @@ std::vector<Plan> PlanDao::getAll(int statusFilter, qint64 categoryFilter) {
 }
 
 LiveQueryPtr<std::vector<Plan>> PlanDao::watchFiltered(int statusFilter, qint64 categoryFilter) {
-    return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, statusFilter, categoryFilter] {
-        return getAll(statusFilter, categoryFilter);
-    });
+    return makeLiveQuery<std::vector<Plan>>(
+        {QStringLiteral("Plans"), QStringLiteral("PlanCategories")},
+        [this, statusFilter, categoryFilter] { return getAll(statusFilter, categoryFilter); });
 }
 
 LiveQueryPtr<std::vector<Plan>> PlanDao::watchOne(qint64 id) {

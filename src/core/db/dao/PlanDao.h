@@ -9,7 +9,8 @@
 namespace orbit {
 
 // Status filter values: 1 working (EntryDoneNumber < EntryTotalNumber), 2 completed (the rest, plans
-// without tasks included), anything else all plans. Category filter: 0 all, otherwise that Category.
+// without tasks included), anything else all plans. Category filter: 0 all, 1 the plans of category 1 and
+// those whose category no longer exists, otherwise that Category.
 class PlanDao : public SyncDao<Plan> {
 public:
     // Plans passing both filters, by CustomOrder then Id; re-emitted on each change of Plans.
