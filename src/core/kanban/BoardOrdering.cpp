@@ -130,7 +130,7 @@ qint64 BoardOrdering::orderForNewCard(qint64 listId) {
     qint64 last = 0;
     for (const KbCard& card : AppDatabase::instance().kbCardDao().getAllForList(listId))
         last = std::max(last, card.customOrder);
-    if (last < kDefaultOrder)
+    if (last <= kDefaultOrder)
         return kDefaultOrder;
     return last + kStep <= kMaxOrder ? last + kStep : last;
 }
