@@ -136,7 +136,8 @@ int CardView::layoutPanel(int width, QPainter* painter, int top) const {
         for (const SummaryItem& item : items) {
             // One line each: a description keeps its first line, long texts are cut.
             const QString text = item.text.section(QLatin1Char('\n'), 0, 0);
-            const int itemWidth = std::min(kIconPixels + 4 + metrics.horizontalAdvance(text), inner);
+            // Two pixels of slack: a width rounded down would cut the text it was measured for.
+            const int itemWidth = std::min(kIconPixels + 4 + metrics.horizontalAdvance(text) + 2, inner);
             if (x > 0 && x + itemWidth > inner) {
                 x = 0;
                 y += rowHeight + 2;
