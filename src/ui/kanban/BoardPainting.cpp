@@ -20,7 +20,8 @@ template <class Place> int layoutChips(const std::vector<KbLabel>& labels, int w
     int x = 0;
     int y = 0;
     for (const KbLabel& label : labels) {
-        int chipWidth = std::min(metrics.horizontalAdvance(label.name) + 2 * BoardPainting::kChipPadding,
+        // Two pixels of slack so the measured name is not cut when drawn.
+        int chipWidth = std::min(metrics.horizontalAdvance(label.name) + 2 * BoardPainting::kChipPadding + 2,
                                  std::min(BoardPainting::kChipMaxWidth, width));
         chipWidth = std::max(chipWidth, BoardPainting::kChipHeight);
         if (x > 0 && x + chipWidth > width) {

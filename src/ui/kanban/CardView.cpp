@@ -58,6 +58,7 @@ CardView::CardView(const KbCard& card, QWidget* parent) : QWidget(parent), card_
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
+    updateSummary();
     ContextMenu::attach(this, [this](QMenu* menu, const QPoint&) { populateMenu(menu); });
 }
 
@@ -66,6 +67,7 @@ void CardView::setCard(const KbCard& card) {
         return;
     card_ = card;
     setAccessibleName(card.name);
+    updateSummary();
     updateGeometry();
     update();
 }
@@ -74,8 +76,14 @@ void CardView::setLabels(std::vector<KbLabel> labels) {
     if (labels == labels_)
         return;
     labels_ = std::move(labels);
+    cachedWidth_ = -1;
     updateGeometry();
     update();
+}
+
+void CardView::updateSummary() {
+    summary_ = summaryOf(card_);
+    cachedWidth_ = -1;
 }
 
 const QString& CardView::mimeType() {
@@ -127,7 +135,7 @@ int CardView::layoutPanel(int width, QPainter* painter, int top) const {
             BoardPainting::paintLabelChips(*painter, QPoint(kPanelPadding, y), inner, labels_, font);
         y += BoardPainting::labelChipsHeight(labels_, inner, font) + kRowGap;
     }
-    const std::vector<SummaryItem> items = summaryOf(card_);
+    const std::vector<SummaryItem>& items = summary_;
     if (!items.empty()) {
         const QFontMetrics metrics(font);
         const int rowHeight = std::max(metrics.height(), kIconPixels);
@@ -160,7 +168,11 @@ int CardView::layoutPanel(int width, QPainter* painter, int top) const {
 }
 
 int CardView::heightForWidth(int width) const {
-    return kBandHeight + kProgressHeight + std::max(layoutPanel(width, nullptr, 0), 2 * kPanelPadding);
+    if (width != cachedWidth_) {
+        cachedHeight_ = kBandHeight + kProgressHeight + std::max(layoutPanel(width, nullptr, 0), 2 * kPanelPadding);
+        cachedWidth_ = width;
+    }
+    return cachedHeight_;
 }
 
 QSize CardView::sizeHint() const {

@@ -67,8 +67,15 @@ private:
     // Lays out (and with a painter, paints) the panel below the band; returns its content height.
     int layoutPanel(int width, class QPainter* painter, int top) const;
 
+    void updateSummary();
+
     KbCard card_;
     std::vector<KbLabel> labels_;
+    // Formatting dates is costly and layouts ask for heights often: both are kept until the card or
+    // its labels change.
+    std::vector<SummaryItem> summary_;
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
     QPoint pressPos_;
     bool pressed_ = false;
 };

@@ -78,14 +78,11 @@ KanbanGridItemView::KanbanGridItemView(const KbKanban& kanban, QWidget* parent) 
                  Theme::cssColor(Theme::current().color(ColorRole::onSurfaceVariant))));
     connect(addLabel_, &QPushButton::clicked, this, [this] { LabelManagerLauncher::open(this, kanban_.id); });
 
-    status_ = new QToolButton(this);
+    // A push button with a menu draws its own drop-down arrow and keeps its text whole.
+    status_ = new QPushButton(this);
     status_->setObjectName(QStringLiteral("statusChip"));
-    status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    status_->setLayoutDirection(Qt::RightToLeft);
-    status_->setAutoRaise(true);
+    Theme::setButtonStyle(status_, ButtonStyle::text);
     status_->setFocusPolicy(Qt::StrongFocus);
-    status_->setPopupMode(QToolButton::InstantPopup);
-    status_->setIcon(IconProvider::themed(QStringLiteral("arrow_drop_down"), 18));
     auto* statusMenu = new QMenu(status_);
     statusMenu->setObjectName(QStringLiteral("statusMenu"));
     for (const qint64 value : {1, 2, 4}) {

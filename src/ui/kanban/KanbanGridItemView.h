@@ -10,7 +10,6 @@
 
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace orbit {
 
@@ -27,7 +26,7 @@ public:
     void setKanban(const KbKanban& kanban);
     const std::vector<KbLabel>& labels() const { return labels_; }
     QPushButton* addLabelButton() const { return addLabel_; }
-    QToolButton* statusChip() const { return status_; }
+    QPushButton* statusChip() const { return status_; }
 
     // The status texts of a kanban; "--" for a value that has none.
     static QString statusText(qint64 status);
@@ -54,7 +53,7 @@ private:
     LiveQueryPtr<std::vector<KbLabel>> labelQuery_;
     std::vector<KbLabel> labels_;
     QPushButton* addLabel_ = nullptr;
-    QToolButton* status_ = nullptr;
+    QPushButton* status_ = nullptr;
     bool pressed_ = false;
 };
 

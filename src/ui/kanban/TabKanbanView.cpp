@@ -9,7 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -22,15 +22,11 @@ TabKanbanView::TabKanbanView(QWidget* parent) : QWidget(parent), model_(KanbanMo
 
     auto* header = new QHBoxLayout;
     header->setSpacing(Theme::kSpace2);
-    switcher_ = new QToolButton(this);
+    // A push button with a menu draws the drop-down arrow after the section's name.
+    switcher_ = new QPushButton(this);
     switcher_->setObjectName(QStringLiteral("sectionSwitcher"));
-    switcher_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    switcher_->setLayoutDirection(Qt::RightToLeft);
-    switcher_->setAutoRaise(true);
+    Theme::setButtonStyle(switcher_, ButtonStyle::text);
     switcher_->setFocusPolicy(Qt::StrongFocus);
-    switcher_->setPopupMode(QToolButton::InstantPopup);
-    switcher_->setIcon(IconProvider::themed(QStringLiteral("arrow_drop_down"), 32));
-    switcher_->setIconSize(QSize(32, 32));
     Theme::setTextStyle(switcher_, TextStyle::headlineSmall);
     auto* menu = new QMenu(switcher_);
     menu->setObjectName(QStringLiteral("sectionMenu"));
@@ -81,6 +77,8 @@ void TabKanbanView::showSection(int section) {
         body_ = new UnavailableView(QStringLiteral("error"), tr("Software error"), tr("Software error"), 360, this);
     }
     layout_->addWidget(body_, 1);
+    // Shown now rather than on the next turn of the event loop, so the new section is usable at once.
+    body_->show();
 }
 
 } // namespace orbit

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QToolButton;
+class QPushButton;
 class QVBoxLayout;
 
 namespace orbit {
@@ -20,7 +20,7 @@ class TabKanbanView : public QWidget {
 public:
     explicit TabKanbanView(QWidget* parent = nullptr);
 
-    QToolButton* sectionSwitcher() const { return switcher_; }
+    QPushButton* sectionSwitcher() const { return switcher_; }
     IconButton* createButton() const { return create_; }
     // The grid shown, or null when the section has none ("Software error").
     KanbanGridView* grid() const { return grid_; }
@@ -33,7 +33,7 @@ private:
     void showSection(int section);
 
     KanbanModel::Handle model_;
-    QToolButton* switcher_ = nullptr;
+    QPushButton* switcher_ = nullptr;
     IconButton* create_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     QWidget* body_ = nullptr;
