@@ -275,8 +275,9 @@ void TestBoard::keyboardMovesCardsAndLists_data() {
     QTest::newRow("up at the top stays") << int(Qt::Key_Up) << 0 << 0 << QList<int>{1, 2, 3} << QList<int>{4, 5};
     QTest::newRow("down at the bottom stays") << int(Qt::Key_Down) << 1 << 1 << QList<int>{1, 2, 3} << QList<int>{4, 5};
     QTest::newRow("right keeps the place") << int(Qt::Key_Right) << 0 << 1 << QList<int>{1, 3} << QList<int>{4, 2, 5};
-    QTest::newRow("left past the end goes last")
-        << int(Qt::Key_Left) << 1 << 1 << QList<int>{1, 2, 3, 5} << QList<int>{4};
+    QTest::newRow("left keeps the place") << int(Qt::Key_Left) << 1 << 1 << QList<int>{1, 5, 2, 3} << QList<int>{4};
+    QTest::newRow("right at the end goes last")
+        << int(Qt::Key_Right) << 0 << 2 << QList<int>{1, 2} << QList<int>{4, 5, 3};
     QTest::newRow("left of the first list stays")
         << int(Qt::Key_Left) << 0 << 0 << QList<int>{1, 2, 3} << QList<int>{4, 5};
 }

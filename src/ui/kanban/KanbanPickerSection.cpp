@@ -11,7 +11,7 @@
 
 #include <QLabel>
 #include <QListView>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -26,14 +26,15 @@ KanbanPickerSection::KanbanPickerSection(const KbKanban& kanban, KbKanbanListPic
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    header_ = new QToolButton(this);
+    // A push button keeps the kanban's name whole; the shared look of tool buttons is sized for icons.
+    header_ = new QPushButton(this);
     header_->setObjectName(QStringLiteral("kanbanPickerHeader"));
-    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Theme::setButtonStyle(header_, ButtonStyle::text);
+    header_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; }"));
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setFixedHeight(kRowHeight);
-    header_->setAutoRaise(true);
     header_->setFocusPolicy(Qt::StrongFocus);
-    connect(header_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
+    connect(header_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
     layout->addWidget(header_);
 
     view_ = new QListView(this);
@@ -94,7 +95,7 @@ void KanbanPickerSection::setExpanded(bool expanded) {
 }
 
 void KanbanPickerSection::updateHeader() {
-    // A tool button takes its text literally; "&" must not become a shortcut marker.
+    // "&" in a name must not become a shortcut marker.
     header_->setText(PlainText::menuText(kanban_.name));
     header_->setAccessibleName(kanban_.name);
     header_->setIcon(IconProvider::themed(expanded_ ? QStringLiteral("expand_more") : QStringLiteral("chevron_right")));

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QListView;
-class QToolButton;
+class QPushButton;
 
 namespace orbit {
 
@@ -25,7 +25,7 @@ public:
     void setKanban(const KbKanban& kanban);
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
-    QToolButton* header() const { return header_; }
+    QPushButton* header() const { return header_; }
     QListView* listView() const { return view_; }
     QLabel* nothingLabel() const { return nothing_; }
 
@@ -35,7 +35,7 @@ private:
 
     KbKanban kanban_;
     KbKanbanListPickerView* picker_;
-    QToolButton* header_ = nullptr;
+    QPushButton* header_ = nullptr;
     QListView* view_ = nullptr;
     QLabel* nothing_ = nullptr;
     LiveListModel<KbList, qint64>* lists_ = nullptr;
