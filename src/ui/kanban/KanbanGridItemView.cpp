@@ -255,11 +255,25 @@ void KanbanGridItemView::paintEvent(QPaintEvent*) {
                              std::min(description.height(), kDescriptionLines * lineHeight));
         painter.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, kanban_.description);
         painter.restore();
-        QLinearGradient fade(0, description.bottom() - lineHeight, 0, description.bottom());
-        fade.setColorAt(0, QColor(0, 0, 0, 0));
-        fade.setColorAt(1, theme.color(ColorRole::surface));
-        painter.fillRect(
-            QRect(description.left(), description.bottom() - lineHeight, description.width(), lineHeight + 1), fade);
+        // A description cut at the bottom fades out into the tile's own colour.
+        const int needed =
+            QFontMetrics(small)
+                .boundingRect(QRect(0, 0, textRect.width(), 1 << 20), Qt::TextWordWrap, kanban_.description)
+                .height();
+        if (needed > textRect.height()) {
+            const QColor page = theme.color(ColorRole::surface);
+            QColor tileColour;
+            tileColour.setRgbF(page.redF() + (fill.redF() - page.redF()) * fill.alphaF(),
+                               page.greenF() + (fill.greenF() - page.greenF()) * fill.alphaF(),
+                               page.blueF() + (fill.blueF() - page.blueF()) * fill.alphaF());
+            QColor clear = tileColour;
+            clear.setAlpha(0);
+            QLinearGradient fade(0, textRect.bottom() - lineHeight, 0, textRect.bottom());
+            fade.setColorAt(0, clear);
+            fade.setColorAt(1, tileColour);
+            painter.fillRect(QRect(textRect.left(), textRect.bottom() - lineHeight, textRect.width(), lineHeight + 1),
+                             fade);
+        }
     }
 
     const QString duration = durationText(kanban_);
