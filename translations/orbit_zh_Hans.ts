@@ -795,7 +795,7 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <source>'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS.</source>
         <translation>《Orbit》桌面端是iOS《Orbit》的桌面辅助工具。</translation>
     </message>
 </context>
@@ -999,7 +999,7 @@
         <translation>使用电子邮箱登录</translation>
     </message>
     <message>
-        <source>Can&apos;t find the login method you want?</source>
+        <source>Can't find the login method you want?</source>
         <translation>没有找到你想要的登录方式？</translation>
     </message>
     <message>
@@ -1013,6 +1013,285 @@
     <message>
         <source>Privacy Policy</source>
         <translation>《隐私条款》</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardView</name>
+    <message>
+        <source>Mark complete</source>
+        <translation>标记完成</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Failed to update the card</source>
+        <translation>更新便笺失败</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban list</source>
+        <translation>移动到其他管理区</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban</source>
+        <translation>移动到其他看板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移动便笺失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ColorSwatchRow</name>
+    <message>
+        <source>Color %1</source>
+        <translation>颜色 %1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Failed to save the kanban</source>
+        <translation>保存看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create a kanban from a template</source>
+        <translation>从模板创建看板失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanGridItemView</name>
+    <message>
+        <source>Add label</source>
+        <translation>添加标签</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>已逾期</translation>
+    </message>
+    <message>
+        <source>Failed to set the status</source>
+        <translation>设置状态失败</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Create Kanban based on this template</source>
+        <translation>基于此模板创建看板</translation>
+    </message>
+    <message>
+        <source>Save as template</source>
+        <translation>保存为模板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the kanban</source>
+        <translation>删除看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create Kanban from the template</source>
+        <translation>基于模板创建看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create template</source>
+        <translation>创建模板失败</translation>
+    </message>
+    <message>
+        <source>Created Kanban from the template successfully</source>
+        <translation>创建看板成功,可在看板页查看。</translation>
+    </message>
+    <message>
+        <source>Template creation completed</source>
+        <translation>创建模板已完成</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanPickerSection</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanView</name>
+    <message>
+        <source>Create a Kanban list</source>
+        <translation>创建看板管理区</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+    <message>
+        <source>Click on the top right of the page + create management area</source>
+        <translation>点击页面右上方 + 创建管理区</translation>
+    </message>
+    <message>
+        <source>Failed to move the list</source>
+        <translation>移动管理区失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Failed to save the list</source>
+        <translation>保存管理区失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Kanban list</source>
+        <translation>管理区</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListItemView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+    <message>
+        <source>Right-click to add a card</source>
+        <translation>右键管理区添加便笺</translation>
+    </message>
+    <message>
+        <source>Failed to add a card</source>
+        <translation>添加便笺失败</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Edit Kanban list</source>
+        <translation>编辑管理区</translation>
+    </message>
+    <message>
+        <source>Delete kanban list</source>
+        <translation>删除管理区</translation>
+    </message>
+    <message>
+        <source>Failed to delete the list</source>
+        <translation>删除管理区失败</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移动便笺失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabKanbanView</name>
+    <message>
+        <source>Create a Kanban</source>
+        <translation>创建看板</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>归档</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>软件错误</translation>
     </message>
 </context>
 </TS>

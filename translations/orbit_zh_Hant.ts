@@ -795,7 +795,7 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
+        <source>'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS.</source>
         <translation>《Orbit》桌面端是iOS《Orbit》的桌面輔助工具。</translation>
     </message>
 </context>
@@ -999,7 +999,7 @@
         <translation>使用電子郵箱登錄</translation>
     </message>
     <message>
-        <source>Can&apos;t find the login method you want?</source>
+        <source>Can't find the login method you want?</source>
         <translation>沒有找到你想要的登入方式？</translation>
     </message>
     <message>
@@ -1013,6 +1013,285 @@
     <message>
         <source>Privacy Policy</source>
         <translation>《隱私條款》</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardView</name>
+    <message>
+        <source>Mark complete</source>
+        <translation>標記完成</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Failed to update the card</source>
+        <translation>更新便箋失敗</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban list</source>
+        <translation>移動到其他管理區</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban</source>
+        <translation>移動到其他看板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移動便箋失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ColorSwatchRow</name>
+    <message>
+        <source>Color %1</source>
+        <translation>顏色 %1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Failed to save the kanban</source>
+        <translation>保存看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create a kanban from a template</source>
+        <translation>從範本創建看板失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanGridItemView</name>
+    <message>
+        <source>Add label</source>
+        <translation>添加標籤</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>已逾期</translation>
+    </message>
+    <message>
+        <source>Failed to set the status</source>
+        <translation>設定狀態失敗</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Create Kanban based on this template</source>
+        <translation>基於此範本創建看板</translation>
+    </message>
+    <message>
+        <source>Save as template</source>
+        <translation>保存為範本</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the kanban</source>
+        <translation>刪除看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create Kanban from the template</source>
+        <translation>基於範本創建看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create template</source>
+        <translation>創建範本失敗</translation>
+    </message>
+    <message>
+        <source>Created Kanban from the template successfully</source>
+        <translation>創建看板成功,可在看板頁查看。</translation>
+    </message>
+    <message>
+        <source>Template creation completed</source>
+        <translation>創建範本已完成</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanPickerSection</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanView</name>
+    <message>
+        <source>Create a Kanban list</source>
+        <translation>創建看板管理區</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+    <message>
+        <source>Click on the top right of the page + create management area</source>
+        <translation>點擊頁面右上方+創建管理區</translation>
+    </message>
+    <message>
+        <source>Failed to move the list</source>
+        <translation>移動管理區失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Failed to save the list</source>
+        <translation>保存管理區失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Kanban list</source>
+        <translation>管理區</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListItemView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+    <message>
+        <source>Right-click to add a card</source>
+        <translation>右鍵管理區添加便箋</translation>
+    </message>
+    <message>
+        <source>Failed to add a card</source>
+        <translation>添加便箋失敗</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Edit Kanban list</source>
+        <translation>編輯管理區</translation>
+    </message>
+    <message>
+        <source>Delete kanban list</source>
+        <translation>刪除管理區</translation>
+    </message>
+    <message>
+        <source>Failed to delete the list</source>
+        <translation>刪除管理區失敗</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移動便箋失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabKanbanView</name>
+    <message>
+        <source>Create a Kanban</source>
+        <translation>創建看板</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>歸檔</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>軟體錯誤</translation>
     </message>
 </context>
 </TS>

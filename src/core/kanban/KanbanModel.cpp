@@ -11,6 +11,7 @@
 #include "core/db/dao/KbLabelDao.h"
 #include "core/db/dao/KbListDao.h"
 #include "core/db/records/Deletion.h"
+#include "core/kanban/BoardOrdering.h"
 #include "core/reminder/AlarmManager.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 namespace orbit {
 
 namespace {
+
+constexpr qint64 kBlackAt45 = 0x73000000;
 
 std::mutex s_idMutex;
 qint64 s_lastId = 0;
@@ -175,6 +178,8 @@ KbKanban KanbanModel::createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate) 
     kanban.id = genNewId();
     kanban.name = asTemplate ? source.name : QStringLiteral("* ") + source.name;
     kanban.templateType = asTemplate ? 2 : 0;
+    // A finished board that is copied, as a template or from one, starts afresh, not in the archive.
+    kanban.archived = 0;
     kanban.status = 1;
     kanban.startDate = 0;
     kanban.endDate = 0;
@@ -303,6 +308,92 @@ void KanbanModel::checkCard(KbCard& card, bool done) {
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
+}
+
+KbKanban KanbanModel::createKanbanFromTemplate(qint64 templateId, const KanbanDraft& draft) {
+    Transaction transaction;
+    KbKanban kanban = createKanbanTreeBasedOn(templateId, false);
+    kanban.name = draft.name;
+    kanban.description = draft.description;
+    kanban.frameColor = draft.frameColor.value_or(kBlackAt45);
+    kanban.startDate = draft.startDate;
+    kanban.endDate = draft.endDate;
+    AppDatabase::instance().kbKanbanDao().replaceOne(kanban);
+    transaction.commit();
+    return kanban;
+}
+
+bool KanbanModel::updateKanban(qint64 kanbanId, const KanbanDraft& draft) {
+    KbKanbanDao& dao = AppDatabase::instance().kbKanbanDao();
+    std::optional<KbKanban> kanban = dao.getOne(kanbanId);
+    if (!kanban)
+        return false;
+    KbKanban changed = *kanban;
+    changed.name = draft.name;
+    changed.description = draft.description;
+    changed.frameColor = draft.frameColor.value_or(kanban->frameColor);
+    changed.startDate = draft.startDate;
+    changed.endDate = draft.endDate;
+    if (changed == *kanban)
+        return false;
+    return dao.replaceOne(changed);
+}
+
+bool KanbanModel::setKanbanStatus(qint64 kanbanId, qint64 status) {
+    KbKanbanDao& dao = AppDatabase::instance().kbKanbanDao();
+    std::optional<KbKanban> kanban = dao.getOne(kanbanId);
+    const qint64 archived = status == 2 ? 1 : 0;
+    if (!kanban || (kanban->status == status && kanban->archived == archived))
+        return false;
+    kanban->status = status;
+    kanban->archived = archived;
+    return dao.replaceOne(*kanban);
+}
+
+KbList KanbanModel::createList(qint64 kanbanId, const QString& name, qint64 headColor) {
+    KbList list = KbList::make({.id = genNewId(), .kanbanId = kanbanId, .name = name, .headColor = headColor});
+    AppDatabase::instance().kbListDao().insertOne(list);
+    return list;
+}
+
+bool KanbanModel::updateList(qint64 listId, const QString& name, std::optional<qint64> headColor) {
+    KbListDao& dao = AppDatabase::instance().kbListDao();
+    std::optional<KbList> list = dao.getOne(listId);
+    if (!list)
+        return false;
+    KbList changed = *list;
+    changed.name = name;
+    changed.headColor = headColor.value_or(list->headColor);
+    if (changed == *list)
+        return false;
+    return dao.replaceOne(changed);
+}
+
+KbCard KanbanModel::createCard(const KbList& list) {
+    Transaction transaction;
+    KbCard card = KbCard::make({.id = genNewId(),
+                                .kanbanId = list.kanbanId,
+                                .listId = list.id,
+                                .name = QString(),
+                                .customOrder = BoardOrdering::orderForNewCard(list.id)});
+    AppDatabase::instance().kbCardDao().insertOne(card);
+    transaction.commit();
+    return card;
+}
+
+bool KanbanModel::toggleCardDone(qint64 cardId) {
+    KbCardDao& dao = AppDatabase::instance().kbCardDao();
+    std::optional<KbCard> card = dao.getOne(cardId);
+    if (!card || card->listCount > 0)
+        return false;
+    const bool hadReminder = card->hasReminder();
+    const qint64 alarmId = card->alarmId;
+    card->setDone(card->status != 1);
+    card->resetReminder();
+    dao.replaceOne(*card);
+    if (card->status == 1 && hadReminder)
+        cancelAlarm(card->id, TodoEntry::kCard, alarmId);
+    return true;
 }
 
 QString KanbanModel::defaultChecklistName() {

@@ -4,11 +4,13 @@
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbKanban.h"
 #include "core/db/records/KbList.h"
+#include "core/kanban/KanbanDraft.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace orbit {
 
@@ -48,6 +50,28 @@ public:
     // Returns false, changing nothing, when the card or the list does not exist or the card is already
     // on that list.
     static bool moveCardTreeToList(qint64 cardId, qint64 listId);
+    // A new ordinary kanban copied from a template (or kanban), carrying the draft's fields; the
+    // frame colour defaults to black at 45 %. Throws when the copy fails, leaving nothing behind.
+    static KbKanban createKanbanFromTemplate(qint64 templateId, const KanbanDraft& draft);
+    // Applies the draft to the stored kanban. False, writing nothing, when it is gone or nothing changes.
+    static bool updateKanban(qint64 kanbanId, const KanbanDraft& draft);
+    // Sets the status; Completed (2) archives the kanban and every other status brings it back, so an
+    // archived kanban can be set back to Working. False, writing nothing, when the kanban is gone or
+    // already in that state.
+    static bool setKanbanStatus(qint64 kanbanId, qint64 status);
+
+    // A new list at the end of the kanban's board.
+    static KbList createList(qint64 kanbanId, const QString& name, qint64 headColor);
+    // Renames the stored list and, given a colour, recolours it. False, writing nothing, when the list
+    // is gone or nothing changes.
+    static bool updateList(qint64 listId, const QString& name, std::optional<qint64> headColor);
+    // An empty card at the end of the list, as "Add card" makes it for the editor to fill.
+    static KbCard createCard(const KbList& list);
+    // "Mark complete" / "Cancel done" of a card without checklists: flips its done state and drops its
+    // reminder (cancelling the alarm of a pending one). False, writing nothing, when the card is gone or
+    // has checklists (their items decide when it is done).
+    static bool toggleCardDone(qint64 cardId);
+
     // Marks the card and all its checklist items done or open and stores them; marking done drops the
     // pending reminders (alarm cancelled). `card` receives every change.
     static void checkCard(KbCard& card, bool done);

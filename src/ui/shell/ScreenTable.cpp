@@ -2,6 +2,8 @@
 
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
+#include "ui/kanban/KanbanView.h"
+#include "ui/kanban/TabKanbanView.h"
 #include "ui/plan/TabPlanView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
@@ -23,6 +25,11 @@ QWidget* makeMainView(const ScreenContext& context) {
     return new MainView(previous ? previous->selectedIndex() : 0);
 }
 
+// The board of the kanban the route carries.
+QWidget* makeKanbanView(const ScreenContext& context) {
+    return new KanbanView(context.arguments.value<KbKanban>());
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& ScreenTable::entries() {
@@ -34,7 +41,7 @@ std::vector<ScreenEntry>& ScreenTable::table() {
         // The rail, top to bottom.
         {{}, QStringLiteral("calendar_today"), QT_TRANSLATE_NOOP("MainView", "Calendar"), {}},
         {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), {}},
-        {{}, QStringLiteral("view_kanban"), QT_TRANSLATE_NOOP("MainView", "Kanban"), {}},
+        {{}, QStringLiteral("view_kanban"), QT_TRANSLATE_NOOP("MainView", "Kanban"), make<TabKanbanView>},
         {{}, QStringLiteral("event_note"), QT_TRANSLATE_NOOP("MainView", "Plan"), make<TabPlanView>},
         {{}, QStringLiteral("person"), QT_TRANSLATE_NOOP("MainView", "Mine"), make<TabMineView>},
         {{}, QStringLiteral("info"), QT_TRANSLATE_NOOP("MainView", "About"), make<TabAboutView>},
@@ -42,7 +49,7 @@ std::vector<ScreenEntry>& ScreenTable::table() {
         {QStringLiteral("/MainView"), {}, nullptr, makeMainView},
         {QStringLiteral("/WelcomeView"), {}, nullptr, make<WelcomeView>},
         {QStringLiteral("/SettingsView"), {}, nullptr, make<SettingsView>, true},
-        {QStringLiteral("/KanbanView"), {}, QT_TRANSLATE_NOOP("MainView", "Kanban"), {}, true},
+        {QStringLiteral("/KanbanView"), {}, QT_TRANSLATE_NOOP("MainView", "Kanban"), makeKanbanView, true},
     };
     return table;
 }
