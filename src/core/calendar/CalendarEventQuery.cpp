@@ -23,24 +23,25 @@ CalendarEvent readEvent(SQLite::Statement& stmt) {
 
 // The page statement reads the same rows as the per-day statement over the page's whole range, with
 // the pending and done plan-task branches merged into one pass over the tasks. Columns come in the
-// order readEvent expects.
+// order readEvent expects; a seventh carries the plan's title for a task without a text.
 std::string CalendarEventQuery::pageSql(qint64 from, qint64 to) {
     const std::string f = std::to_string(from);
     const std::string t = std::to_string(to);
-    return "SELECT 1, CASE WHEN ScheduleId = 0 THEN 1 ELSE 0 END, Id, Comment, DateTime, LastModified FROM PlanTasks"
+    return "SELECT 1, CASE WHEN ScheduleId = 0 THEN 1 ELSE 0 END, Id, Comment, DateTime, LastModified,"
+           " CASE WHEN Comment = '' THEN (SELECT Title FROM Plans WHERE Id = PlanId) END FROM PlanTasks"
            " WHERE DateTime >= " +
            f + " AND DateTime <= " + t +
            " AND EXISTS(SELECT 1 FROM Plans WHERE Id = PlanId)"
-           " UNION ALL SELECT 2, 0, Id, Name, RemindTime, LastModified FROM KbCards"
+           " UNION ALL SELECT 2, 0, Id, Name, RemindTime, LastModified, NULL FROM KbCards"
            " WHERE RemindTime >= " +
            f + " AND RemindTime <= " + t +
            " AND Status = 0"
-           " UNION ALL SELECT 3, 0, Id, Name, RemindTime, LastModified FROM KbChecklistItems"
+           " UNION ALL SELECT 3, 0, Id, Name, RemindTime, LastModified, NULL FROM KbChecklistItems"
            " WHERE RemindTime >= " +
            f + " AND RemindTime <= " + t +
            " AND Status = 1 AND KanbanId <> 0"
            " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)"
-           " UNION ALL SELECT 2, 1, Id, Name, RemindTime, LastModified FROM KbCards WHERE Status = 1"
+           " UNION ALL SELECT 2, 1, Id, Name, RemindTime, LastModified, NULL FROM KbCards WHERE Status = 1"
            " AND ((RemindTime <> 0 AND RemindTime >= " +
            f + " AND RemindTime <= " + t +
            ")"
@@ -101,9 +102,15 @@ LiveQueryPtr<std::vector<CalendarEvent>> CalendarEventQuery::watchEvents(qint64 
 }
 
 std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const std::vector<Day>& days) {
-    std::vector<std::vector<CalendarEvent>> page(days.size());
+    return getPage(days).days;
+}
+
+CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days) {
+    CalendarPage result;
+    std::vector<std::vector<CalendarEvent>>& page = result.days;
+    page.resize(days.size());
     if (days.empty())
-        return page;
+        return result;
     // Each cell's range exactly as the per-day query gets it: [date, end] of its local day. Looking a
     // time up among these bounds avoids a time-zone conversion per row.
     std::vector<qint64> starts, ends;
@@ -126,6 +133,8 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
     auto stmt = AppDatabase::instance().connection().prepare(pageSql(from, to));
     while (stmt->executeStep()) {
         const CalendarEvent e = readEvent(*stmt);
+        if (e.type == 1 && e.name.isEmpty() && !stmt->getColumn(6).isNull())
+            result.planTitles[e.id] = QString::fromUtf8(stmt->getColumn(6).getText());
         const qint64 byTime = e.remindTime != 0 || e.type != 2 || e.status != 1 ? cellOf(e.remindTime) : -1;
         if (byTime >= 0 && byTime < qint64(page.size()))
             page[std::size_t(byTime)].push_back(e);
@@ -146,12 +155,16 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
                 return a.remindTime < b.remindTime;
             return branch(a) < branch(b);
         });
-    return page;
+    return result;
 }
 
 LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
     return makeLiveQuery<std::vector<std::vector<CalendarEvent>>>(
         tables(), [days = std::move(days)] { return getPageEvents(days); });
+}
+
+LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) {
+    return makeLiveQuery<CalendarPage>(tables(), [days = std::move(days)] { return getPage(days); });
 }
 
 } // namespace orbit

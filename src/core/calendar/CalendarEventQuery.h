@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/CalendarEvent.h"
+#include "core/calendar/CalendarPage.h"
 #include "core/calendar/Day.h"
 #include "core/db/LiveQuery.h"
 
@@ -27,6 +28,9 @@ public:
     static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> watchPageEvents(std::vector<Day> days);
     static std::vector<std::vector<CalendarEvent>> getPageEvents(const std::vector<Day>& days);
     static std::string pageSql(qint64 from, qint64 to);
+    // The same page with the plan titles its unnamed tasks show: what the month grid listens to.
+    static LiveQueryPtr<CalendarPage> watchPage(std::vector<Day> days);
+    static CalendarPage getPage(const std::vector<Day>& days);
 };
 
 } // namespace orbit
