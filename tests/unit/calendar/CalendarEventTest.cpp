@@ -173,3 +173,34 @@ TEST(CalendarEventSql, dayStatementTextIsTheFiveBranchUnion) {
         "   )  ORDER BY e_status ASC, e_remind_time ASC ";
     EXPECT_EQ(CalendarEventQuery::eventsSql(111, 222), expected);
 }
+
+TEST_F(CalendarEventTest, unnamedTasksShowTheirPlansTitleAndFollowARename) {
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'Reading'), (2, 'Gym')");
+    sql("INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId) VALUES (11, 1, " +
+        std::to_string(at(2024, 8, 27, 9, 0)) + ", '', 5), (12, 2, " + std::to_string(at(2024, 8, 27, 10, 0)) +
+        ", 'Legs', 5), (13, 2, " + std::to_string(at(2024, 8, 28, 10, 0)) + ", '', 0)");
+    std::vector<Day> days;
+    for (int i = 0; i < 7; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    auto query = CalendarEventQuery::watchPage(days);
+    std::vector<CalendarPage> pages;
+    query->listen([&](const CalendarPage& page) { pages.push_back(page); });
+    ASSERT_EQ(pages.size(), 1u);
+    const CalendarPage& page = pages[0];
+    ASSERT_EQ(page.days[1].size(), 2u);
+    EXPECT_EQ(page.displayName(page.days[1][0]), "Reading");
+    EXPECT_EQ(page.displayName(page.days[1][1]), "Legs"); // a task with a text keeps it
+    ASSERT_EQ(page.days[2].size(), 1u);
+    EXPECT_EQ(page.displayName(page.days[2][0]), "Gym"); // done tasks too
+    EXPECT_EQ(page.planTitles.count(12), 0u);
+    // The per-day lists are unchanged by the titles.
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(page.days[i],
+                  CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(), days[i].end().toMSecsSinceEpoch()));
+
+    sql("UPDATE Plans SET Title = 'Books' WHERE Id = 1");
+    ChangeHub::instance().deliverNow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].displayName(pages[1].days[1][0]), "Books");
+}
