@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
         const std::string t = std::to_string(days.back().end().toMSecsSinceEpoch());
         const std::vector<std::string> sqls{
             "SELECT COUNT(*) FROM PlanTasks WHERE DateTime >= " + f + " AND DateTime <= " + t,
+            "SELECT COUNT(*) FROM Plans AS p CROSS JOIN PlanTasks AS t INDEXED BY "
+            "index_PlanTasks_PlanId_asc_DateTime_asc WHERE t.PlanId = p.Id AND t.DateTime >= " +
+                f + " AND t.DateTime <= " + t,
             "SELECT COUNT(*) FROM KbChecklistItems WHERE RemindTime >= " + f + " AND RemindTime <= " + t,
             "SELECT COUNT(*) FROM KbChecklistItems WHERE RemindTime >= " + f + " AND RemindTime <= " + t +
                 " AND Status = 1 AND KanbanId <> 0",

@@ -81,20 +81,45 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> redraw;
-    const int runsBefore = grid.pageQueryRuns();
-    for (int r = 0; r < repetitions; ++r) {
-        c.exec("UPDATE KbCards SET Name = 'card " + std::to_string(r) +
-               "' WHERE Id = " + std::to_string(cards[std::size_t(r) % cards.size()]));
-        QElapsedTimer t;
-        t.start();
-        ChangeHub::instance().deliverNow(); // the page query re-runs and the cells take their days
-        app.processEvents();                // the changed line is repainted
-        redraw.push_back(double(t.nsecsElapsed()) / 1e6);
+    // A task and a checklist item of the page too: each round renames one of the three.
+    qint64 task = 0, item = 0;
+    for (const CalendarDayCell* cell : grid.cells()) {
+        for (const CalendarEvent& e : cell->events()->eventModel()->rows()) {
+            if (e.type == 1 && !task)
+                task = e.id;
+            if (e.type == 3 && !item)
+                item = e.id;
+        }
     }
-    std::printf("page query runs: %d for %d writes\n", grid.pageQueryRuns() - runsBefore, repetitions);
-    std::printf("redraw after one write: median %.2f ms, min %.2f ms, max %.2f ms (%d runs)\n", median(redraw),
-                *std::min_element(redraw.begin(), redraw.end()), *std::max_element(redraw.begin(), redraw.end()),
-                repetitions);
+    const struct {
+        const char* what;
+        std::string table;
+        std::string column;
+        qint64 id;
+    } writes[] = {{"card", "KbCards", "Name", cards.front()},
+                  {"task", "PlanTasks", "Comment", task},
+                  {"checklist item", "KbChecklistItems", "Name", item}};
+    for (const auto& write : writes) {
+        std::vector<double> total, update, paint;
+        const int runsBefore = grid.pageQueryRuns();
+        for (int r = 0; r < repetitions; ++r) {
+            c.exec("UPDATE " + write.table + " SET " + write.column + " = 'renamed " + std::to_string(r) +
+                   "' WHERE Id = " + std::to_string(write.id));
+            QElapsedTimer t;
+            t.start();
+            ChangeHub::instance().deliverNow(); // the page's parts re-run and the cells take their days
+            const qint64 updated = t.nsecsElapsed();
+            app.processEvents(); // the changed line is repainted
+            const qint64 painted = t.nsecsElapsed();
+            update.push_back(double(updated) / 1e6);
+            paint.push_back(double(painted - updated) / 1e6);
+            total.push_back(double(painted) / 1e6);
+        }
+        std::printf("%s renamed: page put together %d times for %d writes; redraw median %.2f ms (min %.2f, max "
+                    "%.2f): query and cells %.2f ms, paint %.2f ms\n",
+                    write.what, grid.pageQueryRuns() - runsBefore, repetitions, median(total),
+                    *std::min_element(total.begin(), total.end()), *std::max_element(total.begin(), total.end()),
+                    median(update), median(paint));
+    }
     return 0;
 }

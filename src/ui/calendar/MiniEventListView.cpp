@@ -161,11 +161,16 @@ void MiniEventListView::updateOverflow() {
     const int capacity = std::max(0, viewport()->height() / lineHeight);
     // With more events than lines, the last line says how many are not shown.
     const int shown = rows > capacity ? std::max(0, capacity - 1) : rows;
-    for (int row = 0; row < rows; ++row)
-        setRowHidden(row, row >= shown);
+    // Only rows whose state changes: setting it at all lays out and repaints the whole list.
+    for (int row = 0; row < rows; ++row) {
+        if (isRowHidden(row) != (row >= shown))
+            setRowHidden(row, row >= shown);
+    }
     hiddenCount_ = rows - shown;
     if (hiddenCount_ > 0) {
-        more_->setText(tr("+%n more", nullptr, hiddenCount_));
+        const QString more = tr("+%n more", nullptr, hiddenCount_);
+        if (more_->text() != more)
+            more_->setText(more);
         more_->setGeometry(1, shown * lineHeight, viewport()->width() - 2, lineHeight - MiniEventDelegate::kGap);
         more_->show();
         more_->raise();
