@@ -258,6 +258,12 @@ void TestCalendar::keyboard() {
     QCOMPARE(tab->model()->selectedMonth(), (Month{2024, 8}));
     QTest::keyClick(grid, Qt::Key_Home);
     QCOMPARE(tab->model()->selectedMonth(), (Month{2024, 9}));
+    QCOMPARE(grid->cells()[std::size_t(grid->currentIndex())]->day().toDate(), QDate(2024, 9, 18));
+    // A click on a day (here on its events' area) makes it the keyboard's day.
+    CalendarDayCell* clicked = grid->cellOf(QDate(2024, 9, 24));
+    QTest::mouseClick(clicked->events()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(clicked->isCurrent());
+    QCOMPARE(grid->cells()[std::size_t(grid->currentIndex())], clicked);
 
     // Space opens the whole day; Enter on the month button opens the picker.
     grid->setFocus();

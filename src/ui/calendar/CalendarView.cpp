@@ -51,6 +51,9 @@ void CalendarView::rebuild() {
         cells_.clear();
         for (std::size_t i = 0; i < days.size(); ++i) {
             auto* cell = new CalendarDayCell(this);
+            // A click on a day makes it the keyboard's day.
+            cell->installEventFilter(this);
+            cell->events()->viewport()->installEventFilter(this);
             cells_.push_back(cell);
             cell->show();
         }
@@ -72,6 +75,10 @@ void CalendarView::rebuild() {
         pendingCurrent_ = QDate();
     } else if (current_ >= 0) {
         current = month.offset();
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (days[i].toDate() == today)
+                current = int(i);
+        }
     }
     setCurrentIndex(current);
     layoutCells();
@@ -108,6 +115,16 @@ void CalendarView::layoutCells() {
         const int bottom = int(std::lround(row * (size.height() + kGap) + size.height()));
         cell->setGeometry(left, top, right - left, bottom - top);
     }
+}
+
+bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (watched == cells_[i] || watched == cells_[i]->events()->viewport())
+                setCurrentIndex(int(i));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalendarView::resizeEvent(QResizeEvent*) {

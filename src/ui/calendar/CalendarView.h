@@ -17,7 +17,8 @@ class CalendarDayCell;
 // receives its day's events and redraws only the lines that changed.
 //
 // Keyboard: the arrow keys move the current day (across month ends, which turns the page), Enter opens
-// the current day's first event, Space the list of all its events.
+// the current day's first event, Space the list of all its events. A click on a day makes it current;
+// a page turned otherwise starts on today when it shows it, else on the first of the month.
 class CalendarView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ public:
     int pageQueryRuns() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
