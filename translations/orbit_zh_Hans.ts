@@ -1294,4 +1294,86 @@
         <translation>软件错误</translation>
     </message>
 </context>
+<context>
+    <name>orbit::CalendarView</name>
+    <message>
+        <source>Days of the month</source>
+        <translation>本月日期</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarWeekBarView</name>
+    <message>
+        <source>Monday</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>周日</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MiniEventListView</name>
+    <message>
+        <source>Failed to open the event</source>
+        <translation>无法打开该事项</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>还有 %n 项</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabCalendarView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>上个月</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>下个月</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Jump to current date</source>
+        <translation>跳转到当前日期</translation>
+    </message>
+    <message>
+        <source>Choose a month</source>
+        <translation>选择月份</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>无法添加便笺</translation>
+    </message>
+</context>
 </TS>

@@ -1294,4 +1294,86 @@
         <translation>軟體錯誤</translation>
     </message>
 </context>
+<context>
+    <name>orbit::CalendarView</name>
+    <message>
+        <source>Days of the month</source>
+        <translation>本月日期</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarWeekBarView</name>
+    <message>
+        <source>Monday</source>
+        <translation>週一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>週二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>週三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>週四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>週五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>週六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>周日</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MiniEventListView</name>
+    <message>
+        <source>Failed to open the event</source>
+        <translation>無法打開該事項</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>還有 %n 項</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabCalendarView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日曆</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>上個月</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>下個月</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Jump to current date</source>
+        <translation>跳轉到當前日期</translation>
+    </message>
+    <message>
+        <source>Choose a month</source>
+        <translation>選擇月份</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>無法添加便箋</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,8 @@
 #include "core/db/AppDatabase.h"
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace orbit {
 
@@ -19,33 +21,157 @@ CalendarEvent readEvent(SQLite::Statement& stmt) {
     return e;
 }
 
-} // namespace
+// A page reads the rows of the per-day statement over the page's whole range, in three parts by the
+// tables they read, so a write re-runs only the part that reads its table: a card's change never scans
+// the tasks or the checklist items again. Columns come in the order readEvent expects; a seventh
+// carries the plan's title for a task without a text.
+enum class PagePart { tasks, cards, items };
+constexpr PagePart kPageParts[] = {PagePart::tasks, PagePart::cards, PagePart::items};
 
-// The page statement reads the same rows as the per-day statement over the page's whole range, with
-// the pending and done plan-task branches merged into one pass over the tasks. Columns come in the
-// order readEvent expects.
-std::string CalendarEventQuery::pageSql(qint64 from, qint64 to) {
+std::string partSql(PagePart part, qint64 from, qint64 to) {
     const std::string f = std::to_string(from);
     const std::string t = std::to_string(to);
-    return "SELECT 1, CASE WHEN ScheduleId = 0 THEN 1 ELSE 0 END, Id, Comment, DateTime, LastModified FROM PlanTasks"
-           " WHERE DateTime >= " +
-           f + " AND DateTime <= " + t +
-           " AND EXISTS(SELECT 1 FROM Plans WHERE Id = PlanId)"
-           " UNION ALL SELECT 2, 0, Id, Name, RemindTime, LastModified FROM KbCards"
-           " WHERE RemindTime >= " +
-           f + " AND RemindTime <= " + t +
-           " AND Status = 0"
-           " UNION ALL SELECT 3, 0, Id, Name, RemindTime, LastModified FROM KbChecklistItems"
-           " WHERE RemindTime >= " +
-           f + " AND RemindTime <= " + t +
-           " AND Status = 1 AND KanbanId <> 0"
-           " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)"
-           " UNION ALL SELECT 2, 1, Id, Name, RemindTime, LastModified FROM KbCards WHERE Status = 1"
-           " AND ((RemindTime <> 0 AND RemindTime >= " +
-           f + " AND RemindTime <= " + t +
-           ")"
-           " OR (LastModified >= " +
-           f + " AND LastModified <= " + t + "))";
+    switch (part) {
+    case PagePart::tasks:
+        // Pending and done tasks in one pass, reached through their plans by the (PlanId, DateTime)
+        // index: there is no index on DateTime alone, and a plan's tasks of one page are few. A task
+        // whose plan is gone has no partner in the join, as the per-day statement's EXISTS requires.
+        return "SELECT 1, CASE WHEN t.ScheduleId = 0 THEN 1 ELSE 0 END, t.Id, t.Comment, t.DateTime, t.LastModified,"
+               " CASE WHEN t.Comment = '' THEN p.Title END"
+               " FROM Plans AS p CROSS JOIN PlanTasks AS t INDEXED BY index_PlanTasks_PlanId_asc_DateTime_asc"
+               " WHERE t.PlanId = p.Id AND t.DateTime >= " +
+               f + " AND t.DateTime <= " + t;
+    case PagePart::cards:
+        return "SELECT 2, 0, Id, Name, RemindTime, LastModified, NULL FROM KbCards"
+               " WHERE RemindTime >= " +
+               f + " AND RemindTime <= " + t +
+               " AND Status = 0"
+               " UNION ALL SELECT 2, 1, Id, Name, RemindTime, LastModified, NULL FROM KbCards WHERE Status = 1"
+               " AND ((RemindTime <> 0 AND RemindTime >= " +
+               f + " AND RemindTime <= " + t + ") OR (LastModified >= " + f + " AND LastModified <= " + t + "))";
+    case PagePart::items:
+        return "SELECT 3, 0, Id, Name, RemindTime, LastModified, NULL FROM KbChecklistItems"
+               " WHERE RemindTime >= " +
+               f + " AND RemindTime <= " + t +
+               " AND Status = 1 AND KanbanId <> 0"
+               " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)";
+    }
+    return {};
+}
+
+QStringList partTables(PagePart part) {
+    switch (part) {
+    case PagePart::tasks:
+        return {QStringLiteral("Plans"), QStringLiteral("PlanTasks")};
+    case PagePart::cards:
+        return {QStringLiteral("KbCards")};
+    case PagePart::items:
+        return {QStringLiteral("KbChecklistItems"), QStringLiteral("KbKanbans")};
+    }
+    return {};
+}
+
+// One row of a page part: the event and, for a task without a text, its plan's title.
+struct PageRow {
+    CalendarEvent event;
+    QString planTitle;
+    bool operator==(const PageRow&) const = default;
+};
+using PageRows = std::vector<PageRow>;
+
+PageRows readPart(PagePart part, qint64 from, qint64 to) {
+    auto stmt = AppDatabase::instance().connection().prepare(partSql(part, from, to));
+    PageRows rows;
+    while (stmt->executeStep()) {
+        PageRow row{readEvent(*stmt), QString()};
+        if (!stmt->getColumn(6).isNull())
+            row.planTitle = QString::fromUtf8(stmt->getColumn(6).getText());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The days of a page as time ranges, and the page put together from the rows of its parts.
+class PageLayout {
+public:
+    explicit PageLayout(const std::vector<Day>& days) {
+        // Each cell's range exactly as the per-day query gets it: [date, end] of its local day. Looking
+        // a time up among these bounds avoids a time-zone conversion per row.
+        starts_.reserve(days.size());
+        ends_.reserve(days.size());
+        for (const Day& d : days) {
+            starts_.push_back(d.date().toMSecsSinceEpoch());
+            ends_.push_back(d.end().toMSecsSinceEpoch());
+        }
+    }
+
+    bool isEmpty() const { return starts_.empty(); }
+    qint64 from() const { return starts_.front(); }
+    qint64 to() const { return ends_.back(); }
+
+    CalendarPage combine(const std::vector<const PageRows*>& parts) const {
+        CalendarPage result;
+        std::vector<std::vector<CalendarEvent>>& page = result.days;
+        page.resize(starts_.size());
+        for (const PageRows* rows : parts) {
+            for (const PageRow& row : *rows) {
+                const CalendarEvent& e = row.event;
+                if (e.type == 1 && e.name.isEmpty() && !row.planTitle.isEmpty())
+                    result.planTitles[e.id] = row.planTitle;
+                const qint64 byTime = e.remindTime != 0 || e.type != 2 || e.status != 1 ? cellOf(e.remindTime) : -1;
+                if (byTime >= 0)
+                    page[std::size_t(byTime)].push_back(e);
+                if (e.type == 2 && e.status == 1) {
+                    // A done card is also listed on the day of its last change.
+                    const qint64 byChange = cellOf(e.lastModified);
+                    if (byChange >= 0 && byChange != byTime)
+                        page[std::size_t(byChange)].push_back(e);
+                }
+            }
+        }
+        // The per-day order: pending before done, then by time, then in the per-day statement's branch
+        // order; the id settles what is left, so a page never reorders rows that did not change.
+        const auto branch = [](const CalendarEvent& e) { return e.status == 0 ? e.type : 3 + e.type; };
+        for (auto& events : page)
+            std::sort(events.begin(), events.end(), [&](const CalendarEvent& a, const CalendarEvent& b) {
+                if (a.status != b.status)
+                    return a.status < b.status;
+                if (a.remindTime != b.remindTime)
+                    return a.remindTime < b.remindTime;
+                if (branch(a) != branch(b))
+                    return branch(a) < branch(b);
+                return a.id < b.id;
+            });
+        return result;
+    }
+
+private:
+    qint64 cellOf(qint64 ms) const {
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), ms);
+        if (it == starts_.begin())
+            return -1;
+        const auto index = std::size_t(it - starts_.begin() - 1);
+        return ms <= ends_[index] ? qint64(index) : -1;
+    }
+
+    std::vector<qint64> starts_;
+    std::vector<qint64> ends_;
+};
+
+// A live page: one live query per part, each re-run only by a change to its own tables.
+struct LivePage {
+    explicit LivePage(const std::vector<Day>& days) : layout(days) {}
+    PageLayout layout;
+    std::vector<LiveQueryPtr<PageRows>> parts;
+};
+
+} // namespace
+
+std::string CalendarEventQuery::pageSql(qint64 from, qint64 to) {
+    std::string sql;
+    for (const PagePart part : kPageParts)
+        sql += (sql.empty() ? "" : " UNION ALL ") + partSql(part, from, to);
+    return sql;
 }
 
 QStringList CalendarEventQuery::tables() {
@@ -101,57 +227,48 @@ LiveQueryPtr<std::vector<CalendarEvent>> CalendarEventQuery::watchEvents(qint64 
 }
 
 std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const std::vector<Day>& days) {
-    std::vector<std::vector<CalendarEvent>> page(days.size());
-    if (days.empty())
-        return page;
-    // Each cell's range exactly as the per-day query gets it: [date, end] of its local day. Looking a
-    // time up among these bounds avoids a time-zone conversion per row.
-    std::vector<qint64> starts, ends;
-    starts.reserve(days.size());
-    ends.reserve(days.size());
-    for (const Day& d : days) {
-        starts.push_back(d.date().toMSecsSinceEpoch());
-        ends.push_back(d.end().toMSecsSinceEpoch());
-    }
-    const qint64 from = starts.front();
-    const qint64 to = ends.back();
-    const auto cellOf = [&](qint64 ms) -> qint64 {
-        const auto it = std::upper_bound(starts.begin(), starts.end(), ms);
-        if (it == starts.begin())
-            return -1;
-        const auto index = std::size_t(it - starts.begin() - 1);
-        return ms <= ends[index] ? qint64(index) : -1;
-    };
+    return getPage(days).days;
+}
 
-    auto stmt = AppDatabase::instance().connection().prepare(pageSql(from, to));
-    while (stmt->executeStep()) {
-        const CalendarEvent e = readEvent(*stmt);
-        const qint64 byTime = e.remindTime != 0 || e.type != 2 || e.status != 1 ? cellOf(e.remindTime) : -1;
-        if (byTime >= 0 && byTime < qint64(page.size()))
-            page[std::size_t(byTime)].push_back(e);
-        if (e.type == 2 && e.status == 1) {
-            // A done card is also listed on the day of its last change.
-            const qint64 byChange = cellOf(e.lastModified);
-            if (byChange >= 0 && byChange < qint64(page.size()) && byChange != byTime)
-                page[std::size_t(byChange)].push_back(e);
-        }
-    }
-    // The per-day order: pending before done, then by time; equal keys keep the branch order.
-    const auto branch = [](const CalendarEvent& e) { return e.status == 0 ? e.type : 3 + e.type; };
-    for (auto& events : page)
-        std::stable_sort(events.begin(), events.end(), [&](const CalendarEvent& a, const CalendarEvent& b) {
-            if (a.status != b.status)
-                return a.status < b.status;
-            if (a.remindTime != b.remindTime)
-                return a.remindTime < b.remindTime;
-            return branch(a) < branch(b);
-        });
-    return page;
+CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days) {
+    const PageLayout layout(days);
+    if (layout.isEmpty())
+        return {};
+    std::vector<PageRows> parts;
+    for (const PagePart part : kPageParts)
+        parts.push_back(readPart(part, layout.from(), layout.to()));
+    return layout.combine({&parts[0], &parts[1], &parts[2]});
 }
 
 LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
     return makeLiveQuery<std::vector<std::vector<CalendarEvent>>>(
         tables(), [days = std::move(days)] { return getPageEvents(days); });
+}
+
+LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) {
+    auto live = std::make_shared<LivePage>(days);
+    if (!live->layout.isEmpty()) {
+        for (const PagePart part : kPageParts) {
+            const qint64 from = live->layout.from();
+            const qint64 to = live->layout.to();
+            live->parts.push_back(
+                makeLiveQuery<PageRows>(partTables(part), [part, from, to] { return readPart(part, from, to); }));
+            live->parts.back()->listen([](const PageRows&) {});
+        }
+    }
+    // Made after its parts, so on a change it runs after them (the hub calls its listeners in the order
+    // they connected) and puts the page together once, however many parts re-ran.
+    return makeLiveQuery<CalendarPage>(tables(), [live]() -> CalendarPage {
+        if (live->layout.isEmpty())
+            return {};
+        std::vector<const PageRows*> parts;
+        for (const auto& part : live->parts) {
+            if (part->hasError())
+                throw std::runtime_error(part->error().toStdString());
+            parts.push_back(&*part->value());
+        }
+        return live->layout.combine(parts);
+    });
 }
 
 } // namespace orbit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/CalendarEvent.h"
+#include "core/calendar/CalendarPage.h"
 #include "core/calendar/Day.h"
 #include "core/db/LiveQuery.h"
 
@@ -26,7 +27,13 @@ public:
     // day it was last changed.
     static LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> watchPageEvents(std::vector<Day> days);
     static std::vector<std::vector<CalendarEvent>> getPageEvents(const std::vector<Day>& days);
+    // The page's statement: its three parts (tasks, cards, checklist items) in one union.
     static std::string pageSql(qint64 from, qint64 to);
+    // The same page with the plan titles its unnamed tasks show: what the month grid listens to. Each
+    // part is a live query of its own over its own tables, so a write re-runs only the parts that read
+    // the table it changed, and the page is put together once per change.
+    static LiveQueryPtr<CalendarPage> watchPage(std::vector<Day> days);
+    static CalendarPage getPage(const std::vector<Day>& days);
 };
 
 } // namespace orbit

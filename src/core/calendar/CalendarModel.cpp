@@ -1,14 +1,55 @@
 #include "core/calendar/CalendarModel.h"
 
+#include "core/base/Clock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
 namespace orbit {
 
-CalendarModel::CalendarModel() : selectedMonth_(Month::current()) {
+namespace {
+
+CalendarModel::Handle& keptHandle() {
+    static CalendarModel::Handle handle;
+    return handle;
+}
+
+} // namespace
+
+CalendarModel::CalendarModel() : selectedMonth_(Month::current()), today_(Clock::nowLocal().date()) {
     pageRowCount_ = computeRowCount(selectedMonth_);
     fillPageDays();
+    todayTimer_ = new QTimer(this);
+    todayTimer_->setSingleShot(true);
+    connect(todayTimer_, &QTimer::timeout, this, &CalendarModel::checkToday);
+    scheduleTodayCheck();
 }
+
+CalendarModel::~CalendarModel() = default;
 
 int CalendarModel::computeRowCount(const Month& month) {
     return (month.dayCount() + month.offset() + 6) / 7;
+}
+
+CalendarModel::Handle CalendarModel::kept() {
+    Handle& handle = keptHandle();
+    if (!handle) {
+        handle = current();
+        // Dropped while the application still exists, so the model and its timer do not outlive the
+        // event loop they belong to.
+        static QCoreApplication* registeredWith = nullptr;
+        if (registeredWith != QCoreApplication::instance()) {
+            registeredWith = QCoreApplication::instance();
+            qAddPostRoutine(&releaseKept);
+        }
+    }
+    return handle;
+}
+
+void CalendarModel::releaseKept() {
+    keptHandle().reset();
 }
 
 void CalendarModel::setSelectedMonth(const Month& month) {
@@ -18,6 +59,24 @@ void CalendarModel::setSelectedMonth(const Month& month) {
     selectedMonth_ = month;
     fillPageDays();
     Q_EMIT changed();
+}
+
+void CalendarModel::checkToday() {
+    const QDate now = Clock::nowLocal().date();
+    if (now != today_) {
+        today_ = now;
+        Q_EMIT todayChanged(today_);
+    }
+    scheduleTodayCheck();
+}
+
+void CalendarModel::scheduleTodayCheck() {
+    const QDateTime now = Clock::nowLocal();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    // A second past midnight, so a timer that fires a little early still sees the new date.
+    const qint64 untilMidnight = now.msecsTo(midnight) + 1000;
+    constexpr qint64 hour = 3600 * 1000;
+    todayTimer_->start(int(std::clamp<qint64>(untilMidnight, 1000, hour)));
 }
 
 void CalendarModel::fillPageDays() {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace orbit;
 
 namespace {
@@ -39,6 +42,14 @@ protected:
         sql("INSERT INTO KbChecklistItems (Id, KanbanId, Name, Status, RemindTime, LastModified) VALUES (" +
             std::to_string(id) + ", " + std::to_string(kanbanId) + ", 'i" + std::to_string(id) + "', " +
             std::to_string(status) + ", " + std::to_string(remindTime) + ", 1)");
+    }
+    // A day's events in the page's order. The per-day statement orders by status and time only, so
+    // events with equal keys may come in any order there; the page settles them by kind, then id.
+    static std::vector<CalendarEvent> inPageOrder(std::vector<CalendarEvent> events) {
+        std::sort(events.begin(), events.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
+            return std::tuple(a.status, a.remindTime, a.type, a.id) < std::tuple(b.status, b.remindTime, b.type, b.id);
+        });
+        return events;
     }
     static std::vector<std::pair<int, qint64>> keys(const std::vector<CalendarEvent>& events) {
         std::vector<std::pair<int, qint64>> out;
@@ -127,7 +138,7 @@ TEST_F(CalendarEventTest, pageQueryYieldsExactlyThePerDayLists) {
     for (std::size_t i = 0; i < days.size(); ++i) {
         const auto single =
             CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(), days[i].end().toMSecsSinceEpoch());
-        EXPECT_EQ(page[i], single) << days[i].toDate().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(page[i], inPageOrder(single)) << days[i].toDate().toString(Qt::ISODate).toStdString();
         total += single.size();
     }
     EXPECT_GT(total, 500u);
@@ -172,4 +183,90 @@ TEST(CalendarEventSql, dayStatementTextIsTheFiveBranchUnion) {
         "<> 0 AND RemindTime >= 111 AND RemindTime <= 222)        OR (LastModified >= 111 AND LastModified <= 222)  "
         "   )  ORDER BY e_status ASC, e_remind_time ASC ";
     EXPECT_EQ(CalendarEventQuery::eventsSql(111, 222), expected);
+}
+
+TEST_F(CalendarEventTest, unnamedTasksShowTheirPlansTitleAndFollowARename) {
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'Reading'), (2, 'Gym')");
+    sql("INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId) VALUES (11, 1, " +
+        std::to_string(at(2024, 8, 27, 9, 0)) + ", '', 5), (12, 2, " + std::to_string(at(2024, 8, 27, 10, 0)) +
+        ", 'Legs', 5), (13, 2, " + std::to_string(at(2024, 8, 28, 10, 0)) + ", '', 0)");
+    std::vector<Day> days;
+    for (int i = 0; i < 7; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    auto query = CalendarEventQuery::watchPage(days);
+    std::vector<CalendarPage> pages;
+    query->listen([&](const CalendarPage& page) { pages.push_back(page); });
+    ASSERT_EQ(pages.size(), 1u);
+    const CalendarPage& page = pages[0];
+    ASSERT_EQ(page.days[1].size(), 2u);
+    EXPECT_EQ(page.displayName(page.days[1][0]), "Reading");
+    EXPECT_EQ(page.displayName(page.days[1][1]), "Legs"); // a task with a text keeps it
+    ASSERT_EQ(page.days[2].size(), 1u);
+    EXPECT_EQ(page.displayName(page.days[2][0]), "Gym"); // done tasks too
+    EXPECT_EQ(page.planTitles.count(12), 0u);
+    // The per-day lists are unchanged by the titles.
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(page.days[i],
+                  CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(), days[i].end().toMSecsSinceEpoch()));
+
+    sql("UPDATE Plans SET Title = 'Books' WHERE Id = 1");
+    ChangeHub::instance().deliverNow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].displayName(pages[1].days[1][0]), "Books");
+}
+
+TEST_F(CalendarEventTest, livePageFollowsWritesToEachPart) {
+    sql("INSERT INTO Plans (Id, Title) VALUES (1, 'p')");
+    sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0)");
+    std::vector<Day> days;
+    for (int i = 0; i < 42; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    auto query = CalendarEventQuery::watchPage(days);
+    std::vector<CalendarPage> pages;
+    query->listen([&](const CalendarPage& page) { pages.push_back(page); });
+    const auto matchesPerDay = [&] {
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (pages.back().days[i] != inPageOrder(CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(),
+                                                                                  days[i].end().toMSecsSinceEpoch())))
+                return false;
+        }
+        return true;
+    };
+    const auto deliver = [] {
+        ChangeHub::instance().deliverNow();
+        QCoreApplication::processEvents();
+    };
+    // One write to each part's tables, then one to two parts at once: the page follows each, once.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> steps{
+        {"task",
+         {"INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId) VALUES (1, 1, " +
+          std::to_string(at(2024, 9, 3, 9, 0)) + ", 'x', 5)"}},
+        {"card",
+         {"INSERT INTO KbCards (Id, KanbanId, Name, Status, RemindTime) VALUES (2, 5, 'c', 0, " +
+          std::to_string(at(2024, 9, 3, 8, 0)) + ")"}},
+        {"item",
+         {"INSERT INTO KbChecklistItems (Id, KanbanId, Name, Status, RemindTime) VALUES (3, 5, 'i', 1, " +
+          std::to_string(at(2024, 9, 3, 7, 0)) + ")"}},
+        {"kanban becomes a template", {"UPDATE KbKanbans SET TemplateType = 1 WHERE Id = 5"}},
+        {"plan deleted and card done",
+         {"DELETE FROM Plans WHERE Id = 1",
+          "UPDATE KbCards SET Status = 1, LastModified = " + std::to_string(at(2024, 9, 20, 12, 0)) + " WHERE Id = 2"}},
+    };
+    const std::vector<std::size_t> sizesOnThe3rd{1, 2, 3, 2, 1};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::size_t before = pages.size();
+        for (const std::string& statement : steps[i].second)
+            sql(statement);
+        deliver();
+        EXPECT_EQ(pages.size(), before + 1) << steps[i].first;
+        EXPECT_EQ(pages.back().days[8].size(), sizesOnThe3rd[i]) << steps[i].first;
+        EXPECT_TRUE(matchesPerDay()) << steps[i].first;
+    }
+    // The done card is on its reminder day and on the day it was done.
+    EXPECT_EQ(pages.back().days[25].size(), 1u);
+    // A write that changes nothing on the page delivers nothing.
+    sql("UPDATE KbCards SET RemindTime = RemindTime");
+    deliver();
+    EXPECT_EQ(pages.size(), steps.size() + 1);
 }

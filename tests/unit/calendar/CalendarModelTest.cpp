@@ -89,3 +89,37 @@ TEST(CalendarDays, localDaysAcrossDaylightSavingChanges) {
     EXPECT_TRUE(Day::fromDate(QDate(2024, 3, 31)).isToday());
     EXPECT_FALSE(Day::fromDate(QDate(2024, 4, 1)).isToday());
 }
+
+TEST(CalendarModel, todayMovesAtLocalMidnightOnly) {
+    ScopedFakeClock clock(QDateTime(QDate(2024, 3, 30), QTime(23, 59, 59)).toMSecsSinceEpoch());
+    CalendarModel::Handle handle = CalendarModel::fresh();
+    CalendarModel& model = *handle;
+    EXPECT_EQ(model.today(), QDate(2024, 3, 30));
+    std::vector<QDate> announced;
+    QObject::connect(&model, &CalendarModel::todayChanged, [&](QDate today) { announced.push_back(today); });
+    model.checkToday(); // still the same day: nothing to say
+    EXPECT_TRUE(announced.empty());
+    clock->set(QDateTime(QDate(2024, 3, 31), QTime(0, 0, 1)).toMSecsSinceEpoch());
+    model.checkToday();
+    // The night the clocks go forward is 23 hours long; the next midnight still turns the day.
+    clock->set(QDateTime(QDate(2024, 4, 1), QTime(0, 0)).toMSecsSinceEpoch());
+    model.checkToday();
+    model.checkToday();
+    EXPECT_EQ(announced, (std::vector<QDate>{QDate(2024, 3, 31), QDate(2024, 4, 1)}));
+    EXPECT_EQ(model.selectedMonth(), (Month{2024, 3})); // the page itself stays
+}
+
+TEST(CalendarModel, keptModelOutlivesItsViewsUntilReleased) {
+    ScopedFakeClock clock(QDateTime(QDate(2024, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
+    CalendarModel::releaseKept();
+    {
+        const CalendarModel::Handle tab = CalendarModel::kept();
+        tab->setSelectedMonth({2023, 1});
+    } // the tab is gone (another destination is shown)
+    EXPECT_TRUE(CalendarModel::isHeld());
+    EXPECT_EQ(CalendarModel::kept()->selectedMonth(), (Month{2023, 1}));
+    CalendarModel::releaseKept();
+    EXPECT_FALSE(CalendarModel::isHeld());
+    EXPECT_EQ(CalendarModel::kept()->selectedMonth(), (Month{2024, 5}));
+    CalendarModel::releaseKept();
+}

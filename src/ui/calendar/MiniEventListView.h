@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/calendar/CalendarEvent.h"
+#include "core/calendar/CalendarPage.h"
+#include "core/calendar/Day.h"
+#include "core/db/LiveListModel.h"
+#include "core/db/LiveQuery.h"
+
+#include <QListView>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QLabel;
+
+namespace orbit {
+
+// The events of one day, one line each, in the order of the event query. In a day cell it shows what
+// fits and a "+N more" line that opens the whole day; in the day's dialog it scrolls. A click on a line
+// opens the editor of the event's record.
+class MiniEventListView : public QListView {
+    Q_OBJECT
+public:
+    // A task, a card and an item may share an id; the type tells them apart.
+    using EventKey = std::pair<int, qint64>;
+    using EventModel = LiveListModel<CalendarEvent, EventKey>;
+    enum Role { DoneRole = LiveListModelBase::FirstScreenRole };
+
+    // `inCell`: the list of a day cell (no scroll bar, overflow summarised); otherwise the day's full list.
+    explicit MiniEventListView(bool inCell, QWidget* parent = nullptr);
+
+    // The day's events, as the month page delivers them; `titles` names the plans of unnamed tasks.
+    void setEvents(const std::vector<CalendarEvent>& events, const std::map<qint64, QString>& titles);
+    // A list of its own for one day (the day's dialog): a live one-day page.
+    void watchDay(const Day& day);
+
+    const Day& day() const { return day_; }
+    void setDay(const Day& day) { day_ = day; }
+    EventModel* eventModel() const { return model_; }
+    // How many events the cell could not show ("+N more"); 0 in the full list.
+    int hiddenCount() const { return hiddenCount_; }
+    QLabel* moreLabel() const { return more_; }
+
+    // Opens the editor of the event's record (the card editor for a card or an item's card, the plan
+    // editor for a task); a record that is gone opens nothing and is logged.
+    void showEventEditor(const CalendarEvent& event);
+    // Opens the dialog with the whole day.
+    void showDayList();
+
+    // The text a line shows and its tooltip.
+    QString lineText(const CalendarEvent& event) const;
+    QString toolTipText(const CalendarEvent& event) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateOverflow();
+
+    bool inCell_ = true;
+    Day day_;
+    EventModel* model_ = nullptr;
+    std::map<qint64, QString> titles_;
+    LiveQueryPtr<CalendarPage> ownQuery_;
+    QLabel* more_ = nullptr;
+    int hiddenCount_ = 0;
+};
+
+} // namespace orbit

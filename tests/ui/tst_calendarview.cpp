@@ -1,0 +1,267 @@
+// The month grid: its pages (rows, neighbouring days, today), the cell-size rule, which day an event
+// lands on, the order of a day's events, and one page query per change.
+
+#include "CalendarUiSupport.h"
+
+#include "core/db/AppDatabase.h"
+#include "support/KanbanRecords.h"
+#include "support/PlanRecords.h"
+#include "ui/calendar/CalendarDayCell.h"
+#include "ui/calendar/CalendarView.h"
+#include "ui/calendar/MiniEventListView.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace orbit;
+using namespace orbit::test;
+
+namespace {
+
+const bool berlin = useBerlinTime();
+
+std::vector<std::pair<int, qint64>> keysOf(MiniEventListView* list) {
+    std::vector<std::pair<int, qint64>> keys;
+    for (const CalendarEvent& e : list->eventModel()->rows())
+        keys.push_back({e.status * 10 + e.type, e.id});
+    return keys;
+}
+
+KbCard addCardAt(KanbanRecords& kanban, const KbList& list, const QString& name, qint64 remindTime, int status = 0) {
+    KbCard card = kanban.addCard(list, name);
+    card.remindTime = remindTime;
+    card.status = status;
+    AppDatabase::instance().kbCardDao().replaceOne(card);
+    return card;
+}
+
+} // namespace
+
+class TestCalendarView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pages_data();
+    void pages();
+    void cellSizeRule_data();
+    void cellSizeRule();
+    void todayIsRedOnlyOnItsPage();
+    void eventsLandOnTheirLocalDay_data();
+    void eventsLandOnTheirLocalDay();
+    void doneCardOnItsReminderDayAndItsDoneDay();
+    void pendingBeforeDoneEachInTimeOrder();
+    void oneWriteRerunsThePageOnceAndRedrawsOneDay();
+};
+
+void TestCalendarView::init() {
+    CalendarModel::releaseKept();
+}
+
+void TestCalendarView::cleanup() {
+    CalendarModel::releaseKept();
+}
+
+void TestCalendarView::pages_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::newRow("September 2024 starts on a Sunday") << 2024 << 9 << 6 << QDate(2024, 8, 26) << QDate(2024, 10, 6);
+    QTest::newRow("February 2021 fills four rows") << 2021 << 2 << 4 << QDate(2021, 2, 1) << QDate(2021, 2, 28);
+    QTest::newRow("October 2024, clocks go back") << 2024 << 10 << 5 << QDate(2024, 9, 30) << QDate(2024, 11, 3);
+    QTest::newRow("March 2025 needs six rows") << 2025 << 3 << 6 << QDate(2025, 2, 24) << QDate(2025, 4, 6);
+}
+
+void TestCalendarView::pages() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, rows);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    AppFixture fixture(true);
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({year, month});
+    CalendarView* grid = tab->grid();
+    const auto& cells = grid->cells();
+    QCOMPARE(int(cells.size()), rows * 7);
+    QCOMPARE(cells.front()->day().toDate(), first);
+    QCOMPARE(cells.back()->day().toDate(), last);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QDate date = cells[i]->day().toDate();
+        QCOMPARE(date, first.addDays(qint64(i)));
+        const bool inMonth = date.month() == month;
+        QCOMPARE(cells[i]->isInSelectedMonth(), inMonth);
+        QCOMPARE(cells[i]->numberOpacity(), inMonth ? 1.0 : 0.5);
+        QVERIFY(cells[i]->isVisible());
+    }
+    // The columns fill the width; the rows end where the rule puts them (at the bottom for six rows).
+    const QSizeF cell = CalendarView::cellSize(grid->size(), rows);
+    QCOMPARE(cells.back()->geometry().right(), grid->width() - 1);
+    QCOMPARE(cells.back()->geometry().bottom() + 1, int(std::lround(rows * cell.height() + (rows - 1) * 2)));
+    QVERIFY(cells.back()->geometry().bottom() < grid->height());
+}
+
+void TestCalendarView::cellSizeRule_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QSizeF>("cell");
+    QTest::newRow("six rows") << QSize(712, 610) << 6 << QSizeF(100, 100);
+    QTest::newRow("four rows") << QSize(362, 410) << 4 << QSizeF(50, 100);
+    QTest::newRow("no rows") << QSize(712, 610) << 0 << QSizeF();
+    QTest::newRow("too narrow") << QSize(12, 610) << 5 << QSizeF();
+    QTest::newRow("too low") << QSize(712, 10) << 5 << QSizeF();
+}
+
+void TestCalendarView::cellSizeRule() {
+    QFETCH(QSize, area);
+    QFETCH(int, rows);
+    QFETCH(QSizeF, cell);
+    QCOMPARE(CalendarView::cellSize(area, rows), cell);
+    if (cell.isEmpty())
+        return;
+    // In the grid: cells of that size, 2 pixels apart both ways.
+    AppFixture fixture(true);
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth(rows == 6 ? Month{2024, 9} : Month{2021, 2});
+    CalendarView grid(tab->model());
+    grid.resize(area);
+    grid.show();
+    QTRY_VERIFY(grid.isVisible());
+    const auto& cells = grid.cells();
+    QCOMPARE(cells[0]->geometry(), QRect(QPoint(0, 0), cell.toSize()));
+    QCOMPARE(cells[1]->geometry().left(), int(cell.width()) + CalendarView::kGap);
+    QCOMPARE(cells[7]->geometry().top(), int(cell.height()) + CalendarView::kGap);
+    // Too small for cells: nothing is shown.
+    grid.resize(10, 10);
+    QTRY_VERIFY(!cells[0]->isVisible());
+}
+
+void TestCalendarView::todayIsRedOnlyOnItsPage() {
+    ScopedFakeClock clock(localMs(2024, 9, 30, 8));
+    AppFixture fixture(true);
+    TabCalendarView* tab = openCalendar(fixture);
+    const auto redCells = [&] {
+        int red = 0;
+        for (CalendarDayCell* cell : tab->grid()->cells())
+            red += cell->numberColor() == Theme::red() ? 1 : 0;
+        return red;
+    };
+    QCOMPARE(redCells(), 1);
+    QVERIFY(tab->grid()->cellOf(QDate(2024, 9, 30))->isToday());
+    // October's page starts on Monday 30 September: today is there too, greyed but red.
+    tab->model()->setSelectedMonth({2024, 10});
+    QCOMPARE(redCells(), 1);
+    QCOMPARE(tab->grid()->cellOf(QDate(2024, 9, 30))->numberOpacity(), 0.5);
+    tab->model()->setSelectedMonth({2024, 11});
+    QCOMPARE(redCells(), 0);
+}
+
+void TestCalendarView::eventsLandOnTheirLocalDay_data() {
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("last millisecond") << localMs(2024, 10, 26, 23, 59, 59, 999) << QDate(2024, 10, 26);
+    QTest::newRow("first millisecond") << localMs(2024, 10, 27, 0, 0) << QDate(2024, 10, 27);
+    QTest::newRow("end of the 25-hour day") << localMs(2024, 10, 27, 23, 59, 59, 999) << QDate(2024, 10, 27);
+    QTest::newRow("leading day of September") << localMs(2024, 9, 30, 12, 0) << QDate(2024, 9, 30);
+    QTest::newRow("trailing day of November") << localMs(2024, 11, 3, 23, 59, 59, 999) << QDate(2024, 11, 3);
+}
+
+void TestCalendarView::eventsLandOnTheirLocalDay() {
+    QFETCH(qint64, time);
+    QFETCH(QDate, day);
+    AppFixture fixture(true);
+    addPlan(1, QStringLiteral("plan"));
+    addTask(11, 1, time);
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2024, 10});
+    int listed = 0;
+    for (CalendarDayCell* cell : tab->grid()->cells()) {
+        const int rows = cell->events()->eventModel()->rowCount();
+        listed += rows;
+        QCOMPARE(rows, cell->day().toDate() == day ? 1 : 0);
+    }
+    QCOMPARE(listed, 1);
+}
+
+void TestCalendarView::doneCardOnItsReminderDayAndItsDoneDay() {
+    ScopedFakeClock clock(localMs(2024, 9, 20, 18));
+    AppFixture fixture(true);
+    KanbanRecords kanban;
+    const KbList list = kanban.addList(kanban.addKanban(QStringLiteral("k"), 0).id, QStringLiteral("l"));
+    // Due on the 10th, ticked off (last changed) on the 20th.
+    const KbCard done = addCardAt(kanban, list, QStringLiteral("done"), localMs(2024, 9, 10, 9), 1);
+    // Done without a reminder: listed on its done day only, with "--:--".
+    const KbCard noTime = addCardAt(kanban, list, QStringLiteral("no time"), 0, 1);
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2024, 9});
+    MiniEventListView* reminderDay = tab->grid()->cellOf(QDate(2024, 9, 10))->events();
+    MiniEventListView* doneDay = tab->grid()->cellOf(QDate(2024, 9, 20))->events();
+    // The page was open before the cards were written: they arrive with the next run of its query.
+    QTRY_COMPARE(keysOf(reminderDay), (std::vector<std::pair<int, qint64>>{{12, done.id}}));
+    QCOMPARE(keysOf(doneDay), (std::vector<std::pair<int, qint64>>{{12, noTime.id}, {12, done.id}}));
+    QCOMPARE(doneDay->eventModel()->record(0).remindTimeString(), QStringLiteral("--:--"));
+    for (MiniEventListView* list : {reminderDay, doneDay})
+        QVERIFY(list->eventModel()->index(0).data(MiniEventListView::DoneRole).toBool());
+    int listed = 0;
+    for (CalendarDayCell* cell : tab->grid()->cells())
+        listed += cell->events()->eventModel()->rowCount();
+    QCOMPARE(listed, 3);
+}
+
+void TestCalendarView::pendingBeforeDoneEachInTimeOrder() {
+    AppFixture fixture(true);
+    KanbanRecords kanban;
+    const KbKanban board = kanban.addKanban(QStringLiteral("k"), 0);
+    const KbList list = kanban.addList(board.id, QStringLiteral("l"));
+    addPlan(1, QStringLiteral("plan"));
+    addTask(11, 1, localMs(2024, 9, 12, 18), 0); // done, evening
+    addTask(12, 1, localMs(2024, 9, 12, 7));     // pending, morning
+    const KbCard late = addCardAt(kanban, list, QStringLiteral("late"), localMs(2024, 9, 12, 21));
+    const KbCard early = addCardAt(kanban, list, QStringLiteral("early done"), localMs(2024, 9, 12, 6), 1);
+    KbChecklistItem item = kanban.addItem(kanban.addChecklist(late, QStringLiteral("c"), 1), QStringLiteral("i"));
+    item.remindTime = localMs(2024, 9, 12, 12);
+    AppDatabase::instance().kbChecklistItemDao().replaceOne(item);
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2024, 9});
+    MiniEventListView* day = tab->grid()->cellOf(QDate(2024, 9, 12))->events();
+    QCOMPARE(keysOf(day),
+             (std::vector<std::pair<int, qint64>>{{1, 12}, {3, item.id}, {2, late.id}, {12, early.id}, {11, 11}}));
+    for (int row = 0; row < day->eventModel()->rowCount(); ++row)
+        QCOMPARE(day->eventModel()->index(row).data(MiniEventListView::DoneRole).toBool(), row >= 3);
+}
+
+void TestCalendarView::oneWriteRerunsThePageOnceAndRedrawsOneDay() {
+    AppFixture fixture(true);
+    KanbanRecords kanban;
+    const KbList list = kanban.addList(kanban.addKanban(QStringLiteral("k"), 0).id, QStringLiteral("l"));
+    addPlan(1, QStringLiteral("plan"));
+    for (int d = 0; d < 42; ++d)
+        addTask(100 + d, 1, QDateTime(QDate(2024, 8, 26).addDays(d), QTime(9, 0)).toMSecsSinceEpoch());
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2024, 9});
+    CalendarView* grid = tab->grid();
+    QTRY_COMPARE(grid->cellOf(QDate(2024, 9, 5))->events()->eventModel()->rowCount(), 1);
+    QTest::qWait(0);
+    const int runsBefore = grid->pageQueryRuns();
+    // Every cell's row signals: only the changed day may see any.
+    int otherSignals = 0;
+    MiniEventListView* changed = grid->cellOf(QDate(2024, 9, 5))->events();
+    for (CalendarDayCell* cell : grid->cells()) {
+        if (cell->events() == changed)
+            continue;
+        auto* model = cell->events()->eventModel();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [&] { ++otherSignals; });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [&] { ++otherSignals; });
+        connect(model, &QAbstractItemModel::dataChanged, this, [&] { ++otherSignals; });
+        connect(model, &QAbstractItemModel::modelReset, this, [&] { ++otherSignals; });
+    }
+    addCardAt(kanban, list, QStringLiteral("new"), localMs(2024, 9, 5, 10));
+    QTRY_COMPARE(changed->eventModel()->rowCount(), 2);
+    QCOMPARE(grid->pageQueryRuns(), runsBefore + 1);
+    QCOMPARE(otherSignals, 0);
+}
+
+QTEST_MAIN(TestCalendarView)
+#include "tst_calendarview.moc"
