@@ -1,5 +1,6 @@
 #include "core/sync/AccountService.h"
 
+#include "core/backup/BackupStore.h"
 #include "core/base/Config.h"
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
@@ -23,6 +24,17 @@ const QString kSettingsTag = QStringLiteral("_SettingsViewState");
 
 enum class Watermark { keep, reset };
 
+// The device holds the data of the account it last stored; another account's login is about to be
+// merged into them.
+void backUpBeforeAccountSwitch(const nlohmann::ordered_json& data) {
+    const QString held = SharedPrefs::instance().getUid();
+    auto uid = data.is_object() ? data.find("Uid") : data.end();
+    if (held.isEmpty() || !data.is_object() || uid == data.end() || !uid->is_string())
+        return;
+    if (QString::fromStdString(uid->get<std::string>()) != held)
+        BackupStore::createLogged(BackupReason::accountSwitch);
+}
+
 // Request → store the account → (watermark). The token has reached the secret store when this
 // returns, so a flow never reports a login the next start would not find.
 AccountService::Outcome storeAnswer(const HttpResult& answer, Watermark watermark) {
@@ -30,6 +42,7 @@ AccountService::Outcome storeAnswer(const HttpResult& answer, Watermark watermar
     outcome.rc = answer.rc;
     if (!answer.ok)
         return outcome;
+    backUpBeforeAccountSwitch(answer.data);
     const Config::AccountResult stored = Config::handleAccountData(answer.data);
     SharedPrefs::instance().flushSecrets();
     outcome.stored = stored.ok;
@@ -164,6 +177,7 @@ void AccountService::logout() {
 }
 
 HttpResult AccountService::deleteAccount() {
+    BackupStore::createLogged(BackupReason::accountDeletion);
     SharedPrefs& prefs = SharedPrefs::instance();
     const HttpResult answer = ServerGateway::instance()->unregister(prefs.getUid(), prefs.getLoginToken());
     Log::i(kSettingsTag, QStringLiteral("_unregisterAccount() => (%1, %2, %3)")
@@ -276,6 +290,8 @@ QFuture<int> AccountService::synchronise() {
 QFuture<int> AccountService::synchroniseFromScratch(SyncProgress onPullProgress, SyncProgress onPushProgress,
                                                     QObject* context) {
     SharedPrefs::instance().resetWatermark();
+    // On the one sync thread ahead of the run, so the copy is of the data before the run merges.
+    WorkerPools::sync().start([] { BackupStore::createLogged(BackupReason::fromScratch); });
     if (!queued_) {
         if (std::optional<QFuture<int>> run = SyncHelper::instance().start(onPullProgress, onPushProgress, context))
             return *run;
