@@ -20,10 +20,6 @@ namespace orbit {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("BackupRestore", text);
-}
-
 struct Source {
     sqlite3* db = nullptr;
     ~Source() { sqlite3_close_v2(db); }
@@ -96,7 +92,7 @@ BackupRestore::Result BackupRestore::restore(const QString& name, const Progress
     Result result;
     const std::optional<BackupInfo> chosen = BackupStore::find(name);
     if (!chosen) {
-        result.error = tr("There is no backup named %1.").arg(name);
+        result.error = QCoreApplication::translate("BackupRestore", "There is no backup named %1.").arg(name);
         return result;
     }
     Source source;
@@ -105,13 +101,14 @@ BackupRestore::Result BackupRestore::restore(const QString& name, const Progress
     } catch (const std::exception& e) {
         Log::e(BackupStore::kLogTag,
                QStringLiteral("restore(%1) - refused: %2").arg(name, QString::fromUtf8(e.what())));
-        result.error = tr("The backup %1 cannot be read.").arg(name);
+        result.error = QCoreApplication::translate("BackupRestore", "The backup %1 cannot be read.").arg(name);
         return result;
     }
     // The data about to be replaced is kept first; without that copy nothing is replaced.
     result.safety = BackupStore::createLogged(BackupReason::restore);
     if (!result.safety) {
-        result.error = tr("The current data could not be backed up, so nothing was restored.");
+        result.error = QCoreApplication::translate("BackupRestore",
+                                                   "The current data could not be backed up, so nothing was restored.");
         return result;
     }
 
@@ -125,7 +122,7 @@ BackupRestore::Result BackupRestore::restore(const QString& name, const Progress
     } catch (const std::exception& e) {
         Log::e(BackupStore::kLogTag,
                QStringLiteral("restore(%1) - failed with %2").arg(name, QString::fromUtf8(e.what())));
-        result.error = tr("The restore failed; the data is unchanged.");
+        result.error = QCoreApplication::translate("BackupRestore", "The restore failed; the data is unchanged.");
         return result;
     }
     Log::i(BackupStore::kLogTag, QStringLiteral("restore() - ") + name);

@@ -3,6 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Log.h"
 #include "core/base/Paths.h"
+#include "core/db/AppDatabase.h"
 #include "core/db/SyncTables.h"
 
 #include <QDateTime>
@@ -99,7 +100,13 @@ std::optional<BackupInfo> BackupStore::parseName(const QString& name) {
 }
 
 BackupInfo BackupStore::create(BackupReason reason, const QString& databasePath) {
-    const QString source = databasePath.isEmpty() ? Paths::databaseFile() : databasePath;
+    QString source = databasePath;
+    if (source.isEmpty()) {
+        // The program's own file is opened (created on a first start) through the database object, so
+        // the copy is of the file every thread uses.
+        AppDatabase::instance().connection();
+        source = AppDatabase::instance().path();
+    }
     const QString dir = folder();
     if (source.isEmpty() || dir.isEmpty())
         throw std::runtime_error("the documents folder cannot be resolved");

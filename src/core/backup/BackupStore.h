@@ -23,7 +23,8 @@ public:
     static QString folder();
 
     // Backs up the data file now; older copies beyond the retention are removed. Throws on failure
-    // (the partial file is removed). `databasePath` empty: the program's data file.
+    // (the partial file is removed). `databasePath` empty: the program's data file, opened (and so
+    // created) first; the schema upgrade names the file it is upgrading.
     static BackupInfo create(BackupReason reason, const QString& databasePath = QString());
     // create() for the steps that back up before they act: a failure is logged, never thrown.
     static std::optional<BackupInfo> createLogged(BackupReason reason, const QString& databasePath = QString());

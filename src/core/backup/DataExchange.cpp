@@ -19,7 +19,9 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -27,10 +29,6 @@
 namespace orbit {
 
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("DataExchange", text);
-}
 
 constexpr int kPage = 1000;
 
@@ -230,7 +228,8 @@ DataExchange::ExportResult DataExchange::exportJson(const QString& path, const P
         Log::i(BackupStore::kLogTag, QStringLiteral("exportJson() - %1 records").arg(done));
     } catch (const std::exception& e) {
         Log::e(BackupStore::kLogTag, QStringLiteral("exportJson() - failed with ") + QString::fromUtf8(e.what()));
-        result.error = tr("The export failed: %1").arg(QString::fromUtf8(e.what()));
+        result.error =
+            QCoreApplication::translate("DataExchange", "The export failed: %1").arg(QString::fromUtf8(e.what()));
     }
     return result;
 }
@@ -285,12 +284,14 @@ DataExchange::ImportResult DataExchange::importJson(const QString& path) {
         });
     } catch (const Refusal& refusal) {
         result.read.clear();
-        result.error = tr("The file %1 was not imported: it %2.").arg(path, QString::fromUtf8(refusal.what()));
+        result.error = QCoreApplication::translate("DataExchange", "The file %1 was not imported: it %2.")
+                           .arg(path, QString::fromUtf8(refusal.what()));
         Log::e(BackupStore::kLogTag, QStringLiteral("importJson() - refused: ") + QString::fromUtf8(refusal.what()));
         return result;
     } catch (const std::exception& e) {
         result.read.clear();
-        result.error = tr("The file %1 was not imported: %2").arg(path, QString::fromUtf8(e.what()));
+        result.error = QCoreApplication::translate("DataExchange", "The file %1 was not imported: %2")
+                           .arg(path, QString::fromUtf8(e.what()));
         Log::e(BackupStore::kLogTag, QStringLiteral("importJson() - failed with ") + QString::fromUtf8(e.what()));
         return result;
     }
@@ -305,19 +306,32 @@ DataExchange::ImportResult DataExchange::importJson(const QString& path) {
             deleted += deleteRowByIdUntracked(conn, table.table, deletion.id.toLongLong());
         }
         result.merged[QStringLiteral("Deletion")] = deleted;
+        // The file's own deletions count like recorded ones: a record it deletes after its last change
+        // does not come back with it.
+        std::map<std::pair<qint64, qint64>, qint64> deletedInFile;
+        for (const Deletion& deletion : deletions) {
+            qint64& date = deletedInFile[{deletion.type, deletion.id.toLongLong()}];
+            date = std::max(date, deletion.deletionDate);
+        }
         const bool deletionsRecorded = AppDatabase::instance().deletionDao().hasAny();
         std::size_t next = 0;
         forEachSyncRecordType([&]<class R>(SyncDao<R>& dao) {
             qint64 merged = 0;
-            for (const R& record : std::get<std::vector<R>>(tables[next++]))
-                merged +=
-                    (deletionsRecorded ? dao.upsertIfNewer(record) : dao.upsertIfNewerWithoutDeletions(record)) ? 1 : 0;
+            for (const R& record : std::get<std::vector<R>>(tables[next++])) {
+                auto deletion = deletedInFile.find({qint64(R::kTypeCode), record.id});
+                if (deletion != deletedInFile.end() && deletion->second > record.lastModified)
+                    continue;
+                const bool written =
+                    deletionsRecorded ? dao.upsertIfNewer(record) : dao.upsertIfNewerWithoutDeletions(record);
+                merged += written ? 1 : 0;
+            }
             result.merged[QString::fromLatin1(R::kKindName)] = merged;
         });
         transaction.commit();
     } catch (const std::exception& e) {
         result.merged.clear();
-        result.error = tr("The import failed; the data is unchanged: %1").arg(QString::fromUtf8(e.what()));
+        result.error = QCoreApplication::translate("DataExchange", "The import failed; the data is unchanged: %1")
+                           .arg(QString::fromUtf8(e.what()));
         Log::e(BackupStore::kLogTag, QStringLiteral("importJson() - failed with ") + QString::fromUtf8(e.what()));
         return result;
     }

@@ -19,9 +19,9 @@ namespace orbit {
 // {"Type": <record type code>, "Id": "<record id>", "DeletionDate": <ms>}.
 //
 // An import is merged like a pull: deletions first (each takes its record away), then each record
-// where no newer deletion is recorded here and no local row is as new or newer. The whole file is
-// checked before anything is written, and everything is written in one transaction: a malformed or
-// foreign file changes nothing.
+// where no newer deletion is recorded here or listed in the file, and no local row is as new or newer. The whole file
+// is checked before anything is written, and everything is written in one transaction: a malformed or foreign file
+// changes nothing.
 class DataExchange {
 public:
     static constexpr int kFormatVersion = 1;
