@@ -2,6 +2,7 @@
 
 #include "core/backup/BackupStore.h"
 #include "core/backup/IcsExport.h"
+#include "core/db/AppDatabase.h"
 #include "core/sync/WorkerPools.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,8 @@
 namespace orbit {
 
 void BackupService::startDailyBackup() {
-    WorkerPools::requests().start([] { BackupStore::createDailyIfDue(); });
+    const QString path = AppDatabase::instance().path();
+    WorkerPools::requests().start([path] { BackupStore::createDailyIfDue(path); });
 }
 
 QFuture<std::vector<BackupInfo>> BackupService::listAsync() {

@@ -50,9 +50,8 @@ void execOrThrow(Handle& handle, const char* sql) {
 }
 
 // Every backup of the folder, newest first, without opening the files.
-std::vector<BackupInfo> scan() {
+std::vector<BackupInfo> scan(const QString& dir = BackupStore::folder()) {
     std::vector<BackupInfo> found;
-    const QString dir = BackupStore::folder();
     if (dir.isEmpty())
         return found;
     const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("orbit-*.sqlite")}, QDir::Files, QDir::Name);
@@ -74,6 +73,10 @@ std::vector<BackupInfo> scan() {
 QString BackupStore::folder() {
     const QString documents = Paths::documentsDir();
     return documents.isEmpty() ? QString() : documents + QStringLiteral("/backups");
+}
+
+QString BackupStore::folderFor(const QString& databasePath) {
+    return QFileInfo(databasePath).absolutePath() + QStringLiteral("/backups");
 }
 
 QString BackupStore::fileName(qint64 time, BackupReason reason) {
@@ -107,7 +110,7 @@ BackupInfo BackupStore::create(BackupReason reason, const QString& databasePath)
         AppDatabase::instance().connection();
         source = AppDatabase::instance().path();
     }
-    const QString dir = folder();
+    const QString dir = source.isEmpty() ? QString() : folderFor(source);
     if (source.isEmpty() || dir.isEmpty())
         throw std::runtime_error("the documents folder cannot be resolved");
     if (!QFileInfo::exists(source))
@@ -154,7 +157,7 @@ BackupInfo BackupStore::create(BackupReason reason, const QString& databasePath)
         throw;
     }
     Log::i(kLogTag, QStringLiteral("create() - ") + name);
-    prune();
+    prune(dir);
     BackupInfo info = *parseName(name);
     info.path = finalPath;
     info.bytes = QFileInfo(finalPath).size();
@@ -171,23 +174,23 @@ std::optional<BackupInfo> BackupStore::createLogged(BackupReason reason, const Q
     return std::nullopt;
 }
 
-bool BackupStore::isDailyDue(qint64 now) {
+bool BackupStore::isDailyDue(qint64 now, const QString& dir) {
     const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
-    for (const BackupInfo& info : scan())
+    for (const BackupInfo& info : scan(dir.isEmpty() ? folder() : dir))
         if (info.isDaily() && QDateTime::fromMSecsSinceEpoch(info.time).date() == today)
             return false;
     return true;
 }
 
-std::optional<BackupInfo> BackupStore::createDailyIfDue() {
+std::optional<BackupInfo> BackupStore::createDailyIfDue(const QString& databasePath) {
     try {
-        if (!isDailyDue(Clock::now()))
+        if (!isDailyDue(Clock::now(), databasePath.isEmpty() ? QString() : folderFor(databasePath)))
             return std::nullopt;
     } catch (const std::exception& e) {
         Log::e(kLogTag, QStringLiteral("createDailyIfDue() - failed with ") + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
-    return createLogged(BackupReason::daily);
+    return createLogged(BackupReason::daily, databasePath);
 }
 
 std::vector<BackupInfo> BackupStore::list() {
@@ -218,10 +221,10 @@ std::optional<BackupInfo> BackupStore::find(const QString& name) {
     return std::nullopt;
 }
 
-void BackupStore::prune() {
+void BackupStore::prune(const QString& dir) {
     int daily = 0;
     int other = 0;
-    for (const BackupInfo& info : scan()) {
+    for (const BackupInfo& info : scan(dir.isEmpty() ? folder() : dir)) {
         const bool keep = info.isDaily() ? ++daily <= kDailyKept : ++other <= kOtherKept;
         if (keep)
             continue;

@@ -21,6 +21,8 @@ public:
 
     // <documents>/backups; empty when the documents folder cannot be resolved.
     static QString folder();
+    // The backups folder beside a data file.
+    static QString folderFor(const QString& databasePath);
 
     // Backs up the data file now; older copies beyond the retention are removed. Throws on failure
     // (the partial file is removed). `databasePath` empty: the program's data file, opened (and so
@@ -28,17 +30,18 @@ public:
     static BackupInfo create(BackupReason reason, const QString& databasePath = QString());
     // create() for the steps that back up before they act: a failure is logged, never thrown.
     static std::optional<BackupInfo> createLogged(BackupReason reason, const QString& databasePath = QString());
-    // True while no daily backup was taken on the local calendar day of `now`.
-    static bool isDailyDue(qint64 now);
-    // The first start of a day backs up; logged and swallowed on failure.
-    static std::optional<BackupInfo> createDailyIfDue();
+    // True while no daily backup was taken on the local calendar day of `now` (`dir` empty: folder()).
+    static bool isDailyDue(qint64 now, const QString& dir = QString());
+    // The first start of a day backs up; logged and swallowed on failure. The start-up names the file
+    // it opened, so the work on another thread depends on nothing that may change meanwhile.
+    static std::optional<BackupInfo> createDailyIfDue(const QString& databasePath = QString());
 
     // Newest first, with their record counts.
     static std::vector<BackupInfo> list();
     // The backup of that file name (a bare name, nothing else), or none.
     static std::optional<BackupInfo> find(const QString& name);
-    // Keeps the last kDailyKept daily copies and the last kOtherKept others.
-    static void prune();
+    // Keeps the last kDailyKept daily copies and the last kOtherKept others (`dir` empty: folder()).
+    static void prune(const QString& dir = QString());
 
     // Parses a backup file name; none when it is not one of ours.
     static std::optional<BackupInfo> parseName(const QString& name);

@@ -1,6 +1,5 @@
 #include "ui/settings/BackupSection.h"
 
-#include "core/backup/BackupStore.h"
 #include "core/base/Clock.h"
 #include "core/i18n/LocaleFormat.h"
 #include "core/sync/FutureResult.h"
@@ -9,10 +8,10 @@
 #include "ui/settings/RestoreDialog.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -24,7 +23,8 @@ namespace {
 constexpr int kProgressSteps = 1000;
 
 QString dateTimeText(qint64 ms) {
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
+    return LocaleFormat::formatDate(ms,
+                                    QString::fromLatin1(LocaleFormat::kYMMMd) + QString::fromLatin1(LocaleFormat::kHm));
 }
 
 void openFileDialog(QWidget* context, bool save, const QString& suggestedName, const QString& filter,

@@ -1,6 +1,7 @@
 #include "ui/settings/RestoreDialog.h"
 
 #include "core/backup/BackupService.h"
+#include "core/i18n/LocaleFormat.h"
 #include "core/sync/FutureResult.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
@@ -17,6 +18,8 @@ namespace orbit {
 
 namespace {
 constexpr int kProgressSteps = 1000;
+// Wider than an alert: the list shows three columns.
+constexpr int kPanelWidth = 640;
 constexpr int kNameRole = Qt::UserRole;
 } // namespace
 
@@ -50,7 +53,7 @@ RestoreDialog::RestoreDialog(QWidget* context) : AlertDialog(context, tr("Restor
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    list_->setMinimumSize(560, 240);
+    list_->setMinimumHeight(240);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &RestoreDialog::updateButtons);
     connect(list_, &QTreeWidget::itemActivated, this, [this] { restoreSelected(); });
     layout->addWidget(list_, 1);
@@ -80,11 +83,22 @@ RestoreDialog::RestoreDialog(QWidget* context) : AlertDialog(context, tr("Restor
                           [this](const std::vector<BackupInfo>& backups) { showBackups(backups); });
 }
 
+void RestoreDialog::layoutPanel() {
+    const int width = qMin(kPanelWidth, qMax(200, this->width() - 2 * Theme::kSpace8));
+    panel()->setFixedWidth(width);
+    const int wanted = panel()->layout()->heightForWidth(width) > 0 ? panel()->layout()->heightForWidth(width)
+                                                                    : panel()->sizeHint().height();
+    QRect target(0, 0, width, qMin(wanted, qMax(120, this->height() - 2 * Theme::kSpace8)));
+    target.moveCenter(rect().center());
+    panel()->setGeometry(target);
+}
+
 void RestoreDialog::showBackups(const std::vector<BackupInfo>& backups) {
     list_->clear();
     for (const BackupInfo& info : backups) {
         auto* item = new QTreeWidgetItem(list_);
-        item->setText(0, QLocale().toString(QDateTime::fromMSecsSinceEpoch(info.time), QLocale::ShortFormat));
+        item->setText(0, LocaleFormat::formatDate(info.time, QString::fromLatin1(LocaleFormat::kYMMMd) +
+                                                                 QString::fromLatin1(LocaleFormat::kHm)));
         item->setText(1, BackupReasons::label(info.reason));
         item->setText(2, info.counts.empty() ? tr("unreadable") : QLocale().toString(info.totalRecords()));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

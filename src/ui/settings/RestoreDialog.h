@@ -31,6 +31,9 @@ public:
 Q_SIGNALS:
     void restored();
 
+protected:
+    void layoutPanel() override;
+
 private:
     explicit RestoreDialog(QWidget* context);
     void showBackups(const std::vector<BackupInfo>& backups);
