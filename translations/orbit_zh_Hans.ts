@@ -1376,4 +1376,222 @@
         <translation>无法添加便笺</translation>
     </message>
 </context>
+<context>
+    <name>BackupReasons</name>
+    <message>
+        <source>Daily backup</source>
+        <translation>每日备份</translation>
+    </message>
+    <message>
+        <source>Backed up by hand</source>
+        <translation>手动备份</translation>
+    </message>
+    <message>
+        <source>Before synchronizing all data from scratch</source>
+        <translation>重新同步全部数据之前</translation>
+    </message>
+    <message>
+        <source>Before the data maintenance</source>
+        <translation>数据维护之前</translation>
+    </message>
+    <message>
+        <source>Before deleting the account</source>
+        <translation>删除账号之前</translation>
+    </message>
+    <message>
+        <source>Before logging in with another account</source>
+        <translation>登录其他账号之前</translation>
+    </message>
+    <message>
+        <source>Before upgrading the database</source>
+        <translation>升级数据库之前</translation>
+    </message>
+    <message>
+        <source>Before a restore</source>
+        <translation>恢复之前</translation>
+    </message>
+    <message>
+        <source>Before an import</source>
+        <translation>导入之前</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestore</name>
+    <message>
+        <source>There is no backup named %1.</source>
+        <translation>没有名为 %1 的备份。</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be read.</source>
+        <translation>无法读取备份 %1。</translation>
+    </message>
+    <message>
+        <source>The current data could not be backed up, so nothing was restored.</source>
+        <translation>无法备份当前数据，因此未进行恢复。</translation>
+    </message>
+    <message>
+        <source>The restore failed; the data is unchanged.</source>
+        <translation>恢复失败，数据未改变。</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>导出失败：%1</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: it %2.</source>
+        <translation>文件 %1 未导入：它 %2。</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: %2</source>
+        <translation>文件 %1 未导入：%2</translation>
+    </message>
+    <message>
+        <source>The import failed; the data is unchanged: %1</source>
+        <translation>导入失败，数据未改变：%1</translation>
+    </message>
+</context>
+<context>
+    <name>IcsExport</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>导出失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::BackupSection</name>
+    <message>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation>立即备份</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>恢复...</translation>
+    </message>
+    <message>
+        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
+        <translation>每天以及每次替换或删除数据之前都会保留一份备份。</translation>
+    </message>
+    <message>
+        <source>Export or import your data</source>
+        <translation>导出或导入您的数据</translation>
+    </message>
+    <message>
+        <source>Export JSON</source>
+        <translation>导出 JSON</translation>
+    </message>
+    <message>
+        <source>Export iCalendar</source>
+        <translation>导出 iCalendar</translation>
+    </message>
+    <message>
+        <source>Import JSON</source>
+        <translation>导入 JSON</translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation>正在导出数据...</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在查找备份...</translation>
+    </message>
+    <message>
+        <source>No backup yet.</source>
+        <translation>还没有备份。</translation>
+    </message>
+    <message>
+        <source>Last backup: %1</source>
+        <translation>上次备份：%1</translation>
+    </message>
+    <message>
+        <source>The data is backed up.</source>
+        <translation>数据已备份。</translation>
+    </message>
+    <message>
+        <source>The backup failed. Please try later.</source>
+        <translation>备份失败，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>iCalendar 文件 (*.ics)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 文件 (*.json)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n item(s).</source>
+        <translation>
+            <numerusform>已导出 %n 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported: %n record(s) changed.</source>
+        <translation>
+            <numerusform>已导入：%n 条记录有变化。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
+        <translation>会先备份当前数据。恢复之后，下一次同步会带回备份之后在其他设备上所做的更改。</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>记录数</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在查找备份...</translation>
+    </message>
+    <message>
+        <source>Restoring...</source>
+        <translation>正在恢复...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>There is no backup yet.</source>
+        <translation>还没有备份。</translation>
+    </message>
+    <message>
+        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
+        <translation>备份已恢复。请同步以带回其他地方在此之后的更改。</translation>
+    </message>
+</context>
 </TS>

@@ -1376,4 +1376,222 @@
         <translation>無法添加便箋</translation>
     </message>
 </context>
+<context>
+    <name>BackupReasons</name>
+    <message>
+        <source>Daily backup</source>
+        <translation>每日備份</translation>
+    </message>
+    <message>
+        <source>Backed up by hand</source>
+        <translation>手動備份</translation>
+    </message>
+    <message>
+        <source>Before synchronizing all data from scratch</source>
+        <translation>重頭同步全部數據之前</translation>
+    </message>
+    <message>
+        <source>Before the data maintenance</source>
+        <translation>資料維護之前</translation>
+    </message>
+    <message>
+        <source>Before deleting the account</source>
+        <translation>刪除帳號之前</translation>
+    </message>
+    <message>
+        <source>Before logging in with another account</source>
+        <translation>登入其他帳號之前</translation>
+    </message>
+    <message>
+        <source>Before upgrading the database</source>
+        <translation>升級資料庫之前</translation>
+    </message>
+    <message>
+        <source>Before a restore</source>
+        <translation>還原之前</translation>
+    </message>
+    <message>
+        <source>Before an import</source>
+        <translation>匯入之前</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestore</name>
+    <message>
+        <source>There is no backup named %1.</source>
+        <translation>沒有名為 %1 的備份。</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be read.</source>
+        <translation>無法讀取備份 %1。</translation>
+    </message>
+    <message>
+        <source>The current data could not be backed up, so nothing was restored.</source>
+        <translation>無法備份目前的資料，因此未進行還原。</translation>
+    </message>
+    <message>
+        <source>The restore failed; the data is unchanged.</source>
+        <translation>還原失敗，資料未變更。</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: it %2.</source>
+        <translation>檔案 %1 未匯入：它 %2。</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: %2</source>
+        <translation>檔案 %1 未匯入：%2</translation>
+    </message>
+    <message>
+        <source>The import failed; the data is unchanged: %1</source>
+        <translation>匯入失敗，資料未變更：%1</translation>
+    </message>
+</context>
+<context>
+    <name>IcsExport</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::BackupSection</name>
+    <message>
+        <source>Backups</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation>立即備份</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>還原...</translation>
+    </message>
+    <message>
+        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
+        <translation>每天以及每次取代或刪除資料之前都會保留一份備份。</translation>
+    </message>
+    <message>
+        <source>Export or import your data</source>
+        <translation>匯出或匯入您的資料</translation>
+    </message>
+    <message>
+        <source>Export JSON</source>
+        <translation>匯出 JSON</translation>
+    </message>
+    <message>
+        <source>Export iCalendar</source>
+        <translation>匯出 iCalendar</translation>
+    </message>
+    <message>
+        <source>Import JSON</source>
+        <translation>匯入 JSON</translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation>正在匯出資料...</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在尋找備份...</translation>
+    </message>
+    <message>
+        <source>No backup yet.</source>
+        <translation>還沒有備份。</translation>
+    </message>
+    <message>
+        <source>Last backup: %1</source>
+        <translation>上次備份：%1</translation>
+    </message>
+    <message>
+        <source>The data is backed up.</source>
+        <translation>資料已備份。</translation>
+    </message>
+    <message>
+        <source>The backup failed. Please try later.</source>
+        <translation>備份失敗，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>iCalendar 檔案 (*.ics)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 檔案 (*.json)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n item(s).</source>
+        <translation>
+            <numerusform>已匯出 %n 項。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported: %n record(s) changed.</source>
+        <translation>
+            <numerusform>已匯入：%n 筆紀錄有變更。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>還原備份</translation>
+    </message>
+    <message>
+        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
+        <translation>會先備份目前的資料。還原之後，下一次同步會帶回備份之後在其他裝置上所做的變更。</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>紀錄數</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在尋找備份...</translation>
+    </message>
+    <message>
+        <source>Restoring...</source>
+        <translation>正在還原...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>There is no backup yet.</source>
+        <translation>還沒有備份。</translation>
+    </message>
+    <message>
+        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
+        <translation>備份已還原。請同步以帶回其他地方在此之後的變更。</translation>
+    </message>
+</context>
 </TS>

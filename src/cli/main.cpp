@@ -1,4 +1,5 @@
 // orbit-cli: log in, synchronise, inspect and fill the local data without a window.
+#include "cli/BackupCommands.h"
 #include "cli/PasswordInput.h"
 #include "cli/SampleDataGenerator.h"
 
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--help"))
-            return (std::cout << kUsage, 0);
+            return (std::cout << kUsage << BackupCommands::usage(), 0);
         if (option == QLatin1String("--version"))
             return (std::cout << "orbit-cli " << version::kVersion << '+' << version::kBuildNumber << std::endl, 0);
         if (args.isEmpty())
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("unknown option ") + option, 2);
     }
     if (args.isEmpty()) {
-        std::cerr << kUsage;
+        std::cerr << kUsage << BackupCommands::usage();
         return 2;
     }
     const QString command = args.takeFirst();
@@ -236,7 +237,9 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("generate"))
             return runGenerate(args);
-        std::cerr << kUsage;
+        if (std::optional<int> status = BackupCommands::run(command, args))
+            return *status;
+        std::cerr << kUsage << BackupCommands::usage();
         return 2;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));

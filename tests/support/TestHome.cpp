@@ -29,6 +29,7 @@ TestHome::~TestHome() {
     // Work a screen started in the background (a synchronisation fired on opening the main view) still
     // uses the database and preferences; they are torn down only once it has finished.
     QThreadPool::globalInstance()->waitForDone(60000);
+    WorkerPools::waitForIdle(60000);
     AppDatabase::reset();
     SettingsController::reset();
     SharedPrefs::reset();

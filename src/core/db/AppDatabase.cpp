@@ -1,5 +1,6 @@
 #include "core/db/AppDatabase.h"
 
+#include "core/backup/BackupStore.h"
 #include "core/base/Clock.h"
 #include "core/base/Log.h"
 #include "core/base/Paths.h"
@@ -95,6 +96,9 @@ void AppDatabase::releaseConnection() {
 }
 
 void AppDatabase::migrate(Connection& conn) {
+    // An older file is copied before it is upgraded (outside the write lock: the copy reads the file).
+    if (const qint64 found = conn.queryInt("PRAGMA user_version"); found != 0 && found != schemaVersion)
+        BackupStore::createLogged(BackupReason::schemaUpgrade, path_);
     // The version is read again inside the write lock, so two processes opening a new file at once
     // create the schema only once.
     Transaction transaction(conn);

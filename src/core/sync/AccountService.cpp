@@ -1,5 +1,6 @@
 #include "core/sync/AccountService.h"
 
+#include "core/backup/BackupStore.h"
 #include "core/base/Config.h"
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
@@ -50,6 +51,8 @@ QString answerUid(const HttpResult& answer) {
 // Done before the answer is stored, so that no moment exists in which the new account is logged in
 // with the old account's points or data. Returns false (and logs) when the data could not be erased.
 bool startAnotherAccount(OtherAccountData otherData) {
+    // Whichever way the person chose, the data as it was stays in a backup.
+    BackupStore::createLogged(BackupReason::accountSwitch);
     try {
         if (otherData == OtherAccountData::erase) {
             LocalData::erase();
@@ -229,6 +232,7 @@ void AccountService::logout() {
 }
 
 HttpResult AccountService::deleteAccount() {
+    BackupStore::createLogged(BackupReason::accountDeletion);
     SharedPrefs& prefs = SharedPrefs::instance();
     const HttpResult answer = ServerGateway::instance()->unregister(prefs.getUid(), prefs.getLoginToken());
     Log::i(kSettingsTag, QStringLiteral("_unregisterAccount() => (%1, %2, %3)")
@@ -346,6 +350,8 @@ QFuture<int> AccountService::synchronise() {
 QFuture<int> AccountService::synchroniseFromScratch(SyncProgress onPullProgress, SyncProgress onPushProgress,
                                                     QObject* context) {
     SharedPrefs::instance().resetWatermark();
+    // On the one sync thread ahead of the run, so the copy is of the data before the run merges.
+    WorkerPools::sync().start([] { BackupStore::createLogged(BackupReason::fromScratch); });
     if (!queued_) {
         if (std::optional<QFuture<int>> run = SyncHelper::instance().start(onPullProgress, onPushProgress, context))
             return *run;

@@ -1,5 +1,6 @@
 #include "core/sync/DataMaintenance.h"
 
+#include "core/backup/BackupStore.h"
 #include "core/base/Log.h"
 #include "core/db/AppDatabase.h"
 #include "core/db/dao/KbCardDao.h"
@@ -18,6 +19,8 @@ namespace orbit {
 const QString DataMaintenance::kLogTag = QStringLiteral("_SettingsViewState");
 
 DataMaintenance::Report DataMaintenance::run() {
+    // The purges delete for good; what they take stays in a backup.
+    BackupStore::createLogged(BackupReason::maintenance);
     AppDatabase& db = AppDatabase::instance();
     const std::pair<const char*, std::function<int()>> steps[] = {
         {"_maintainData() - planDao.purgeChildless() #", [&db] { return db.planDao().purgeChildless(); }},

@@ -14,6 +14,7 @@
 #include "ui/common/Theme.h"
 #include "ui/platform/DesktopServices.h"
 #include "ui/settings/AccountDeletion.h"
+#include "ui/settings/BackupSection.h"
 #include "ui/shell/AppLinks.h"
 #include "ui/shell/AppShell.h"
 
@@ -188,6 +189,10 @@ QWidget* SettingsView::buildContent() {
     maintenance_->setObjectName(QStringLiteral("maintenanceButton"));
     connect(maintenance_, &QPushButton::clicked, this, &SettingsView::maintainData);
     layout->addWidget(row(tr("Clean up orphan data and correct records."), maintenance_));
+
+    layout->addSpacing(Theme::kSpace2);
+    backups_ = new BackupSection;
+    layout->addWidget(backups_);
 
     layout->addSpacing(Theme::kSpace6);
     deleteAccount_ = new QPushButton(tr("Delete account permanently"));

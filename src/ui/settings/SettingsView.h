@@ -9,11 +9,12 @@ class QPushButton;
 
 namespace orbit {
 
+class BackupSection;
 class IconButton;
 class TextField;
 
 // The settings screen, pushed above the main view: theme and language, the synchronisation watermark with
-// a full re-synchronisation, the version check, data maintenance and account deletion.
+// a full re-synchronisation, the version check, data maintenance, backups and account deletion.
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     QPushButton* maintenanceButton() const { return maintenance_; }
     QPushButton* deleteAccountButton() const { return deleteAccount_; }
     IconButton* backButton() const { return back_; }
+    BackupSection* backupSection() const { return backups_; }
 
     void syncAllFromScratch();
     void checkNewVersion();
@@ -56,6 +58,7 @@ private:
     QPushButton* checkVersion_ = nullptr;
     QPushButton* maintenance_ = nullptr;
     QPushButton* deleteAccount_ = nullptr;
+    BackupSection* backups_ = nullptr;
     double progressValue_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/shell/Startup.h"
 
 #include "core/app/GlobalInit.h"
+#include "core/backup/BackupService.h"
 #include "core/db/AppDatabase.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
@@ -51,6 +52,8 @@ bool startInterface(RootWindow& window) {
         window.showStartupError(classify(error, openingDatabase, path), path, describeException(error));
         return false;
     }
+    // The day's first start keeps a copy; the window does not wait for it.
+    BackupService::startDailyBackup();
     window.showRootView(new AppShell(&window));
     return true;
 }
