@@ -2,6 +2,7 @@
 
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
+#include "ui/card/TabMyCardsView.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/MainView.h"
 #include "ui/welcome/WelcomeView.h"
@@ -32,7 +33,7 @@ std::vector<ScreenEntry>& ScreenTable::table() {
     static std::vector<ScreenEntry> table{
         // The rail, top to bottom.
         {{}, QStringLiteral("calendar_today"), QT_TRANSLATE_NOOP("MainView", "Calendar"), {}},
-        {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), {}},
+        {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), make<TabMyCardsView>},
         {{}, QStringLiteral("view_kanban"), QT_TRANSLATE_NOOP("MainView", "Kanban"), {}},
         {{}, QStringLiteral("event_note"), QT_TRANSLATE_NOOP("MainView", "Plan"), {}},
         {{}, QStringLiteral("person"), QT_TRANSLATE_NOOP("MainView", "Mine"), make<TabMineView>},
