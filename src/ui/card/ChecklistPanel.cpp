@@ -68,7 +68,10 @@ ChecklistPanel::ChecklistPanel(const KbChecklist& checklist, QWidget* parent) : 
 
     connect(expand_, &QToolButton::clicked, this, [this] {
         const bool expanded = !checklist_.isExpanded;
-        body_->setVisible(expanded);
+        // Shown at once; the stored state follows through the stream.
+        KbChecklist shown = checklist_;
+        shown.isExpanded = expanded;
+        setRecord(shown);
         const qint64 id = checklist_.id;
         ActionGuard::run(this, tr("Failed to save the checklist"),
                          [id, expanded] { CardService::setChecklistExpanded(id, expanded); });
