@@ -53,6 +53,8 @@ CardEditorSheet* openEditor(AppFixture& fixture, qint64 cardId, bool isNew = fal
         // The offscreen platform does not activate a new window by itself; a desktop does.
         QApplication::setActiveWindow(sheet);
         (void)QTest::qWaitFor([sheet] { return sheet->isActiveWindow(); }, 5000);
+        // And the sheet has slid into place.
+        (void)QTest::qWaitFor([sheet] { return sheet->panel()->geometry().bottom() == sheet->height() - 1; }, 5000);
     }
     return sheet;
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QToolButton;
+class QPushButton;
 class QVBoxLayout;
 
 namespace orbit {
@@ -15,11 +15,11 @@ public:
     ExpandableSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
-    QToolButton* header() const { return header_; }
+    QPushButton* header() const { return header_; }
     QWidget* content() const { return content_; }
 
 private:
-    QToolButton* header_ = nullptr;
+    QPushButton* header_ = nullptr;
     QWidget* content_ = nullptr;
     bool expanded_ = false;
 };

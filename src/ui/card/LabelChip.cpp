@@ -22,7 +22,8 @@ QFont LabelChip::font() {
 
 QSize LabelChip::sizeFor(const KbLabel& label, int maxWidth) {
     const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(label.name) + 2 * kPadding;
+    // A little slack: the painter's advance of a short name can round a pixel above the measured one.
+    const int width = metrics.horizontalAdvance(label.name) + 2 * kPadding + 4;
     return {std::clamp(width, kHeight * 2, std::max(kHeight * 2, maxWidth)), kHeight};
 }
 
