@@ -2,6 +2,7 @@
 
 #include "core/i18n/LocaleFormat.h"
 #include "core/kanban/CardService.h"
+#include "ui/card/FlowLayout.h"
 #include "ui/card/LabelChip.h"
 #include "ui/card/LabelChipRow.h"
 #include "ui/card/ReminderChip.h"
@@ -61,9 +62,10 @@ CardGridItemView::CardGridItemView(const KbCard& card, QWidget* parent) : QFrame
     layout->addWidget(rule);
 
     summary_ = new QWidget(this);
-    summaryLayout_ = new QHBoxLayout(summary_);
-    summaryLayout_->setContentsMargins(0, 0, 0, 0);
-    summaryLayout_->setSpacing(Theme::kSpace3);
+    summaryLayout_ = new FlowLayout(summary_, Theme::kSpace3, Theme::kSpace1);
+    QSizePolicy summaryPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    summaryPolicy.setHeightForWidth(true);
+    summary_->setSizePolicy(summaryPolicy);
     layout->addWidget(summary_);
     labels_ = new LabelChipRow(card.id, false, this);
     layout->addWidget(labels_);
@@ -73,8 +75,8 @@ CardGridItemView::CardGridItemView(const KbCard& card, QWidget* parent) : QFrame
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Theme::setTextStyle(description_, TextStyle::bodySmall);
     description_->setMaximumHeight(description_->fontMetrics().lineSpacing() * kDescriptionLines);
-    description_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    layout->addWidget(description_, 1);
+    layout->addWidget(description_);
+    layout->addStretch(1);
 
     ContextMenu::attach(this, [this](QMenu* menu, const QPoint&) {
         menu->addAction(tr("Edit"), this, &CardGridItemView::openEditor);
@@ -116,8 +118,7 @@ void CardGridItemView::setRecord(const KbCard& card) {
                    QStringLiteral("%1/%2").arg(card.listDoneCount).arg(card.listCount));
     if (card.commentCount > 0)
         addSummary(QStringLiteral("commentItem"), QStringLiteral("comment"), QString::number(card.commentCount));
-    summaryLayout_->addStretch(1);
-    summary_->setVisible(summaryLayout_->count() > 1);
+    summary_->setVisible(summaryLayout_->count() > 0);
     PlainText::setLabel(description_, card.description);
     description_->setVisible(!card.description.isEmpty());
     update();

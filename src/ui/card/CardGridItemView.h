@@ -5,10 +5,10 @@
 #include <QFrame>
 
 class QLabel;
-class QHBoxLayout;
 
 namespace orbit {
 
+class FlowLayout;
 class IconText;
 class LabelChipRow;
 
@@ -43,7 +43,7 @@ private:
     KbCard card_;
     QLabel* name_ = nullptr;
     QWidget* summary_ = nullptr;
-    QHBoxLayout* summaryLayout_ = nullptr;
+    FlowLayout* summaryLayout_ = nullptr;
     LabelChipRow* labels_ = nullptr;
     QLabel* description_ = nullptr;
 };

@@ -87,7 +87,8 @@ QWidget* LabelManagerView::half(const QString& icon, const QString& caption, QPu
     layout->setSpacing(Theme::kSpace2);
     auto* captionRow = new QHBoxLayout;
     auto* title = new IconText(caption, icon, TextStyle::titleMedium, box);
-    captionRow->addWidget(title, 1);
+    captionRow->addWidget(title);
+    captionRow->addStretch(1);
     if (action)
         captionRow->addWidget(action);
     layout->addLayout(captionRow);
