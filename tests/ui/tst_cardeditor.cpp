@@ -27,6 +27,7 @@
 #include "ui/common/TextField.h"
 #include "ui/kanban/CardEditorLauncher.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -350,10 +351,20 @@ void TestCardEditor::datesAndColour() {
     QCOMPARE(start.time(), QTime(0, 0));
     QVERIFY(editor->endDateButton()->isEnabled());
     editor->endDateButton()->click();
+    // The end cannot come before the start.
+    QTRY_VERIFY(OverlayDialog::topmost()->findChild<QCalendarWidget*>());
+    QCOMPARE(OverlayDialog::topmost()->findChild<QCalendarWidget*>()->minimumDate(), start.date());
     clickPickerOk();
     QTRY_VERIFY(stored(card.id)->endDate > 0);
     QCOMPARE(QDateTime::fromMSecsSinceEpoch(stored(card.id)->endDate).time(), QTime(23, 59, 59, 999));
     QVERIFY(QDateTime::fromMSecsSinceEpoch(stored(card.id)->endDate).date() >= start.date());
+    // Nor the start after the end.
+    editor->startDateButton()->click();
+    QTRY_VERIFY(OverlayDialog::topmost()->findChild<QCalendarWidget*>());
+    QCOMPARE(OverlayDialog::topmost()->findChild<QCalendarWidget*>()->maximumDate(),
+             QDateTime::fromMSecsSinceEpoch(stored(card.id)->endDate).date());
+    OverlayDialog::topmost()->findChild<QPushButton*>(QStringLiteral("pickerCancel"))->click();
+    QTRY_VERIFY(!OverlayDialog::topmost()->findChild<QCalendarWidget*>());
 
     QVERIFY(!editor->paletteRow()->isVisible());
     editor->colorButton()->click();
