@@ -1594,4 +1594,338 @@
         <translation>备份已恢复。请同步以带回其他地方在此之后的更改。</translation>
     </message>
 </context>
+<context>
+    <name>orbit::CardEditorView</name>
+    <message>
+        <source>Kanban card</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <source>Card color</source>
+        <translation>便笺颜色</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失败</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Failed to save the card</source>
+        <translation>保存便笺失败</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+    <message>
+        <source>Card color %1</source>
+        <translation>便笺颜色 %1</translation>
+    </message>
+    <message>
+        <source>Add checklist</source>
+        <translation>添加清单</translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation>清单</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist</source>
+        <translation>添加清单失败</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>添加评注</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>评注</translation>
+    </message>
+    <message>
+        <source>Failed to add the comment</source>
+        <translation>添加评注失败</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>标记完成</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>设置提醒失败</translation>
+    </message>
+    <message>
+        <source>Please check the input of the note</source>
+        <translation>请检查便笺的输入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the checklist</source>
+        <translation>请检查清单的输入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the comment</source>
+        <translation>请检查评注的输入</translation>
+    </message>
+    <message>
+        <source>Please set a reminder.</source>
+        <translation>请设置提醒时间</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardGridItemView</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistItemRow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the checklist task</source>
+        <translation>请输入清单任务内容</translation>
+    </message>
+    <message>
+        <source>Delete checklist item</source>
+        <translation>删除清单项</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist item</source>
+        <translation>保存清单项失败</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>设置提醒失败</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失败</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist item</source>
+        <translation>删除清单项失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistPanel</name>
+    <message>
+        <source>Please enter a name for the to-do list</source>
+        <translation>请输入待办列表名称</translation>
+    </message>
+    <message>
+        <source>Delete checklist</source>
+        <translation>删除清单</translation>
+    </message>
+    <message>
+        <source>Add checklist item</source>
+        <translation>添加清单项</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist</source>
+        <translation>保存清单失败</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist</source>
+        <translation>删除清单失败</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist item</source>
+        <translation>添加清单项失败</translation>
+    </message>
+    <message>
+        <source>Collapse checklist</source>
+        <translation>收起清单</translation>
+    </message>
+    <message>
+        <source>Expand checklist</source>
+        <translation>展开清单</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CommentRow</name>
+    <message>
+        <source>Comment color</source>
+        <translation>评注颜色</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the comment</source>
+        <translation>请输入评注内容</translation>
+    </message>
+    <message>
+        <source>Delete comment</source>
+        <translation>删除评注</translation>
+    </message>
+    <message>
+        <source>Failed to delete the comment</source>
+        <translation>删除评注失败</translation>
+    </message>
+    <message>
+        <source>Failed to save the comment</source>
+        <translation>保存评注失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Label color %1</source>
+        <translation>标签颜色 %1</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <source>Failed to save the label</source>
+        <translation>保存标签失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelManagerView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Used labels</source>
+        <translation>已使用的标签</translation>
+    </message>
+    <message>
+        <source>Recently used labels</source>
+        <translation>最近使用过的标签</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the label</source>
+        <translation>删除标签失败</translation>
+    </message>
+    <message>
+        <source>Failed to add the label</source>
+        <translation>添加标签失败</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ReminderChip</name>
+    <message>
+        <source>Remove reminder</source>
+        <translation>移除提醒</translation>
+    </message>
+    <message>
+        <source>Set reminder</source>
+        <translation>设置提醒</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RowTextField</name>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMyCardsView</name>
+    <message>
+        <source>Cards</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Filter cards by status</source>
+        <translation>按状态筛选</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>添加便笺失败</translation>
+    </message>
+</context>
 </TS>

@@ -1594,4 +1594,338 @@
         <translation>備份已還原。請同步以帶回其他地方在此之後的變更。</translation>
     </message>
 </context>
+<context>
+    <name>orbit::CardEditorView</name>
+    <message>
+        <source>Kanban card</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>編輯標籤</translation>
+    </message>
+    <message>
+        <source>Card color</source>
+        <translation>便箋顏色</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失敗</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Failed to save the card</source>
+        <translation>保存便箋失敗</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+    <message>
+        <source>Card color %1</source>
+        <translation>便箋顏色 %1</translation>
+    </message>
+    <message>
+        <source>Add checklist</source>
+        <translation>添加清單</translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation>清單</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist</source>
+        <translation>添加清單失敗</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>添加評注</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>評注</translation>
+    </message>
+    <message>
+        <source>Failed to add the comment</source>
+        <translation>添加評注失敗</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>標記完成</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>設置提醒失敗</translation>
+    </message>
+    <message>
+        <source>Please check the input of the note</source>
+        <translation>請檢查便箋的輸入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the checklist</source>
+        <translation>請檢查清單的輸入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the comment</source>
+        <translation>請檢查評注的輸入</translation>
+    </message>
+    <message>
+        <source>Please set a reminder.</source>
+        <translation>請設置提醒時間</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardGridItemView</name>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistItemRow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the checklist task</source>
+        <translation>請輸入清單任務內容</translation>
+    </message>
+    <message>
+        <source>Delete checklist item</source>
+        <translation>刪除清單項</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist item</source>
+        <translation>保存清單項失敗</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>設置提醒失敗</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失敗</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist item</source>
+        <translation>刪除清單項失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistPanel</name>
+    <message>
+        <source>Please enter a name for the to-do list</source>
+        <translation>請輸入待辦清單名稱</translation>
+    </message>
+    <message>
+        <source>Delete checklist</source>
+        <translation>刪除清單</translation>
+    </message>
+    <message>
+        <source>Add checklist item</source>
+        <translation>添加清單項</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist</source>
+        <translation>保存清單失敗</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist</source>
+        <translation>刪除清單失敗</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist item</source>
+        <translation>添加清單項失敗</translation>
+    </message>
+    <message>
+        <source>Collapse checklist</source>
+        <translation>收起清單</translation>
+    </message>
+    <message>
+        <source>Expand checklist</source>
+        <translation>展開清單</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CommentRow</name>
+    <message>
+        <source>Comment color</source>
+        <translation>評注顏色</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the comment</source>
+        <translation>請輸入評注內容</translation>
+    </message>
+    <message>
+        <source>Delete comment</source>
+        <translation>刪除評注</translation>
+    </message>
+    <message>
+        <source>Failed to delete the comment</source>
+        <translation>刪除評注失敗</translation>
+    </message>
+    <message>
+        <source>Failed to save the comment</source>
+        <translation>保存評注失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Label color %1</source>
+        <translation>標籤顏色 %1</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>編輯標籤</translation>
+    </message>
+    <message>
+        <source>Failed to save the label</source>
+        <translation>保存標籤失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelManagerView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Used labels</source>
+        <translation>已使用的標籤</translation>
+    </message>
+    <message>
+        <source>Recently used labels</source>
+        <translation>最近使用過的標籤</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the label</source>
+        <translation>刪除標籤失敗</translation>
+    </message>
+    <message>
+        <source>Failed to add the label</source>
+        <translation>添加標籤失敗</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>標籤</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ReminderChip</name>
+    <message>
+        <source>Remove reminder</source>
+        <translation>移除提醒</translation>
+    </message>
+    <message>
+        <source>Set reminder</source>
+        <translation>設置提醒</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RowTextField</name>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMyCardsView</name>
+    <message>
+        <source>Cards</source>
+        <translation>便箋</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Filter cards by status</source>
+        <translation>按狀態篩選</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>添加便箋失敗</translation>
+    </message>
+</context>
 </TS>

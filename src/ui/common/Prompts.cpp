@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace orbit::ui {
 
 namespace {
@@ -95,6 +97,16 @@ void Prompts::pickDate(QWidget* context, const QDate& initialDate, std::function
                        if (onScreen(view) && callback)
                            callback(date);
                    });
+}
+
+void Prompts::pickDate(QWidget* context, const QDate& initialDate, const QDate& minimum, const QDate& maximum,
+                       std::function<void(QDate)> callback) {
+    QPointer<QWidget> view(context);
+    const QDate last = std::max(minimum, maximum);
+    openDatePicker(context, std::clamp(initialDate, minimum, last), minimum, last, [view, callback](QDate date) {
+        if (onScreen(view) && callback)
+            callback(date);
+    });
 }
 
 void Prompts::pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback) {

@@ -16,6 +16,9 @@ namespace orbit::ui {
 class Prompts {
 public:
     static void pickDate(QWidget* context, const QDate& initialDate, std::function<void(QDate)> callback);
+    // The same within [minimum, maximum]; the initial date is moved into the range.
+    static void pickDate(QWidget* context, const QDate& initialDate, const QDate& minimum, const QDate& maximum,
+                         std::function<void(QDate)> callback);
     static void pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback);
     static void pickTime(QWidget* context, const QTime& initialTime, std::function<void(QTime)> callback);
     static void showSnackBar(QWidget* context, const QString& text);

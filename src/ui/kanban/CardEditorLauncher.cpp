@@ -1,6 +1,6 @@
 #include "ui/kanban/CardEditorLauncher.h"
 
-#include "core/base/Log.h"
+#include "ui/card/CardEditorView.h"
 
 namespace orbit {
 
@@ -24,9 +24,7 @@ void CardEditorLauncher::setOpenerForTests(Opener opener) {
 }
 
 void CardEditorLauncher::show(QWidget* context, const CardEditorRequest& request) {
-    Q_UNUSED(context);
-    Log::e(QStringLiteral("CardEditorLauncher"),
-           QStringLiteral("open() - no card editor in this build for card %1").arg(request.cardId));
+    CardEditorView::showCardEditor(context, request.cardId, request.isNew, request.mustSetReminder);
 }
 
 } // namespace orbit

@@ -12,7 +12,8 @@ namespace orbit {
 // editor's save rules run the same wherever it was opened from.
 struct CardEditorRequest {
     qint64 cardId = 0;
-    // A card just made by "+": closing without a name abandons it (the whole tree goes).
+    // A card just made by "+": the editor offers "Abandon", which deletes it with everything added under
+    // it, and closing stores its texts. A stored card whose name is empty is not new.
     bool isNew = false;
     // The editor refuses to close until a reminder is set.
     bool mustSetReminder = false;

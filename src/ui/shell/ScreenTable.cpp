@@ -3,6 +3,7 @@
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
 #include "ui/calendar/TabCalendarView.h"
+#include "ui/card/TabMyCardsView.h"
 #include "ui/kanban/KanbanView.h"
 #include "ui/kanban/TabKanbanView.h"
 #include "ui/plan/TabPlanView.h"
@@ -41,7 +42,7 @@ std::vector<ScreenEntry>& ScreenTable::table() {
     static std::vector<ScreenEntry> table{
         // The rail, top to bottom.
         {{}, QStringLiteral("calendar_today"), QT_TRANSLATE_NOOP("MainView", "Calendar"), make<TabCalendarView>},
-        {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), {}},
+        {{}, QStringLiteral("sticky_note_2"), QT_TRANSLATE_NOOP("MainView", "Cards"), make<TabMyCardsView>},
         {{}, QStringLiteral("view_kanban"), QT_TRANSLATE_NOOP("MainView", "Kanban"), make<TabKanbanView>},
         {{}, QStringLiteral("event_note"), QT_TRANSLATE_NOOP("MainView", "Plan"), make<TabPlanView>},
         {{}, QStringLiteral("person"), QT_TRANSLATE_NOOP("MainView", "Mine"), make<TabMineView>},

@@ -15,7 +15,7 @@ public:
 
     // The items of a checklist in display order (CustomOrder, then Id).
     Rows getAllForChecklist(qint64 checklistId);
-    // Unordered.
+    // In display order, as getAllForChecklist: a row keeps its place when another is written.
     LiveQueryPtr<Rows> watchForChecklist(qint64 checklistId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);

@@ -13,7 +13,7 @@ class KbCommentDao : public SyncDao<KbComment> {
 public:
     using Rows = std::vector<KbComment>;
 
-    // Unordered.
+    // Oldest first (by Id), so a comment keeps its place when another is written.
     LiveQueryPtr<Rows> watchForCard(qint64 cardId);
     // Unordered.
     Rows getAllForCard(qint64 cardId);
