@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hans">
 <context>
+    <name>BackupReasons</name>
+    <message>
+        <source>Daily backup</source>
+        <translation>每日备份</translation>
+    </message>
+    <message>
+        <source>Backed up by hand</source>
+        <translation>手动备份</translation>
+    </message>
+    <message>
+        <source>Before synchronizing all data from scratch</source>
+        <translation>重新同步全部数据之前</translation>
+    </message>
+    <message>
+        <source>Before the data maintenance</source>
+        <translation>数据维护之前</translation>
+    </message>
+    <message>
+        <source>Before deleting the account</source>
+        <translation>删除账号之前</translation>
+    </message>
+    <message>
+        <source>Before logging in with another account</source>
+        <translation>登录其他账号之前</translation>
+    </message>
+    <message>
+        <source>Before upgrading the database</source>
+        <translation>升级数据库之前</translation>
+    </message>
+    <message>
+        <source>Before a restore</source>
+        <translation>恢复之前</translation>
+    </message>
+    <message>
+        <source>Before an import</source>
+        <translation>导入之前</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestore</name>
+    <message>
+        <source>There is no backup named %1.</source>
+        <translation>没有名为 %1 的备份。</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be read.</source>
+        <translation>无法读取备份 %1。</translation>
+    </message>
+    <message>
+        <source>The current data could not be backed up, so nothing was restored.</source>
+        <translation>无法备份当前数据，因此未进行恢复。</translation>
+    </message>
+    <message>
+        <source>The restore failed; the data is unchanged.</source>
+        <translation>恢复失败，数据未改变。</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>导出失败：%1</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: it %2.</source>
+        <translation>文件 %1 未导入：它 %2。</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: %2</source>
+        <translation>文件 %1 未导入：%2</translation>
+    </message>
+    <message>
+        <source>The import failed; the data is unchanged: %1</source>
+        <translation>导入失败，数据未改变：%1</translation>
+    </message>
+</context>
+<context>
     <name>EmailLoginDialog</name>
     <message>
         <source>Submit</source>
@@ -153,6 +230,13 @@
     </message>
 </context>
 <context>
+    <name>IcsExport</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>导出失败：%1</translation>
+    </message>
+</context>
+<context>
     <name>MainView</name>
     <message>
         <source>Calendar</source>
@@ -290,10 +374,300 @@
     </message>
 </context>
 <context>
+    <name>orbit::BackupSection</name>
+    <message>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation>立即备份</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>恢复...</translation>
+    </message>
+    <message>
+        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
+        <translation>每天以及每次替换或删除数据之前都会保留一份备份。</translation>
+    </message>
+    <message>
+        <source>Export or import your data</source>
+        <translation>导出或导入您的数据</translation>
+    </message>
+    <message>
+        <source>Export JSON</source>
+        <translation>导出 JSON</translation>
+    </message>
+    <message>
+        <source>Export iCalendar</source>
+        <translation>导出 iCalendar</translation>
+    </message>
+    <message>
+        <source>Import JSON</source>
+        <translation>导入 JSON</translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation>正在导出数据...</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在查找备份...</translation>
+    </message>
+    <message>
+        <source>No backup yet.</source>
+        <translation>还没有备份。</translation>
+    </message>
+    <message>
+        <source>Last backup: %1</source>
+        <translation>上次备份：%1</translation>
+    </message>
+    <message>
+        <source>The data is backed up.</source>
+        <translation>数据已备份。</translation>
+    </message>
+    <message>
+        <source>The backup failed. Please try later.</source>
+        <translation>备份失败，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>iCalendar 文件 (*.ics)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 文件 (*.json)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n item(s).</source>
+        <translation>
+            <numerusform>已导出 %n 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported: %n record(s) changed.</source>
+        <translation>
+            <numerusform>已导入：%n 条记录有变化。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>orbit::BusyMask</name>
     <message>
         <source>Loading</source>
         <translation>正在加载</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarView</name>
+    <message>
+        <source>Days of the month</source>
+        <translation>本月日期</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarWeekBarView</name>
+    <message>
+        <source>Monday</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>周日</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardEditorView</name>
+    <message>
+        <source>Kanban card</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <source>Card color</source>
+        <translation>便笺颜色</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失败</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Failed to save the card</source>
+        <translation>保存便笺失败</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+    <message>
+        <source>Card color %1</source>
+        <translation>便笺颜色 %1</translation>
+    </message>
+    <message>
+        <source>Add checklist</source>
+        <translation>添加清单</translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation>清单</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist</source>
+        <translation>添加清单失败</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>添加评注</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>评注</translation>
+    </message>
+    <message>
+        <source>Failed to add the comment</source>
+        <translation>添加评注失败</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>标记完成</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>设置提醒失败</translation>
+    </message>
+    <message>
+        <source>Please check the input of the note</source>
+        <translation>请检查便笺的输入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the checklist</source>
+        <translation>请检查清单的输入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the comment</source>
+        <translation>请检查评注的输入</translation>
+    </message>
+    <message>
+        <source>Please set a reminder.</source>
+        <translation>请设置提醒时间</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardGridItemView</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardView</name>
+    <message>
+        <source>Mark complete</source>
+        <translation>标记完成</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Failed to update the card</source>
+        <translation>更新便笺失败</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban list</source>
+        <translation>移动到其他管理区</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban</source>
+        <translation>移动到其他看板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>删除便笺失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移动便笺失败</translation>
     </message>
 </context>
 <context>
@@ -321,6 +695,102 @@
     <message>
         <source>Failed to save the category</source>
         <translation>保存分类失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistItemRow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the checklist task</source>
+        <translation>请输入清单任务内容</translation>
+    </message>
+    <message>
+        <source>Delete checklist item</source>
+        <translation>删除清单项</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist item</source>
+        <translation>保存清单项失败</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>设置提醒失败</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失败</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist item</source>
+        <translation>删除清单项失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistPanel</name>
+    <message>
+        <source>Please enter a name for the to-do list</source>
+        <translation>请输入待办列表名称</translation>
+    </message>
+    <message>
+        <source>Delete checklist</source>
+        <translation>删除清单</translation>
+    </message>
+    <message>
+        <source>Add checklist item</source>
+        <translation>添加清单项</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist</source>
+        <translation>保存清单失败</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist</source>
+        <translation>删除清单失败</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist item</source>
+        <translation>添加清单项失败</translation>
+    </message>
+    <message>
+        <source>Collapse checklist</source>
+        <translation>收起清单</translation>
+    </message>
+    <message>
+        <source>Expand checklist</source>
+        <translation>展开清单</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ColorSwatchRow</name>
+    <message>
+        <source>Color %1</source>
+        <translation>颜色 %1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CommentRow</name>
+    <message>
+        <source>Comment color</source>
+        <translation>评注颜色</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the comment</source>
+        <translation>请输入评注内容</translation>
+    </message>
+    <message>
+        <source>Delete comment</source>
+        <translation>删除评注</translation>
+    </message>
+    <message>
+        <source>Failed to delete the comment</source>
+        <translation>删除评注失败</translation>
+    </message>
+    <message>
+        <source>Failed to save the comment</source>
+        <translation>保存评注失败</translation>
     </message>
 </context>
 <context>
@@ -405,10 +875,282 @@
     </message>
 </context>
 <context>
+    <name>orbit::KanbanEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>开始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Failed to save the kanban</source>
+        <translation>保存看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create a kanban from a template</source>
+        <translation>从模板创建看板失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanGridItemView</name>
+    <message>
+        <source>Add label</source>
+        <translation>添加标签</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>已逾期</translation>
+    </message>
+    <message>
+        <source>Failed to set the status</source>
+        <translation>设置状态失败</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Create Kanban based on this template</source>
+        <translation>基于此模板创建看板</translation>
+    </message>
+    <message>
+        <source>Save as template</source>
+        <translation>保存为模板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the kanban</source>
+        <translation>删除看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create Kanban from the template</source>
+        <translation>基于模板创建看板失败</translation>
+    </message>
+    <message>
+        <source>Failed to create template</source>
+        <translation>创建模板失败</translation>
+    </message>
+    <message>
+        <source>Created Kanban from the template successfully</source>
+        <translation>创建看板成功,可在看板页查看。</translation>
+    </message>
+    <message>
+        <source>Template creation completed</source>
+        <translation>创建模板已完成</translation>
+    </message>
+</context>
+<context>
     <name>orbit::KanbanModel</name>
     <message>
         <source>To-do list</source>
         <translation>待办列表</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanPickerSection</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanView</name>
+    <message>
+        <source>Create a Kanban list</source>
+        <translation>创建看板管理区</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+    <message>
+        <source>Click on the top right of the page + create management area</source>
+        <translation>点击页面右上方 + 创建管理区</translation>
+    </message>
+    <message>
+        <source>Failed to move the list</source>
+        <translation>移动管理区失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Failed to save the list</source>
+        <translation>保存管理区失败</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Kanban list</source>
+        <translation>管理区</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListItemView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什么都没有</translation>
+    </message>
+    <message>
+        <source>Right-click to add a card</source>
+        <translation>右键管理区添加便笺</translation>
+    </message>
+    <message>
+        <source>Failed to add a card</source>
+        <translation>添加便笺失败</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Edit Kanban list</source>
+        <translation>编辑管理区</translation>
+    </message>
+    <message>
+        <source>Delete kanban list</source>
+        <translation>删除管理区</translation>
+    </message>
+    <message>
+        <source>Failed to delete the list</source>
+        <translation>删除管理区失败</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移动便笺失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Label color %1</source>
+        <translation>标签颜色 %1</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <source>Failed to save the label</source>
+        <translation>保存标签失败</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelManagerView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Used labels</source>
+        <translation>已使用的标签</translation>
+    </message>
+    <message>
+        <source>Recently used labels</source>
+        <translation>最近使用过的标签</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the label</source>
+        <translation>删除标签失败</translation>
+    </message>
+    <message>
+        <source>Failed to add the label</source>
+        <translation>添加标签失败</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
     </message>
 </context>
 <context>
@@ -420,6 +1162,19 @@
     <message>
         <source>Settings</source>
         <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MiniEventListView</name>
+    <message>
+        <source>Failed to open the event</source>
+        <translation>无法打开该事项</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>还有 %n 项</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -616,6 +1371,72 @@
     </message>
 </context>
 <context>
+    <name>orbit::ReminderChip</name>
+    <message>
+        <source>Remove reminder</source>
+        <translation>移除提醒</translation>
+    </message>
+    <message>
+        <source>Set reminder</source>
+        <translation>设置提醒</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
+        <translation>会先备份当前数据。恢复之后，下一次同步会带回备份之后在其他设备上所做的更改。</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>记录数</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在查找备份...</translation>
+    </message>
+    <message>
+        <source>Restoring...</source>
+        <translation>正在恢复...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>There is no backup yet.</source>
+        <translation>还没有备份。</translation>
+    </message>
+    <message>
+        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
+        <translation>备份已恢复。请同步以带回其他地方在此之后的更改。</translation>
+    </message>
+</context>
+<context>
     <name>orbit::RootWindow</name>
     <message>
         <source>Orbit On Desktop</source>
@@ -651,6 +1472,13 @@
     <message>
         <source>Back</source>
         <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RowTextField</name>
+    <message>
+        <source>Required</source>
+        <translation>必填项</translation>
     </message>
 </context>
 <context>
@@ -795,8 +1623,62 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <source>'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS.</source>
+        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
         <translation>《Orbit》桌面端是iOS《Orbit》的桌面辅助工具。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabCalendarView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>上个月</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>下个月</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Jump to current date</source>
+        <translation>跳转到当前日期</translation>
+    </message>
+    <message>
+        <source>Choose a month</source>
+        <translation>选择月份</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>无法添加便笺</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabKanbanView</name>
+    <message>
+        <source>Create a Kanban</source>
+        <translation>创建看板</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>归档</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>软件错误</translation>
     </message>
 </context>
 <context>
@@ -868,6 +1750,37 @@
     <message>
         <source>Please try later.</source>
         <translation>请稍后重试</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMyCardsView</name>
+    <message>
+        <source>Cards</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Filter cards by status</source>
+        <translation>按状态筛选</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>添加便笺失败</translation>
     </message>
 </context>
 <context>
@@ -999,7 +1912,7 @@
         <translation>使用电子邮箱登录</translation>
     </message>
     <message>
-        <source>Can't find the login method you want?</source>
+        <source>Can&apos;t find the login method you want?</source>
         <translation>没有找到你想要的登录方式？</translation>
     </message>
     <message>
@@ -1013,919 +1926,6 @@
     <message>
         <source>Privacy Policy</source>
         <translation>《隐私条款》</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardView</name>
-    <message>
-        <source>Mark complete</source>
-        <translation>标记完成</translation>
-    </message>
-    <message>
-        <source>Cancel done</source>
-        <translation>取消完成</translation>
-    </message>
-    <message>
-        <source>Failed to update the card</source>
-        <translation>更新便笺失败</translation>
-    </message>
-    <message>
-        <source>Move to other Kanban list</source>
-        <translation>移动到其他管理区</translation>
-    </message>
-    <message>
-        <source>Move to other Kanban</source>
-        <translation>移动到其他看板</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>删除便笺失败</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Failed to move the card</source>
-        <translation>移动便笺失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ColorSwatchRow</name>
-    <message>
-        <source>Color %1</source>
-        <translation>颜色 %1</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>描述</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>颜色</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>模板</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>期限</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>至</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>开始日期</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>结束日期</translation>
-    </message>
-    <message>
-        <source>MoveandatoryField</source>
-        <translation>必填项</translation>
-    </message>
-    <message>
-        <source>Failed to save the kanban</source>
-        <translation>保存看板失败</translation>
-    </message>
-    <message>
-        <source>Failed to create a kanban from a template</source>
-        <translation>从模板创建看板失败</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Kanban</source>
-        <translation>看板</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanGridItemView</name>
-    <message>
-        <source>Add label</source>
-        <translation>添加标签</translation>
-    </message>
-    <message>
-        <source>Not started</source>
-        <translation>未开始</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <translation>工作中</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>已完成</translation>
-    </message>
-    <message>
-        <source>Suspended</source>
-        <translation>已暂停</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>已逾期</translation>
-    </message>
-    <message>
-        <source>Failed to set the status</source>
-        <translation>设置状态失败</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Create Kanban based on this template</source>
-        <translation>基于此模板创建看板</translation>
-    </message>
-    <message>
-        <source>Save as template</source>
-        <translation>保存为模板</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the kanban</source>
-        <translation>删除看板失败</translation>
-    </message>
-    <message>
-        <source>Failed to create Kanban from the template</source>
-        <translation>基于模板创建看板失败</translation>
-    </message>
-    <message>
-        <source>Failed to create template</source>
-        <translation>创建模板失败</translation>
-    </message>
-    <message>
-        <source>Created Kanban from the template successfully</source>
-        <translation>创建看板成功,可在看板页查看。</translation>
-    </message>
-    <message>
-        <source>Template creation completed</source>
-        <translation>创建模板已完成</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanPickerSection</name>
-    <message>
-        <source>Nothing</source>
-        <translation>什么都没有</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanView</name>
-    <message>
-        <source>Create a Kanban list</source>
-        <translation>创建看板管理区</translation>
-    </message>
-    <message>
-        <source>Nothing</source>
-        <translation>什么都没有</translation>
-    </message>
-    <message>
-        <source>Click on the top right of the page + create management area</source>
-        <translation>点击页面右上方 + 创建管理区</translation>
-    </message>
-    <message>
-        <source>Failed to move the list</source>
-        <translation>移动管理区失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KbListEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>颜色</translation>
-    </message>
-    <message>
-        <source>MoveandatoryField</source>
-        <translation>必填项</translation>
-    </message>
-    <message>
-        <source>Failed to save the list</source>
-        <translation>保存管理区失败</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Kanban list</source>
-        <translation>管理区</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KbListItemView</name>
-    <message>
-        <source>Nothing</source>
-        <translation>什么都没有</translation>
-    </message>
-    <message>
-        <source>Right-click to add a card</source>
-        <translation>右键管理区添加便笺</translation>
-    </message>
-    <message>
-        <source>Failed to add a card</source>
-        <translation>添加便笺失败</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Edit Kanban list</source>
-        <translation>编辑管理区</translation>
-    </message>
-    <message>
-        <source>Delete kanban list</source>
-        <translation>删除管理区</translation>
-    </message>
-    <message>
-        <source>Failed to delete the list</source>
-        <translation>删除管理区失败</translation>
-    </message>
-    <message>
-        <source>Failed to move the card</source>
-        <translation>移动便笺失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabKanbanView</name>
-    <message>
-        <source>Create a Kanban</source>
-        <translation>创建看板</translation>
-    </message>
-    <message>
-        <source>Kanban</source>
-        <translation>看板</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>归档</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>模板</translation>
-    </message>
-    <message>
-        <source>Software error</source>
-        <translation>软件错误</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CalendarView</name>
-    <message>
-        <source>Days of the month</source>
-        <translation>本月日期</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CalendarWeekBarView</name>
-    <message>
-        <source>Monday</source>
-        <translation>周一</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>周二</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>周三</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>周四</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>周五</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>周六</translation>
-    </message>
-    <message>
-        <source>Sunday</source>
-        <translation>周日</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::MiniEventListView</name>
-    <message>
-        <source>Failed to open the event</source>
-        <translation>无法打开该事项</translation>
-    </message>
-    <message numerus="yes">
-        <source>+%n more</source>
-        <translation>
-            <numerusform>还有 %n 项</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabCalendarView</name>
-    <message>
-        <source>Calendar</source>
-        <translation>日历</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <translation>上个月</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>下个月</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Jump to current date</source>
-        <translation>跳转到当前日期</translation>
-    </message>
-    <message>
-        <source>Choose a month</source>
-        <translation>选择月份</translation>
-    </message>
-    <message>
-        <source>Failed to add the card</source>
-        <translation>无法添加便笺</translation>
-    </message>
-</context>
-<context>
-    <name>BackupReasons</name>
-    <message>
-        <source>Daily backup</source>
-        <translation>每日备份</translation>
-    </message>
-    <message>
-        <source>Backed up by hand</source>
-        <translation>手动备份</translation>
-    </message>
-    <message>
-        <source>Before synchronizing all data from scratch</source>
-        <translation>重新同步全部数据之前</translation>
-    </message>
-    <message>
-        <source>Before the data maintenance</source>
-        <translation>数据维护之前</translation>
-    </message>
-    <message>
-        <source>Before deleting the account</source>
-        <translation>删除账号之前</translation>
-    </message>
-    <message>
-        <source>Before logging in with another account</source>
-        <translation>登录其他账号之前</translation>
-    </message>
-    <message>
-        <source>Before upgrading the database</source>
-        <translation>升级数据库之前</translation>
-    </message>
-    <message>
-        <source>Before a restore</source>
-        <translation>恢复之前</translation>
-    </message>
-    <message>
-        <source>Before an import</source>
-        <translation>导入之前</translation>
-    </message>
-</context>
-<context>
-    <name>BackupRestore</name>
-    <message>
-        <source>There is no backup named %1.</source>
-        <translation>没有名为 %1 的备份。</translation>
-    </message>
-    <message>
-        <source>The backup %1 cannot be read.</source>
-        <translation>无法读取备份 %1。</translation>
-    </message>
-    <message>
-        <source>The current data could not be backed up, so nothing was restored.</source>
-        <translation>无法备份当前数据，因此未进行恢复。</translation>
-    </message>
-    <message>
-        <source>The restore failed; the data is unchanged.</source>
-        <translation>恢复失败，数据未改变。</translation>
-    </message>
-</context>
-<context>
-    <name>DataExchange</name>
-    <message>
-        <source>The export failed: %1</source>
-        <translation>导出失败：%1</translation>
-    </message>
-    <message>
-        <source>The file %1 was not imported: it %2.</source>
-        <translation>文件 %1 未导入：它 %2。</translation>
-    </message>
-    <message>
-        <source>The file %1 was not imported: %2</source>
-        <translation>文件 %1 未导入：%2</translation>
-    </message>
-    <message>
-        <source>The import failed; the data is unchanged: %1</source>
-        <translation>导入失败，数据未改变：%1</translation>
-    </message>
-</context>
-<context>
-    <name>IcsExport</name>
-    <message>
-        <source>The export failed: %1</source>
-        <translation>导出失败：%1</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::BackupSection</name>
-    <message>
-        <source>Backups</source>
-        <translation>备份</translation>
-    </message>
-    <message>
-        <source>Back up now</source>
-        <translation>立即备份</translation>
-    </message>
-    <message>
-        <source>Restore...</source>
-        <translation>恢复...</translation>
-    </message>
-    <message>
-        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
-        <translation>每天以及每次替换或删除数据之前都会保留一份备份。</translation>
-    </message>
-    <message>
-        <source>Export or import your data</source>
-        <translation>导出或导入您的数据</translation>
-    </message>
-    <message>
-        <source>Export JSON</source>
-        <translation>导出 JSON</translation>
-    </message>
-    <message>
-        <source>Export iCalendar</source>
-        <translation>导出 iCalendar</translation>
-    </message>
-    <message>
-        <source>Import JSON</source>
-        <translation>导入 JSON</translation>
-    </message>
-    <message>
-        <source>Exporting data...</source>
-        <translation>正在导出数据...</translation>
-    </message>
-    <message>
-        <source>Looking for backups...</source>
-        <translation>正在查找备份...</translation>
-    </message>
-    <message>
-        <source>No backup yet.</source>
-        <translation>还没有备份。</translation>
-    </message>
-    <message>
-        <source>Last backup: %1</source>
-        <translation>上次备份：%1</translation>
-    </message>
-    <message>
-        <source>The data is backed up.</source>
-        <translation>数据已备份。</translation>
-    </message>
-    <message>
-        <source>The backup failed. Please try later.</source>
-        <translation>备份失败，请稍后再试。</translation>
-    </message>
-    <message>
-        <source>iCalendar files (*.ics)</source>
-        <translation>iCalendar 文件 (*.ics)</translation>
-    </message>
-    <message>
-        <source>JSON files (*.json)</source>
-        <translation>JSON 文件 (*.json)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Exported %n item(s).</source>
-        <translation>
-            <numerusform>已导出 %n 项。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported: %n record(s) changed.</source>
-        <translation>
-            <numerusform>已导入：%n 条记录有变化。</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RestoreDialog</name>
-    <message>
-        <source>Restore a backup</source>
-        <translation>恢复备份</translation>
-    </message>
-    <message>
-        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
-        <translation>会先备份当前数据。恢复之后，下一次同步会带回备份之后在其他设备上所做的更改。</translation>
-    </message>
-    <message>
-        <source>Backups</source>
-        <translation>备份</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日期</translation>
-    </message>
-    <message>
-        <source>Reason</source>
-        <translation>原因</translation>
-    </message>
-    <message>
-        <source>Records</source>
-        <translation>记录数</translation>
-    </message>
-    <message>
-        <source>Looking for backups...</source>
-        <translation>正在查找备份...</translation>
-    </message>
-    <message>
-        <source>Restoring...</source>
-        <translation>正在恢复...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>恢复</translation>
-    </message>
-    <message>
-        <source>unreadable</source>
-        <translation>无法读取</translation>
-    </message>
-    <message>
-        <source>There is no backup yet.</source>
-        <translation>还没有备份。</translation>
-    </message>
-    <message>
-        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
-        <translation>备份已恢复。请同步以带回其他地方在此之后的更改。</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardEditorView</name>
-    <message>
-        <source>Kanban card</source>
-        <translation>便笺</translation>
-    </message>
-    <message>
-        <source>Abandon</source>
-        <translation>放弃</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>描述</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>必填项</translation>
-    </message>
-    <message>
-        <source>Edit label</source>
-        <translation>编辑标签</translation>
-    </message>
-    <message>
-        <source>Card color</source>
-        <translation>便笺颜色</translation>
-    </message>
-    <message>
-        <source>Failed to remove the reminder</source>
-        <translation>移除提醒失败</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>至</translation>
-    </message>
-    <message>
-        <source>Failed to save the card</source>
-        <translation>保存便笺失败</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>删除便笺失败</translation>
-    </message>
-    <message>
-        <source>Card color %1</source>
-        <translation>便笺颜色 %1</translation>
-    </message>
-    <message>
-        <source>Add checklist</source>
-        <translation>添加清单</translation>
-    </message>
-    <message>
-        <source>Checklist</source>
-        <translation>清单</translation>
-    </message>
-    <message>
-        <source>Failed to add the checklist</source>
-        <translation>添加清单失败</translation>
-    </message>
-    <message>
-        <source>Add comment</source>
-        <translation>添加评注</translation>
-    </message>
-    <message>
-        <source>Comment</source>
-        <translation>评注</translation>
-    </message>
-    <message>
-        <source>Failed to add the comment</source>
-        <translation>添加评注失败</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>开始日期</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>结束日期</translation>
-    </message>
-    <message>
-        <source>Cancel done</source>
-        <translation>取消完成</translation>
-    </message>
-    <message>
-        <source>Mark complete</source>
-        <translation>标记完成</translation>
-    </message>
-    <message>
-        <source>Failed to set the reminder</source>
-        <translation>设置提醒失败</translation>
-    </message>
-    <message>
-        <source>Please check the input of the note</source>
-        <translation>请检查便笺的输入</translation>
-    </message>
-    <message>
-        <source>Please check the input of the checklist</source>
-        <translation>请检查清单的输入</translation>
-    </message>
-    <message>
-        <source>Please check the input of the comment</source>
-        <translation>请检查评注的输入</translation>
-    </message>
-    <message>
-        <source>Please set a reminder.</source>
-        <translation>请设置提醒时间</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardGridItemView</name>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>删除便笺失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ChecklistItemRow</name>
-    <message>
-        <source>Done</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>Please enter the content of the checklist task</source>
-        <translation>请输入清单任务内容</translation>
-    </message>
-    <message>
-        <source>Delete checklist item</source>
-        <translation>删除清单项</translation>
-    </message>
-    <message>
-        <source>Failed to save the checklist item</source>
-        <translation>保存清单项失败</translation>
-    </message>
-    <message>
-        <source>Failed to set the reminder</source>
-        <translation>设置提醒失败</translation>
-    </message>
-    <message>
-        <source>Failed to remove the reminder</source>
-        <translation>移除提醒失败</translation>
-    </message>
-    <message>
-        <source>Failed to delete the checklist item</source>
-        <translation>删除清单项失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ChecklistPanel</name>
-    <message>
-        <source>Please enter a name for the to-do list</source>
-        <translation>请输入待办列表名称</translation>
-    </message>
-    <message>
-        <source>Delete checklist</source>
-        <translation>删除清单</translation>
-    </message>
-    <message>
-        <source>Add checklist item</source>
-        <translation>添加清单项</translation>
-    </message>
-    <message>
-        <source>Failed to save the checklist</source>
-        <translation>保存清单失败</translation>
-    </message>
-    <message>
-        <source>Failed to delete the checklist</source>
-        <translation>删除清单失败</translation>
-    </message>
-    <message>
-        <source>Failed to add the checklist item</source>
-        <translation>添加清单项失败</translation>
-    </message>
-    <message>
-        <source>Collapse checklist</source>
-        <translation>收起清单</translation>
-    </message>
-    <message>
-        <source>Expand checklist</source>
-        <translation>展开清单</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CommentRow</name>
-    <message>
-        <source>Comment color</source>
-        <translation>评注颜色</translation>
-    </message>
-    <message>
-        <source>Please enter the content of the comment</source>
-        <translation>请输入评注内容</translation>
-    </message>
-    <message>
-        <source>Delete comment</source>
-        <translation>删除评注</translation>
-    </message>
-    <message>
-        <source>Failed to delete the comment</source>
-        <translation>删除评注失败</translation>
-    </message>
-    <message>
-        <source>Failed to save the comment</source>
-        <translation>保存评注失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::LabelEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Label color %1</source>
-        <translation>标签颜色 %1</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>必填项</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确认</translation>
-    </message>
-    <message>
-        <source>Edit label</source>
-        <translation>编辑标签</translation>
-    </message>
-    <message>
-        <source>Failed to save the label</source>
-        <translation>保存标签失败</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::LabelManagerView</name>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
-    </message>
-    <message>
-        <source>Used labels</source>
-        <translation>已使用的标签</translation>
-    </message>
-    <message>
-        <source>Recently used labels</source>
-        <translation>最近使用过的标签</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>编辑</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the label</source>
-        <translation>删除标签失败</translation>
-    </message>
-    <message>
-        <source>Failed to add the label</source>
-        <translation>添加标签失败</translation>
-    </message>
-    <message>
-        <source>Label</source>
-        <translation>标签</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ReminderChip</name>
-    <message>
-        <source>Remove reminder</source>
-        <translation>移除提醒</translation>
-    </message>
-    <message>
-        <source>Set reminder</source>
-        <translation>设置提醒</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RowTextField</name>
-    <message>
-        <source>Required</source>
-        <translation>必填项</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabMyCardsView</name>
-    <message>
-        <source>Cards</source>
-        <translation>便笺</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Filter cards by status</source>
-        <translation>按状态筛选</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <translation>工作中</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>已完成</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Failed to add the card</source>
-        <translation>添加便笺失败</translation>
     </message>
 </context>
 </TS>

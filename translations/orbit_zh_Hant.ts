@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant">
 <context>
+    <name>BackupReasons</name>
+    <message>
+        <source>Daily backup</source>
+        <translation>每日備份</translation>
+    </message>
+    <message>
+        <source>Backed up by hand</source>
+        <translation>手動備份</translation>
+    </message>
+    <message>
+        <source>Before synchronizing all data from scratch</source>
+        <translation>重頭同步全部數據之前</translation>
+    </message>
+    <message>
+        <source>Before the data maintenance</source>
+        <translation>資料維護之前</translation>
+    </message>
+    <message>
+        <source>Before deleting the account</source>
+        <translation>刪除帳號之前</translation>
+    </message>
+    <message>
+        <source>Before logging in with another account</source>
+        <translation>登入其他帳號之前</translation>
+    </message>
+    <message>
+        <source>Before upgrading the database</source>
+        <translation>升級資料庫之前</translation>
+    </message>
+    <message>
+        <source>Before a restore</source>
+        <translation>還原之前</translation>
+    </message>
+    <message>
+        <source>Before an import</source>
+        <translation>匯入之前</translation>
+    </message>
+</context>
+<context>
+    <name>BackupRestore</name>
+    <message>
+        <source>There is no backup named %1.</source>
+        <translation>沒有名為 %1 的備份。</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be read.</source>
+        <translation>無法讀取備份 %1。</translation>
+    </message>
+    <message>
+        <source>The current data could not be backed up, so nothing was restored.</source>
+        <translation>無法備份目前的資料，因此未進行還原。</translation>
+    </message>
+    <message>
+        <source>The restore failed; the data is unchanged.</source>
+        <translation>還原失敗，資料未變更。</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: it %2.</source>
+        <translation>檔案 %1 未匯入：它 %2。</translation>
+    </message>
+    <message>
+        <source>The file %1 was not imported: %2</source>
+        <translation>檔案 %1 未匯入：%2</translation>
+    </message>
+    <message>
+        <source>The import failed; the data is unchanged: %1</source>
+        <translation>匯入失敗，資料未變更：%1</translation>
+    </message>
+</context>
+<context>
     <name>EmailLoginDialog</name>
     <message>
         <source>Submit</source>
@@ -153,6 +230,13 @@
     </message>
 </context>
 <context>
+    <name>IcsExport</name>
+    <message>
+        <source>The export failed: %1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+</context>
+<context>
     <name>MainView</name>
     <message>
         <source>Calendar</source>
@@ -290,10 +374,300 @@
     </message>
 </context>
 <context>
+    <name>orbit::BackupSection</name>
+    <message>
+        <source>Backups</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation>立即備份</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>還原...</translation>
+    </message>
+    <message>
+        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
+        <translation>每天以及每次取代或刪除資料之前都會保留一份備份。</translation>
+    </message>
+    <message>
+        <source>Export or import your data</source>
+        <translation>匯出或匯入您的資料</translation>
+    </message>
+    <message>
+        <source>Export JSON</source>
+        <translation>匯出 JSON</translation>
+    </message>
+    <message>
+        <source>Export iCalendar</source>
+        <translation>匯出 iCalendar</translation>
+    </message>
+    <message>
+        <source>Import JSON</source>
+        <translation>匯入 JSON</translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation>正在匯出資料...</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在尋找備份...</translation>
+    </message>
+    <message>
+        <source>No backup yet.</source>
+        <translation>還沒有備份。</translation>
+    </message>
+    <message>
+        <source>Last backup: %1</source>
+        <translation>上次備份：%1</translation>
+    </message>
+    <message>
+        <source>The data is backed up.</source>
+        <translation>資料已備份。</translation>
+    </message>
+    <message>
+        <source>The backup failed. Please try later.</source>
+        <translation>備份失敗，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>iCalendar 檔案 (*.ics)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 檔案 (*.json)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n item(s).</source>
+        <translation>
+            <numerusform>已匯出 %n 項。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported: %n record(s) changed.</source>
+        <translation>
+            <numerusform>已匯入：%n 筆紀錄有變更。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>orbit::BusyMask</name>
     <message>
         <source>Loading</source>
         <translation>正在載入</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarView</name>
+    <message>
+        <source>Days of the month</source>
+        <translation>本月日期</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarWeekBarView</name>
+    <message>
+        <source>Monday</source>
+        <translation>週一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>週二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>週三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>週四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>週五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>週六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>周日</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardEditorView</name>
+    <message>
+        <source>Kanban card</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Abandon</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>編輯標籤</translation>
+    </message>
+    <message>
+        <source>Card color</source>
+        <translation>便箋顏色</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失敗</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Failed to save the card</source>
+        <translation>保存便箋失敗</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+    <message>
+        <source>Card color %1</source>
+        <translation>便箋顏色 %1</translation>
+    </message>
+    <message>
+        <source>Add checklist</source>
+        <translation>添加清單</translation>
+    </message>
+    <message>
+        <source>Checklist</source>
+        <translation>清單</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist</source>
+        <translation>添加清單失敗</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>添加評注</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>評注</translation>
+    </message>
+    <message>
+        <source>Failed to add the comment</source>
+        <translation>添加評注失敗</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>標記完成</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>設置提醒失敗</translation>
+    </message>
+    <message>
+        <source>Please check the input of the note</source>
+        <translation>請檢查便箋的輸入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the checklist</source>
+        <translation>請檢查清單的輸入</translation>
+    </message>
+    <message>
+        <source>Please check the input of the comment</source>
+        <translation>請檢查評注的輸入</translation>
+    </message>
+    <message>
+        <source>Please set a reminder.</source>
+        <translation>請設置提醒時間</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardGridItemView</name>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CardView</name>
+    <message>
+        <source>Mark complete</source>
+        <translation>標記完成</translation>
+    </message>
+    <message>
+        <source>Cancel done</source>
+        <translation>取消完成</translation>
+    </message>
+    <message>
+        <source>Failed to update the card</source>
+        <translation>更新便箋失敗</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban list</source>
+        <translation>移動到其他管理區</translation>
+    </message>
+    <message>
+        <source>Move to other Kanban</source>
+        <translation>移動到其他看板</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the card</source>
+        <translation>刪除便箋失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移動便箋失敗</translation>
     </message>
 </context>
 <context>
@@ -321,6 +695,102 @@
     <message>
         <source>Failed to save the category</source>
         <translation>儲存分類失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistItemRow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the checklist task</source>
+        <translation>請輸入清單任務內容</translation>
+    </message>
+    <message>
+        <source>Delete checklist item</source>
+        <translation>刪除清單項</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist item</source>
+        <translation>保存清單項失敗</translation>
+    </message>
+    <message>
+        <source>Failed to set the reminder</source>
+        <translation>設置提醒失敗</translation>
+    </message>
+    <message>
+        <source>Failed to remove the reminder</source>
+        <translation>移除提醒失敗</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist item</source>
+        <translation>刪除清單項失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ChecklistPanel</name>
+    <message>
+        <source>Please enter a name for the to-do list</source>
+        <translation>請輸入待辦清單名稱</translation>
+    </message>
+    <message>
+        <source>Delete checklist</source>
+        <translation>刪除清單</translation>
+    </message>
+    <message>
+        <source>Add checklist item</source>
+        <translation>添加清單項</translation>
+    </message>
+    <message>
+        <source>Failed to save the checklist</source>
+        <translation>保存清單失敗</translation>
+    </message>
+    <message>
+        <source>Failed to delete the checklist</source>
+        <translation>刪除清單失敗</translation>
+    </message>
+    <message>
+        <source>Failed to add the checklist item</source>
+        <translation>添加清單項失敗</translation>
+    </message>
+    <message>
+        <source>Collapse checklist</source>
+        <translation>收起清單</translation>
+    </message>
+    <message>
+        <source>Expand checklist</source>
+        <translation>展開清單</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::ColorSwatchRow</name>
+    <message>
+        <source>Color %1</source>
+        <translation>顏色 %1</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CommentRow</name>
+    <message>
+        <source>Comment color</source>
+        <translation>評注顏色</translation>
+    </message>
+    <message>
+        <source>Please enter the content of the comment</source>
+        <translation>請輸入評注內容</translation>
+    </message>
+    <message>
+        <source>Delete comment</source>
+        <translation>刪除評注</translation>
+    </message>
+    <message>
+        <source>Failed to delete the comment</source>
+        <translation>刪除評注失敗</translation>
+    </message>
+    <message>
+        <source>Failed to save the comment</source>
+        <translation>保存評注失敗</translation>
     </message>
 </context>
 <context>
@@ -405,10 +875,282 @@
     </message>
 </context>
 <context>
+    <name>orbit::KanbanEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>期限</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>開始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>結束日期</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Failed to save the kanban</source>
+        <translation>保存看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create a kanban from a template</source>
+        <translation>從範本創建看板失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanGridItemView</name>
+    <message>
+        <source>Add label</source>
+        <translation>添加標籤</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>已逾期</translation>
+    </message>
+    <message>
+        <source>Failed to set the status</source>
+        <translation>設定狀態失敗</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Create Kanban based on this template</source>
+        <translation>基於此範本創建看板</translation>
+    </message>
+    <message>
+        <source>Save as template</source>
+        <translation>保存為範本</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the kanban</source>
+        <translation>刪除看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create Kanban from the template</source>
+        <translation>基於範本創建看板失敗</translation>
+    </message>
+    <message>
+        <source>Failed to create template</source>
+        <translation>創建範本失敗</translation>
+    </message>
+    <message>
+        <source>Created Kanban from the template successfully</source>
+        <translation>創建看板成功,可在看板頁查看。</translation>
+    </message>
+    <message>
+        <source>Template creation completed</source>
+        <translation>創建範本已完成</translation>
+    </message>
+</context>
+<context>
     <name>orbit::KanbanModel</name>
     <message>
         <source>To-do list</source>
         <translation>待辦清單</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanPickerSection</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KanbanView</name>
+    <message>
+        <source>Create a Kanban list</source>
+        <translation>創建看板管理區</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+    <message>
+        <source>Click on the top right of the page + create management area</source>
+        <translation>點擊頁面右上方+創建管理區</translation>
+    </message>
+    <message>
+        <source>Failed to move the list</source>
+        <translation>移動管理區失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>MoveandatoryField</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Failed to save the list</source>
+        <translation>保存管理區失敗</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Kanban list</source>
+        <translation>管理區</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::KbListItemView</name>
+    <message>
+        <source>Nothing</source>
+        <translation>什麼都沒有</translation>
+    </message>
+    <message>
+        <source>Right-click to add a card</source>
+        <translation>右鍵管理區添加便箋</translation>
+    </message>
+    <message>
+        <source>Failed to add a card</source>
+        <translation>添加便箋失敗</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Edit Kanban list</source>
+        <translation>編輯管理區</translation>
+    </message>
+    <message>
+        <source>Delete kanban list</source>
+        <translation>刪除管理區</translation>
+    </message>
+    <message>
+        <source>Failed to delete the list</source>
+        <translation>刪除管理區失敗</translation>
+    </message>
+    <message>
+        <source>Failed to move the card</source>
+        <translation>移動便箋失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelEditorView</name>
+    <message>
+        <source>Title</source>
+        <translation>標題</translation>
+    </message>
+    <message>
+        <source>Label color %1</source>
+        <translation>標籤顏色 %1</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>編輯標籤</translation>
+    </message>
+    <message>
+        <source>Failed to save the label</source>
+        <translation>保存標籤失敗</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::LabelManagerView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Used labels</source>
+        <translation>已使用的標籤</translation>
+    </message>
+    <message>
+        <source>Recently used labels</source>
+        <translation>最近使用過的標籤</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Failed to delete the label</source>
+        <translation>刪除標籤失敗</translation>
+    </message>
+    <message>
+        <source>Failed to add the label</source>
+        <translation>添加標籤失敗</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>標籤</translation>
     </message>
 </context>
 <context>
@@ -420,6 +1162,19 @@
     <message>
         <source>Settings</source>
         <translation>設置</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::MiniEventListView</name>
+    <message>
+        <source>Failed to open the event</source>
+        <translation>無法打開該事項</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>還有 %n 項</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -616,6 +1371,72 @@
     </message>
 </context>
 <context>
+    <name>orbit::ReminderChip</name>
+    <message>
+        <source>Remove reminder</source>
+        <translation>移除提醒</translation>
+    </message>
+    <message>
+        <source>Set reminder</source>
+        <translation>設置提醒</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>還原備份</translation>
+    </message>
+    <message>
+        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
+        <translation>會先備份目前的資料。還原之後，下一次同步會帶回備份之後在其他裝置上所做的變更。</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>紀錄數</translation>
+    </message>
+    <message>
+        <source>Looking for backups...</source>
+        <translation>正在尋找備份...</translation>
+    </message>
+    <message>
+        <source>Restoring...</source>
+        <translation>正在還原...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>There is no backup yet.</source>
+        <translation>還沒有備份。</translation>
+    </message>
+    <message>
+        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
+        <translation>備份已還原。請同步以帶回其他地方在此之後的變更。</translation>
+    </message>
+</context>
+<context>
     <name>orbit::RootWindow</name>
     <message>
         <source>Orbit On Desktop</source>
@@ -651,6 +1472,13 @@
     <message>
         <source>Back</source>
         <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::RowTextField</name>
+    <message>
+        <source>Required</source>
+        <translation>必填項</translation>
     </message>
 </context>
 <context>
@@ -795,8 +1623,62 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <source>'Orbit On Desktop' is an auxiliary tool for 'Orbit To do' for iOS.</source>
+        <source>&apos;Orbit On Desktop&apos; is an auxiliary tool for &apos;Orbit To do&apos; for iOS.</source>
         <translation>《Orbit》桌面端是iOS《Orbit》的桌面輔助工具。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabCalendarView</name>
+    <message>
+        <source>Calendar</source>
+        <translation>日曆</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>上個月</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>下個月</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Jump to current date</source>
+        <translation>跳轉到當前日期</translation>
+    </message>
+    <message>
+        <source>Choose a month</source>
+        <translation>選擇月份</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>無法添加便箋</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabKanbanView</name>
+    <message>
+        <source>Create a Kanban</source>
+        <translation>創建看板</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>歸檔</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>Software error</source>
+        <translation>軟體錯誤</translation>
     </message>
 </context>
 <context>
@@ -868,6 +1750,37 @@
     <message>
         <source>Please try later.</source>
         <translation>請稍後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::TabMyCardsView</name>
+    <message>
+        <source>Cards</source>
+        <translation>便箋</translation>
+    </message>
+    <message>
+        <source>Add card</source>
+        <translation>添加便笺</translation>
+    </message>
+    <message>
+        <source>Filter cards by status</source>
+        <translation>按狀態篩選</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Failed to add the card</source>
+        <translation>添加便箋失敗</translation>
     </message>
 </context>
 <context>
@@ -999,7 +1912,7 @@
         <translation>使用電子郵箱登錄</translation>
     </message>
     <message>
-        <source>Can't find the login method you want?</source>
+        <source>Can&apos;t find the login method you want?</source>
         <translation>沒有找到你想要的登入方式？</translation>
     </message>
     <message>
@@ -1013,919 +1926,6 @@
     <message>
         <source>Privacy Policy</source>
         <translation>《隱私條款》</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardView</name>
-    <message>
-        <source>Mark complete</source>
-        <translation>標記完成</translation>
-    </message>
-    <message>
-        <source>Cancel done</source>
-        <translation>取消完成</translation>
-    </message>
-    <message>
-        <source>Failed to update the card</source>
-        <translation>更新便箋失敗</translation>
-    </message>
-    <message>
-        <source>Move to other Kanban list</source>
-        <translation>移動到其他管理區</translation>
-    </message>
-    <message>
-        <source>Move to other Kanban</source>
-        <translation>移動到其他看板</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>刪除便箋失敗</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>確認</translation>
-    </message>
-    <message>
-        <source>Failed to move the card</source>
-        <translation>移動便箋失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ColorSwatchRow</name>
-    <message>
-        <source>Color %1</source>
-        <translation>顏色 %1</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>標題</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>描述</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>顏色</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>範本</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>期限</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>至</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>開始日期</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>結束日期</translation>
-    </message>
-    <message>
-        <source>MoveandatoryField</source>
-        <translation>必填項</translation>
-    </message>
-    <message>
-        <source>Failed to save the kanban</source>
-        <translation>保存看板失敗</translation>
-    </message>
-    <message>
-        <source>Failed to create a kanban from a template</source>
-        <translation>從範本創建看板失敗</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>確認</translation>
-    </message>
-    <message>
-        <source>Kanban</source>
-        <translation>看板</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanGridItemView</name>
-    <message>
-        <source>Add label</source>
-        <translation>添加標籤</translation>
-    </message>
-    <message>
-        <source>Not started</source>
-        <translation>未開始</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <translation>工作中</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>已完成</translation>
-    </message>
-    <message>
-        <source>Suspended</source>
-        <translation>已暫停</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>已逾期</translation>
-    </message>
-    <message>
-        <source>Failed to set the status</source>
-        <translation>設定狀態失敗</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編輯</translation>
-    </message>
-    <message>
-        <source>Create Kanban based on this template</source>
-        <translation>基於此範本創建看板</translation>
-    </message>
-    <message>
-        <source>Save as template</source>
-        <translation>保存為範本</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the kanban</source>
-        <translation>刪除看板失敗</translation>
-    </message>
-    <message>
-        <source>Failed to create Kanban from the template</source>
-        <translation>基於範本創建看板失敗</translation>
-    </message>
-    <message>
-        <source>Failed to create template</source>
-        <translation>創建範本失敗</translation>
-    </message>
-    <message>
-        <source>Created Kanban from the template successfully</source>
-        <translation>創建看板成功,可在看板頁查看。</translation>
-    </message>
-    <message>
-        <source>Template creation completed</source>
-        <translation>創建範本已完成</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanPickerSection</name>
-    <message>
-        <source>Nothing</source>
-        <translation>什麼都沒有</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KanbanView</name>
-    <message>
-        <source>Create a Kanban list</source>
-        <translation>創建看板管理區</translation>
-    </message>
-    <message>
-        <source>Nothing</source>
-        <translation>什麼都沒有</translation>
-    </message>
-    <message>
-        <source>Click on the top right of the page + create management area</source>
-        <translation>點擊頁面右上方+創建管理區</translation>
-    </message>
-    <message>
-        <source>Failed to move the list</source>
-        <translation>移動管理區失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KbListEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>標題</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>顏色</translation>
-    </message>
-    <message>
-        <source>MoveandatoryField</source>
-        <translation>必填項</translation>
-    </message>
-    <message>
-        <source>Failed to save the list</source>
-        <translation>保存管理區失敗</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>確認</translation>
-    </message>
-    <message>
-        <source>Kanban list</source>
-        <translation>管理區</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::KbListItemView</name>
-    <message>
-        <source>Nothing</source>
-        <translation>什麼都沒有</translation>
-    </message>
-    <message>
-        <source>Right-click to add a card</source>
-        <translation>右鍵管理區添加便箋</translation>
-    </message>
-    <message>
-        <source>Failed to add a card</source>
-        <translation>添加便箋失敗</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Edit Kanban list</source>
-        <translation>編輯管理區</translation>
-    </message>
-    <message>
-        <source>Delete kanban list</source>
-        <translation>刪除管理區</translation>
-    </message>
-    <message>
-        <source>Failed to delete the list</source>
-        <translation>刪除管理區失敗</translation>
-    </message>
-    <message>
-        <source>Failed to move the card</source>
-        <translation>移動便箋失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabKanbanView</name>
-    <message>
-        <source>Create a Kanban</source>
-        <translation>創建看板</translation>
-    </message>
-    <message>
-        <source>Kanban</source>
-        <translation>看板</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>歸檔</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>範本</translation>
-    </message>
-    <message>
-        <source>Software error</source>
-        <translation>軟體錯誤</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CalendarView</name>
-    <message>
-        <source>Days of the month</source>
-        <translation>本月日期</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CalendarWeekBarView</name>
-    <message>
-        <source>Monday</source>
-        <translation>週一</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>週二</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>週三</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>週四</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>週五</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>週六</translation>
-    </message>
-    <message>
-        <source>Sunday</source>
-        <translation>周日</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::MiniEventListView</name>
-    <message>
-        <source>Failed to open the event</source>
-        <translation>無法打開該事項</translation>
-    </message>
-    <message numerus="yes">
-        <source>+%n more</source>
-        <translation>
-            <numerusform>還有 %n 項</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabCalendarView</name>
-    <message>
-        <source>Calendar</source>
-        <translation>日曆</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <translation>上個月</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>下個月</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Jump to current date</source>
-        <translation>跳轉到當前日期</translation>
-    </message>
-    <message>
-        <source>Choose a month</source>
-        <translation>選擇月份</translation>
-    </message>
-    <message>
-        <source>Failed to add the card</source>
-        <translation>無法添加便箋</translation>
-    </message>
-</context>
-<context>
-    <name>BackupReasons</name>
-    <message>
-        <source>Daily backup</source>
-        <translation>每日備份</translation>
-    </message>
-    <message>
-        <source>Backed up by hand</source>
-        <translation>手動備份</translation>
-    </message>
-    <message>
-        <source>Before synchronizing all data from scratch</source>
-        <translation>重頭同步全部數據之前</translation>
-    </message>
-    <message>
-        <source>Before the data maintenance</source>
-        <translation>資料維護之前</translation>
-    </message>
-    <message>
-        <source>Before deleting the account</source>
-        <translation>刪除帳號之前</translation>
-    </message>
-    <message>
-        <source>Before logging in with another account</source>
-        <translation>登入其他帳號之前</translation>
-    </message>
-    <message>
-        <source>Before upgrading the database</source>
-        <translation>升級資料庫之前</translation>
-    </message>
-    <message>
-        <source>Before a restore</source>
-        <translation>還原之前</translation>
-    </message>
-    <message>
-        <source>Before an import</source>
-        <translation>匯入之前</translation>
-    </message>
-</context>
-<context>
-    <name>BackupRestore</name>
-    <message>
-        <source>There is no backup named %1.</source>
-        <translation>沒有名為 %1 的備份。</translation>
-    </message>
-    <message>
-        <source>The backup %1 cannot be read.</source>
-        <translation>無法讀取備份 %1。</translation>
-    </message>
-    <message>
-        <source>The current data could not be backed up, so nothing was restored.</source>
-        <translation>無法備份目前的資料，因此未進行還原。</translation>
-    </message>
-    <message>
-        <source>The restore failed; the data is unchanged.</source>
-        <translation>還原失敗，資料未變更。</translation>
-    </message>
-</context>
-<context>
-    <name>DataExchange</name>
-    <message>
-        <source>The export failed: %1</source>
-        <translation>匯出失敗：%1</translation>
-    </message>
-    <message>
-        <source>The file %1 was not imported: it %2.</source>
-        <translation>檔案 %1 未匯入：它 %2。</translation>
-    </message>
-    <message>
-        <source>The file %1 was not imported: %2</source>
-        <translation>檔案 %1 未匯入：%2</translation>
-    </message>
-    <message>
-        <source>The import failed; the data is unchanged: %1</source>
-        <translation>匯入失敗，資料未變更：%1</translation>
-    </message>
-</context>
-<context>
-    <name>IcsExport</name>
-    <message>
-        <source>The export failed: %1</source>
-        <translation>匯出失敗：%1</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::BackupSection</name>
-    <message>
-        <source>Backups</source>
-        <translation>備份</translation>
-    </message>
-    <message>
-        <source>Back up now</source>
-        <translation>立即備份</translation>
-    </message>
-    <message>
-        <source>Restore...</source>
-        <translation>還原...</translation>
-    </message>
-    <message>
-        <source>A backup is kept every day and before every step that replaces or deletes data.</source>
-        <translation>每天以及每次取代或刪除資料之前都會保留一份備份。</translation>
-    </message>
-    <message>
-        <source>Export or import your data</source>
-        <translation>匯出或匯入您的資料</translation>
-    </message>
-    <message>
-        <source>Export JSON</source>
-        <translation>匯出 JSON</translation>
-    </message>
-    <message>
-        <source>Export iCalendar</source>
-        <translation>匯出 iCalendar</translation>
-    </message>
-    <message>
-        <source>Import JSON</source>
-        <translation>匯入 JSON</translation>
-    </message>
-    <message>
-        <source>Exporting data...</source>
-        <translation>正在匯出資料...</translation>
-    </message>
-    <message>
-        <source>Looking for backups...</source>
-        <translation>正在尋找備份...</translation>
-    </message>
-    <message>
-        <source>No backup yet.</source>
-        <translation>還沒有備份。</translation>
-    </message>
-    <message>
-        <source>Last backup: %1</source>
-        <translation>上次備份：%1</translation>
-    </message>
-    <message>
-        <source>The data is backed up.</source>
-        <translation>資料已備份。</translation>
-    </message>
-    <message>
-        <source>The backup failed. Please try later.</source>
-        <translation>備份失敗，請稍後再試。</translation>
-    </message>
-    <message>
-        <source>iCalendar files (*.ics)</source>
-        <translation>iCalendar 檔案 (*.ics)</translation>
-    </message>
-    <message>
-        <source>JSON files (*.json)</source>
-        <translation>JSON 檔案 (*.json)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Exported %n item(s).</source>
-        <translation>
-            <numerusform>已匯出 %n 項。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported: %n record(s) changed.</source>
-        <translation>
-            <numerusform>已匯入：%n 筆紀錄有變更。</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RestoreDialog</name>
-    <message>
-        <source>Restore a backup</source>
-        <translation>還原備份</translation>
-    </message>
-    <message>
-        <source>The current data is backed up first. After the restore, the next synchronization brings back what changed on other devices since the backup.</source>
-        <translation>會先備份目前的資料。還原之後，下一次同步會帶回備份之後在其他裝置上所做的變更。</translation>
-    </message>
-    <message>
-        <source>Backups</source>
-        <translation>備份</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日期</translation>
-    </message>
-    <message>
-        <source>Reason</source>
-        <translation>原因</translation>
-    </message>
-    <message>
-        <source>Records</source>
-        <translation>紀錄數</translation>
-    </message>
-    <message>
-        <source>Looking for backups...</source>
-        <translation>正在尋找備份...</translation>
-    </message>
-    <message>
-        <source>Restoring...</source>
-        <translation>正在還原...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>還原</translation>
-    </message>
-    <message>
-        <source>unreadable</source>
-        <translation>無法讀取</translation>
-    </message>
-    <message>
-        <source>There is no backup yet.</source>
-        <translation>還沒有備份。</translation>
-    </message>
-    <message>
-        <source>The backup is restored. Synchronize to bring in what changed elsewhere since.</source>
-        <translation>備份已還原。請同步以帶回其他地方在此之後的變更。</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardEditorView</name>
-    <message>
-        <source>Kanban card</source>
-        <translation>便笺</translation>
-    </message>
-    <message>
-        <source>Abandon</source>
-        <translation>放弃</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>關閉</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>標題</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>描述</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>必填項</translation>
-    </message>
-    <message>
-        <source>Edit label</source>
-        <translation>編輯標籤</translation>
-    </message>
-    <message>
-        <source>Card color</source>
-        <translation>便箋顏色</translation>
-    </message>
-    <message>
-        <source>Failed to remove the reminder</source>
-        <translation>移除提醒失敗</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>至</translation>
-    </message>
-    <message>
-        <source>Failed to save the card</source>
-        <translation>保存便箋失敗</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>刪除便箋失敗</translation>
-    </message>
-    <message>
-        <source>Card color %1</source>
-        <translation>便箋顏色 %1</translation>
-    </message>
-    <message>
-        <source>Add checklist</source>
-        <translation>添加清單</translation>
-    </message>
-    <message>
-        <source>Checklist</source>
-        <translation>清單</translation>
-    </message>
-    <message>
-        <source>Failed to add the checklist</source>
-        <translation>添加清單失敗</translation>
-    </message>
-    <message>
-        <source>Add comment</source>
-        <translation>添加評注</translation>
-    </message>
-    <message>
-        <source>Comment</source>
-        <translation>評注</translation>
-    </message>
-    <message>
-        <source>Failed to add the comment</source>
-        <translation>添加評注失敗</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>開始日期</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>結束日期</translation>
-    </message>
-    <message>
-        <source>Cancel done</source>
-        <translation>取消完成</translation>
-    </message>
-    <message>
-        <source>Mark complete</source>
-        <translation>標記完成</translation>
-    </message>
-    <message>
-        <source>Failed to set the reminder</source>
-        <translation>設置提醒失敗</translation>
-    </message>
-    <message>
-        <source>Please check the input of the note</source>
-        <translation>請檢查便箋的輸入</translation>
-    </message>
-    <message>
-        <source>Please check the input of the checklist</source>
-        <translation>請檢查清單的輸入</translation>
-    </message>
-    <message>
-        <source>Please check the input of the comment</source>
-        <translation>請檢查評注的輸入</translation>
-    </message>
-    <message>
-        <source>Please set a reminder.</source>
-        <translation>請設置提醒時間</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CardGridItemView</name>
-    <message>
-        <source>Edit</source>
-        <translation>編輯</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the card</source>
-        <translation>刪除便箋失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ChecklistItemRow</name>
-    <message>
-        <source>Done</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>Please enter the content of the checklist task</source>
-        <translation>請輸入清單任務內容</translation>
-    </message>
-    <message>
-        <source>Delete checklist item</source>
-        <translation>刪除清單項</translation>
-    </message>
-    <message>
-        <source>Failed to save the checklist item</source>
-        <translation>保存清單項失敗</translation>
-    </message>
-    <message>
-        <source>Failed to set the reminder</source>
-        <translation>設置提醒失敗</translation>
-    </message>
-    <message>
-        <source>Failed to remove the reminder</source>
-        <translation>移除提醒失敗</translation>
-    </message>
-    <message>
-        <source>Failed to delete the checklist item</source>
-        <translation>刪除清單項失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ChecklistPanel</name>
-    <message>
-        <source>Please enter a name for the to-do list</source>
-        <translation>請輸入待辦清單名稱</translation>
-    </message>
-    <message>
-        <source>Delete checklist</source>
-        <translation>刪除清單</translation>
-    </message>
-    <message>
-        <source>Add checklist item</source>
-        <translation>添加清單項</translation>
-    </message>
-    <message>
-        <source>Failed to save the checklist</source>
-        <translation>保存清單失敗</translation>
-    </message>
-    <message>
-        <source>Failed to delete the checklist</source>
-        <translation>刪除清單失敗</translation>
-    </message>
-    <message>
-        <source>Failed to add the checklist item</source>
-        <translation>添加清單項失敗</translation>
-    </message>
-    <message>
-        <source>Collapse checklist</source>
-        <translation>收起清單</translation>
-    </message>
-    <message>
-        <source>Expand checklist</source>
-        <translation>展開清單</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::CommentRow</name>
-    <message>
-        <source>Comment color</source>
-        <translation>評注顏色</translation>
-    </message>
-    <message>
-        <source>Please enter the content of the comment</source>
-        <translation>請輸入評注內容</translation>
-    </message>
-    <message>
-        <source>Delete comment</source>
-        <translation>刪除評注</translation>
-    </message>
-    <message>
-        <source>Failed to delete the comment</source>
-        <translation>刪除評注失敗</translation>
-    </message>
-    <message>
-        <source>Failed to save the comment</source>
-        <translation>保存評注失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::LabelEditorView</name>
-    <message>
-        <source>Title</source>
-        <translation>標題</translation>
-    </message>
-    <message>
-        <source>Label color %1</source>
-        <translation>標籤顏色 %1</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>必填項</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>確認</translation>
-    </message>
-    <message>
-        <source>Edit label</source>
-        <translation>編輯標籤</translation>
-    </message>
-    <message>
-        <source>Failed to save the label</source>
-        <translation>保存標籤失敗</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::LabelManagerView</name>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
-    </message>
-    <message>
-        <source>Used labels</source>
-        <translation>已使用的標籤</translation>
-    </message>
-    <message>
-        <source>Recently used labels</source>
-        <translation>最近使用過的標籤</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編輯</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>Failed to delete the label</source>
-        <translation>刪除標籤失敗</translation>
-    </message>
-    <message>
-        <source>Failed to add the label</source>
-        <translation>添加標籤失敗</translation>
-    </message>
-    <message>
-        <source>Label</source>
-        <translation>標籤</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::ReminderChip</name>
-    <message>
-        <source>Remove reminder</source>
-        <translation>移除提醒</translation>
-    </message>
-    <message>
-        <source>Set reminder</source>
-        <translation>設置提醒</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::RowTextField</name>
-    <message>
-        <source>Required</source>
-        <translation>必填項</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::TabMyCardsView</name>
-    <message>
-        <source>Cards</source>
-        <translation>便箋</translation>
-    </message>
-    <message>
-        <source>Add card</source>
-        <translation>添加便笺</translation>
-    </message>
-    <message>
-        <source>Filter cards by status</source>
-        <translation>按狀態篩選</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <translation>工作中</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>已完成</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>Failed to add the card</source>
-        <translation>添加便箋失敗</translation>
     </message>
 </context>
 </TS>
