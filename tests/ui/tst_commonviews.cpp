@@ -36,6 +36,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <stdexcept>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void timeInputStartsAtWholeHoursAndMinutes();
     void iconTextElidesOnOneLine();
     void pickDateTimeStartsAtNextHalfHourAndChainsTimePicker();
+    void pickersAreDrivenByTheKeyboard();
     void pickersCallNothingWhenDismissedOrViewGone_data();
     void pickersCallNothingWhenDismissedOrViewGone();
     void termsDialogShowsIndicatorUntilTextArrives_data();
@@ -253,6 +255,34 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     minute->setValue(45);
     QTest::mouseClick(button(timePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
     QCOMPARE(picked, QDateTime(QDate(2026, 3, 12), QTime(10, 45)));
+}
+
+// Arrows choose, Enter takes: the date picker's days and the time picker's hour have the keyboard when they
+// open, and the month's name fits its button whichever month is shown.
+void TestCommonViews::pickersAreDrivenByTheKeyboard() {
+    AppFixture fixture(false);
+    QDateTime picked;
+    ui::Prompts::pickDateTime(fixture.app, QDateTime(QDate(2026, 11, 30), QTime(9, 0)).toMSecsSinceEpoch(),
+                              [&picked](QDateTime value) { picked = value; });
+    QTRY_VERIFY(OverlayDialog::topmost());
+    auto* datePicker = OverlayDialog::topmost();
+    auto* calendar = datePicker->findChild<QCalendarWidget*>();
+    QTRY_VERIFY(QApplication::focusWidget() && calendar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 1));
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    QTRY_VERIFY(month->isVisible());
+    QVERIFY2(month->width() >= month->fontMetrics().horizontalAdvance(month->text()),
+             qPrintable(QStringLiteral("%1 px (min %3) for \"%2\"").arg(month->width()).arg(month->text()).arg(month->minimumWidth())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(OverlayDialog::topmost() && OverlayDialog::topmost() != datePicker);
+    auto* timePicker = OverlayDialog::topmost();
+    auto* hour = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerHour"));
+    QTRY_COMPARE(QApplication::focusWidget(), hour);
+    QTest::keyClick(hour, Qt::Key_Up);
+    QTest::keyClick(hour, Qt::Key_Return);
+    QTRY_COMPARE(picked, QDateTime(QDate(2026, 12, 1), QTime(hour->value(), 0)));
+    QVERIFY(hour->value() != 9); // the arrow moved the hour
 }
 
 void TestCommonViews::pickersCallNothingWhenDismissedOrViewGone_data() {

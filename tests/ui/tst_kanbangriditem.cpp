@@ -9,6 +9,7 @@
 #include "core/db/dao/KbListDao.h"
 #include "core/kanban/KanbanModel.h"
 #include "support/KanbanRecords.h"
+#include "ui/card/LabelManagerView.h"
 #include "ui/common/SnackBar.h"
 #include "ui/common/TitledDialog.h"
 #include "ui/kanban/KanbanEditorView.h"
@@ -144,6 +145,12 @@ void TestKanbanGridItem::addLabelChipUntilTheKanbanHasLabels() {
     tile->setFocus();
     QTest::keyClick(tile, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(opened, (QList<qint64>{kanban.id, kanban.id}));
+
+    // Without the test's stand-in the chip opens the real manager, of this kanban's labels.
+    LabelManagerLauncher::setOpenerForTests({});
+    QTest::keyClick(tile, Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(OverlayDialog::topmost() && OverlayDialog::topmost()->findChild<LabelManagerView*>());
+    QCOMPARE(OverlayDialog::topmost()->findChild<LabelManagerView*>()->ownerId(), kanban.id);
 }
 
 void TestKanbanGridItem::durationText_data() {

@@ -159,9 +159,8 @@ void TestShell::everyDestinationChangeStartsOneSynchronisation() {
     QTest::mouseClick(main->rail()->destination(MainView::about), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<TabAboutView*>(main->currentTab()));
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 4);
-    // The placeholders show the shared empty view until their screens exist.
     QTest::mouseClick(main->rail()->destination(MainView::kanban), Qt::LeftButton);
-    QVERIFY(main->currentTab()->findChild<QWidget*>(QStringLiteral("unavailableView")));
+    QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 5);
 }
 
 void TestShell::syncButtonStartsSynchronisationOffTheUiThread() {

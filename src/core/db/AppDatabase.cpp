@@ -103,14 +103,30 @@ void AppDatabase::migrate(Connection& conn) {
     // create the schema only once.
     Transaction transaction(conn);
     const qint64 version = conn.queryInt("PRAGMA user_version");
-    if (version == schemaVersion)
-        return transaction.commit();
+    if (version == schemaVersion) {
+        transaction.commit();
+        return createOwnIndices(conn);
+    }
     if (version == 0)
         onCreate(conn);
     else
         onUpgrade(conn);
     conn.exec("PRAGMA user_version = " + std::to_string(schemaVersion));
     transaction.commit();
+    createOwnIndices(conn);
+}
+
+void AppDatabase::createOwnIndices(Connection& conn) {
+    // Beside the schema's indices, which stay exactly as every device has them, the program keeps a few
+    // of its own for its own queries: named apart, made on every open so files from before get them too.
+    // A file that cannot take one (read-only, full disk) still opens: the index only makes queries faster.
+    for (const std::string& sql : Schema::ownIndexStatements()) {
+        try {
+            conn.exec(sql);
+        } catch (const std::exception& e) {
+            Log::e(kTag, QStringLiteral("createOwnIndices() failed with ") + QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 void AppDatabase::onCreate(Connection& conn) {

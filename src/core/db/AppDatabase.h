@@ -60,6 +60,7 @@ public:
 private:
     explicit AppDatabase(QString path);
     void migrate(Connection& conn);
+    static void createOwnIndices(Connection& conn);
     void onCreate(Connection& conn);
     void onUpgrade(Connection& conn);
 

@@ -111,6 +111,15 @@ const std::vector<std::string>& Schema::schemaIndexStatements() {
     return statements;
 }
 
+const std::vector<std::string>& Schema::ownIndexStatements() {
+    // The month page looks checklist items up by their reminder time; the schema indexes them only by
+    // checklist, modification and done date.
+    static const std::vector<std::string> statements{
+        index("orbit_KbChecklistItems_RemindTime", "KbChecklistItems", "RemindTime"),
+    };
+    return statements;
+}
+
 const std::vector<MigrationHelper::TableFtsAndIndices>& MigrationHelper::ftsAndIndices() {
     static const std::vector<TableFtsAndIndices> list{
         {"Deletions",
@@ -182,7 +191,8 @@ const std::vector<MigrationHelper::TableFtsAndIndices>& MigrationHelper::ftsAndI
 }
 
 void MigratorExt::runLoggedStatement(Connection& migrator, const std::string& sql) {
-    Log::i(kMigratorTag, QStringLiteral("customStatement2() - ") + QString::fromStdString(sql) + QStringLiteral(" <= null"));
+    Log::i(kMigratorTag,
+           QStringLiteral("customStatement2() - ") + QString::fromStdString(sql) + QStringLiteral(" <= null"));
     try {
         migrator.exec(sql);
     } catch (const std::exception& e) {
@@ -190,7 +200,7 @@ void MigratorExt::runLoggedStatement(Connection& migrator, const std::string& sq
     }
 }
 
-void MigratorExt::createIndex2(Connection& migrator, const std::string& sql) {
+void MigratorExt::createLoggedIndex(Connection& migrator, const std::string& sql) {
     Log::i(kMigratorTag, QStringLiteral("createIndex2() - ") + QString::fromStdString(sql));
     try {
         migrator.exec(sql);
@@ -205,7 +215,7 @@ void MigrationHelper::createFtsAndIndices(Connection& migrator) {
             if (!table.fts.empty())
                 MigratorExt::runLoggedStatement(migrator, table.fts);
             for (const std::string& sql : table.indices)
-                MigratorExt::createIndex2(migrator, sql);
+                MigratorExt::createLoggedIndex(migrator, sql);
         }
     } catch (const std::exception& e) {
         Log::e(QStringLiteral("MigrationHelper"),

@@ -13,13 +13,15 @@ class Schema {
 public:
     static const std::vector<std::string>& createTableStatements();
     static const std::vector<std::string>& schemaIndexStatements();
+    // Indices of the program's own beyond the schema's, all IF NOT EXISTS.
+    static const std::vector<std::string>& ownIndexStatements();
 };
 
 // Runs one statement of the full-text/index phase: logged first; a failure is logged and skipped.
 class MigratorExt {
 public:
     static void runLoggedStatement(Connection& migrator, const std::string& sql);
-    static void createIndex2(Connection& migrator, const std::string& sql);
+    static void createLoggedIndex(Connection& migrator, const std::string& sql);
 };
 
 class MigrationHelper {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -28,6 +29,21 @@ QString text(const char* source) {
 
 bool onScreen(const QPointer<QWidget>& view) {
     return view && view->isVisible();
+}
+
+// The month button of the calendar's title bar is sized for the shown month, so a longer name (December,
+// in a large font) is cut when the page turns; make room for the longest one.
+void fitMonthButton(QCalendarWidget* calendar) {
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    if (!month)
+        return;
+    const QFontMetrics metrics(month->font());
+    int widest = 0;
+    for (int m = 1; m <= 12; ++m)
+        widest = qMax(widest, metrics.horizontalAdvance(calendar->locale().standaloneMonthName(m)));
+    // Room for the menu arrow and the button's padding. A style sheet of its own, because the application's
+    // one sets tool buttons' min-width when the button is polished, after anything set here directly.
+    month->setStyleSheet(QStringLiteral("min-width: %1px;").arg(widest + metrics.height() * 2));
 }
 
 // The date picker: a calendar with the given day chosen, the range around it, today marked.
@@ -48,17 +64,20 @@ void openDatePicker(QWidget* context, const QDate& selected, const QDate& minimu
     today.setFontWeight(QFont::Bold);
     today.setForeground(Theme::current().color(ColorRole::primary));
     calendar->setDateTextFormat(QDate::currentDate(), today);
+    fitMonthButton(calendar);
     alert->setContent(calendar);
     alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
-    alert->addAction(
+    QPushButton* ok = alert->addAction(
         text(QT_TRANSLATE_NOOP("Utils", "OK")), [calendar, picked] { picked(calendar->selectedDate()); }, true,
         QStringLiteral("pickerOk"));
-    QObject::connect(calendar, &QCalendarWidget::activated, alert, [alert, calendar, picked](QDate date) {
+    ok->setDefault(true);
+    QObject::connect(calendar, &QCalendarWidget::activated, alert, [alert, picked](QDate date) {
         picked(date);
         alert->close();
-        Q_UNUSED(calendar);
     });
     alert->present();
+    // The days take the keyboard: arrows move the day, Enter takes it.
+    calendar->setFocus(Qt::OtherFocusReason);
 }
 
 void openTimePicker(QWidget* context, const QTime& initial, std::function<void(QTime)> picked) {
@@ -82,10 +101,12 @@ void openTimePicker(QWidget* context, const QTime& initial, std::function<void(Q
     row->addStretch(1);
     alert->setContent(body);
     alert->addAction(text(QT_TRANSLATE_NOOP("Utils", "Cancel")), {}, true, QStringLiteral("pickerCancel"));
-    alert->addAction(
+    QPushButton* ok = alert->addAction(
         text(QT_TRANSLATE_NOOP("Utils", "OK")),
         [hour, minute, picked] { picked(QTime(hour->value(), minute->value())); }, true, QStringLiteral("pickerOk"));
+    ok->setDefault(true);
     alert->present();
+    hour->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/kanban/LabelManagerLauncher.h"
 
-#include "core/base/Log.h"
+#include "ui/card/LabelManagerView.h"
 
 namespace orbit {
 
@@ -24,9 +24,7 @@ void LabelManagerLauncher::setOpenerForTests(Opener opener) {
 }
 
 void LabelManagerLauncher::show(QWidget* context, qint64 ownerId) {
-    Q_UNUSED(context);
-    Log::e(QStringLiteral("LabelManagerLauncher"),
-           QStringLiteral("open() - no label manager in this build for owner %1").arg(ownerId));
+    LabelManagerView::showDialog(context, ownerId);
 }
 
 } // namespace orbit

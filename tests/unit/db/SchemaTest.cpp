@@ -2,6 +2,7 @@
 
 #include "core/base/FakeClock.h"
 #include "core/base/SharedPrefs.h"
+#include "core/db/AppDatabase.h"
 #include "core/db/Schema.h"
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbChecklist.h"
@@ -52,7 +53,7 @@ TEST(Schema, newDatabaseHoldsExactlyTheSchema) {
     EXPECT_EQ(userTables(), kTables);
     EXPECT_EQ(strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
                       "'index_%' ORDER BY name"),
-              (QStringList{"sync_cache_index", "todo_entry_index"}));
+              (QStringList{"orbit_KbChecklistItems_RemindTime", "sync_cache_index", "todo_entry_index"}));
     EXPECT_EQ(ftsTables(), (QStringList{"fts_KbCards", "fts_KbChecklistItems", "fts_KbChecklists", "fts_KbComments",
                                         "fts_KbKanbans", "fts_KbLabels", "fts_KbLists", "fts_PlanCategories",
                                         "fts_PlanTasks", "fts_Plans"}));
@@ -99,6 +100,28 @@ TEST(Schema, anOlderFileIsOnlyRestamped) {
     EXPECT_TRUE(home.logText().contains("(I) AppDatabase : onUpgrade() starts."));
     EXPECT_TRUE(home.logText().contains("(I) AppDatabase : onUpgrade() ends."));
     EXPECT_FALSE(home.logText().contains("onCreate()"));
+}
+
+// A file made before the program's own indices existed gets them when it opens; the schema stays as it was.
+TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
+    test::TestHome home;
+    const auto ownIndices = [] {
+        return strings("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'orbit_%'");
+    };
+    ASSERT_EQ(ownIndices(), QStringList{"orbit_KbChecklistItems_RemindTime"});
+    db().exec("DROP INDEX orbit_KbChecklistItems_RemindTime");
+    ASSERT_TRUE(ownIndices().isEmpty());
+    AppDatabase::reset();
+
+    EXPECT_EQ(ownIndices(), QStringList{"orbit_KbChecklistItems_RemindTime"});
+    EXPECT_EQ(secondaryIndices().size(), 41);
+    // The month page's look-up of items by reminder time uses it.
+    SQLite::Statement plan(db().database(), "EXPLAIN QUERY PLAN SELECT Id FROM KbChecklistItems WHERE RemindTime >= 1 "
+                                            "AND RemindTime <= 2 AND Status = 1");
+    std::string details;
+    while (plan.executeStep())
+        details += plan.getColumn(3).getString() + "; ";
+    EXPECT_NE(details.find("orbit_KbChecklistItems_RemindTime"), std::string::npos) << details;
 }
 
 TEST(Schema, aFailingIndexIsLoggedAndTheRestStillRun) {
