@@ -57,7 +57,7 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
         QMetaObject::invokeMethod(this, &AppShell::rebuild, Qt::QueuedConnection);
     };
     connect(&SettingsController::getInstance(), &SettingsController::changed, this, queueRebuild);
-    connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, [this, queueRebuild] {
+    connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, [queueRebuild] {
         if (SettingsController::getInstance().themeMode() == SettingsController::ThemeMode::System)
             queueRebuild();
     });

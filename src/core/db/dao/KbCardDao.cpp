@@ -8,7 +8,7 @@ KbCardDao& AppDatabase::kbCardDao() {
 }
 
 LiveQueryPtr<KbCardDao::Rows> KbCardDao::watchForList(qint64 listId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbCards")}, [this, listId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbCards")}, [listId] {
         auto stmt = conn().prepare("SELECT * FROM KbCards WHERE ListId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(listId));
         return readAll(*stmt);

@@ -8,7 +8,7 @@ KbChecklistDao& AppDatabase::kbChecklistDao() {
 }
 
 LiveQueryPtr<KbChecklistDao::Rows> KbChecklistDao::watchForCard(qint64 cardId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbChecklists")}, [this, cardId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbChecklists")}, [cardId] {
         auto stmt = conn().prepare("SELECT * FROM KbChecklists WHERE CardId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(cardId));
         return readAll(*stmt);

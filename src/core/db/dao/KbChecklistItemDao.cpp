@@ -17,7 +17,7 @@ KbChecklistItemDao::Rows KbChecklistItemDao::getAllForChecklist(qint64 checklist
 }
 
 LiveQueryPtr<KbChecklistItemDao::Rows> KbChecklistItemDao::watchForChecklist(qint64 checklistId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbChecklistItems")}, [this, checklistId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbChecklistItems")}, [checklistId] {
         auto stmt =
             conn().prepare("SELECT * FROM KbChecklistItems WHERE ChecklistId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(checklistId));

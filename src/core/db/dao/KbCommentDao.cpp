@@ -8,7 +8,7 @@ KbCommentDao& AppDatabase::kbCommentDao() {
 }
 
 LiveQueryPtr<KbCommentDao::Rows> KbCommentDao::watchForCard(qint64 cardId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbComments")}, [this, cardId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbComments")}, [cardId] {
         auto stmt = conn().prepare("SELECT * FROM KbComments WHERE CardId = ? ORDER BY Id ASC");
         stmt->bind(1, static_cast<int64_t>(cardId));
         return readAll(*stmt);

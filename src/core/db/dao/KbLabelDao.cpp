@@ -8,7 +8,7 @@ KbLabelDao& AppDatabase::kbLabelDao() {
 }
 
 LiveQueryPtr<KbLabelDao::Rows> KbLabelDao::watchForOwner(qint64 ownerId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbLabels")}, [this, ownerId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbLabels")}, [ownerId] {
         auto stmt = conn().prepare("SELECT * FROM KbLabels WHERE OwnerId = ? ORDER BY Id ASC");
         stmt->bind(1, static_cast<int64_t>(ownerId));
         return readAll(*stmt);

@@ -8,7 +8,7 @@ KbListDao& AppDatabase::kbListDao() {
 }
 
 LiveQueryPtr<KbListDao::Rows> KbListDao::watchForKanban(qint64 kanbanId) {
-    return makeLiveQuery<Rows>({QStringLiteral("KbLists")}, [this, kanbanId] {
+    return makeLiveQuery<Rows>({QStringLiteral("KbLists")}, [kanbanId] {
         auto stmt = conn().prepare("SELECT * FROM KbLists WHERE KanbanId = ? ORDER BY CustomOrder ASC, Id ASC");
         stmt->bind(1, static_cast<int64_t>(kanbanId));
         return readAll(*stmt);

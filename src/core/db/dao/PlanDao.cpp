@@ -43,7 +43,7 @@ LiveQueryPtr<std::vector<Plan>> PlanDao::watchFiltered(int statusFilter, qint64 
 }
 
 LiveQueryPtr<std::vector<Plan>> PlanDao::watchOne(qint64 id) {
-    return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [this, id] {
+    return makeLiveQuery<std::vector<Plan>>({QStringLiteral("Plans")}, [id] {
         auto stmt = conn().prepare("SELECT * FROM Plans WHERE Id = ?");
         stmt->bind(1, static_cast<int64_t>(id));
         return readAll(*stmt);
