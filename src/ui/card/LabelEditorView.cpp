@@ -4,6 +4,7 @@
 #include "core/kanban/LabelService.h"
 #include "ui/card/ColorDot.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/LimitedLineEdit.h"
 #include "ui/common/TextField.h"
 #include "ui/common/Theme.h"
@@ -67,17 +68,8 @@ std::optional<std::pair<qint64, QString>> LabelEditorView::save() {
 }
 
 void LabelEditorView::showDialog(QWidget* context, qint64 ownerId, const std::optional<KbLabel>& label) {
-    auto* footer = new QWidget;
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    confirm->setMinimumWidth(160);
-    confirm->setDefault(true);
-    row->addStretch(1);
-    row->addWidget(confirm);
-    row->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("confirmButton"));
+    QPushButton* confirm = footer->button();
     auto* editor = new LabelEditorView(label);
     auto* dialog = new TitledDialog(context, editor, DialogSize::small, tr("Edit label"), footer, {}, false);
     dialog->setObjectName(QStringLiteral("labelEditorDialog"));

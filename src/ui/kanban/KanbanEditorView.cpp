@@ -6,6 +6,7 @@
 #include "core/i18n/LocaleFormat.h"
 #include "core/kanban/KanbanModel.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/TextField.h"
@@ -184,16 +185,8 @@ bool KanbanEditorView::save() {
 
 TitledDialog* KanbanEditorView::showEditor(QWidget* context, std::optional<KbKanban> kanban) {
     auto* editor = new KanbanEditorView(std::move(kanban));
-    auto* footer = new QWidget;
-    auto* footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("kanbanEditorConfirm"));
-    confirm->setDefault(true);
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    footerLayout->addStretch(1);
-    footerLayout->addWidget(confirm);
-    footerLayout->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("kanbanEditorConfirm"));
+    QPushButton* confirm = footer->button();
     auto* dialog = new TitledDialog(context, editor, DialogSize::medium, tr("Kanban"), footer);
     dialog->setObjectName(QStringLiteral("kanbanEditorDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

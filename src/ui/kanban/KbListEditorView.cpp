@@ -3,6 +3,7 @@
 #include "core/base/Palette.h"
 #include "core/kanban/KanbanModel.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/LabelTextFieldView.h"
 #include "ui/common/TextField.h"
 #include "ui/common/Theme.h"
@@ -57,16 +58,8 @@ bool KbListEditorView::save() {
 
 TitledDialog* KbListEditorView::showEditor(QWidget* context, const KbKanban& kanban, std::optional<KbList> list) {
     auto* editor = new KbListEditorView(kanban, std::move(list));
-    auto* footer = new QWidget;
-    auto* footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("listEditorConfirm"));
-    confirm->setDefault(true);
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    footerLayout->addStretch(1);
-    footerLayout->addWidget(confirm);
-    footerLayout->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("listEditorConfirm"));
+    QPushButton* confirm = footer->button();
     auto* dialog = new TitledDialog(context, editor, DialogSize::medium, tr("Kanban list"), footer);
     dialog->setObjectName(QStringLiteral("listEditorDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

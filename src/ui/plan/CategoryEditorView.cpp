@@ -2,6 +2,7 @@
 
 #include "core/base/Palette.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/LimitedLineEdit.h"
 #include "ui/common/TextField.h"
 #include "ui/common/Theme.h"
@@ -110,17 +111,8 @@ std::optional<std::pair<qint64, QString>> CategoryEditorView::save() {
 void CategoryEditorView::openDialog(QWidget* context, PlanModel::Handle model,
                                     const std::optional<PlanCategory>& category) {
     auto* editor = new CategoryEditorView(category);
-    auto* footer = new QWidget;
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("categoryConfirm"));
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    confirm->setDefault(true);
-    confirm->setMinimumWidth(160);
-    row->addStretch(1);
-    row->addWidget(confirm);
-    row->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("categoryConfirm"));
+    QPushButton* confirm = footer->button();
     auto* dialog = new TitledDialog(context, editor, DialogSize::small, tr("Edit category"), footer);
     dialog->setObjectName(QStringLiteral("categoryEditorDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "core/base/Utils.h"
 #include "core/i18n/LocaleFormat.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/LimitedLineEdit.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/TextField.h"
@@ -155,17 +156,8 @@ bool NewPlanSetupView::submit() {
 
 void NewPlanSetupView::openDialog(QWidget* context, PlanModel::Handle model) {
     auto* form = new NewPlanSetupView(std::move(model));
-    auto* footer = new QWidget;
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("newPlanConfirm"));
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    confirm->setDefault(true);
-    confirm->setMinimumWidth(160);
-    row->addStretch(1);
-    row->addWidget(confirm);
-    row->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("newPlanConfirm"));
+    QPushButton* confirm = footer->button();
     auto* dialog = new TitledDialog(context, form, DialogSize::large, tr("New plan"), footer);
     dialog->setObjectName(QStringLiteral("newPlanDialog"));
     QPointer<TitledDialog> guard(dialog);

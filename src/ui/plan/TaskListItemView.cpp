@@ -4,6 +4,7 @@
 #include "core/i18n/LocaleFormat.h"
 #include "core/plan/PlanTaskService.h"
 #include "ui/common/ActionGuard.h"
+#include "ui/common/ConfirmFooter.h"
 #include "ui/common/ContextMenu.h"
 #include "ui/common/IconProvider.h"
 #include "ui/common/Prompts.h"
@@ -256,17 +257,8 @@ void TaskListItemView::openTimeCostDialog() {
     auto* input = new TimeInputView(task_.millisecondsUsed);
     const int initialHours = input->hours();
     const int initialMinutes = input->minutes();
-    auto* footer = new QWidget;
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* confirm = new QPushButton(tr("Confirm"), footer);
-    confirm->setObjectName(QStringLiteral("timeCostConfirm"));
-    Theme::setButtonStyle(confirm, ButtonStyle::filled);
-    confirm->setDefault(true);
-    confirm->setMinimumWidth(160);
-    row->addStretch(1);
-    row->addWidget(confirm);
-    row->addStretch(1);
+    auto* footer = new ConfirmFooter(tr("Confirm"), QStringLiteral("timeCostConfirm"));
+    QPushButton* confirm = footer->button();
     auto* dialog = new TitledDialog(this, input, DialogSize::small, tr("Time Cost"), footer, {}, false);
     dialog->setObjectName(QStringLiteral("timeCostDialog"));
     QPointer<TitledDialog> guard(dialog);
