@@ -81,6 +81,7 @@ private Q_SLOTS:
     void closingStoresWhatIsStillBeingTyped();
     void requiredReminderTurnsTheChipRedUntilPicked();
     void newCardOffersAbandonWhichTakesTheWholeTree();
+    void enterInANewCardsFieldsKeepsTheCard();
     void anEmptyNamedStoredCardIsNotNew();
     void doneToggleDropsTheReminder();
     void checklistItemsKeepTheCardInStep();
@@ -242,6 +243,39 @@ void TestCardEditor::newCardOffersAbandonWhichTakesTheWholeTree() {
                      KbLabel::kTypeCode})
         QCOMPARE(count("SELECT COUNT(*) FROM Deletions WHERE Type = " + std::to_string(type)), qint64(1));
     QCOMPARE(count("SELECT COUNT(*) FROM TodoEntries"), qint64(0));
+}
+
+void TestCardEditor::enterInANewCardsFieldsKeepsTheCard() {
+    AppFixture fixture(true);
+    KanbanRecords records;
+    const KbList list = records.addList(records.addKanban(QStringLiteral("K"), 0).id, QStringLiteral("L"));
+    const KbCard card = records.addCard(list, QString());
+    CardEditorSheet* sheet = openEditor(fixture, card.id, true);
+    CardEditorView* editor = sheet->editor();
+    QVERIFY(editor->abandonButton()->isVisible());
+    QTRY_VERIFY(editor->titleField()->edit()->hasFocus());
+    QTest::keyClicks(editor->titleField()->edit(), QStringLiteral("Paint the kitchen"));
+    QTest::keyClick(editor->titleField()->edit(), Qt::Key_Return);
+    editor->checklistSection()->setExpanded(true);
+    editor->addChecklistButton()->click();
+    QTRY_COMPARE(editor->checklistPanels().size(), std::size_t(1));
+    ChecklistPanel* panel = editor->checklistPanels()[0];
+    QTRY_COMPARE(panel->itemRows().size(), std::size_t(1));
+    QLineEdit* item = panel->itemRows()[0]->field()->edit();
+    const qint64 itemId = panel->itemRows()[0]->recordId();
+    QTRY_VERIFY(item->hasFocus());
+    QTest::keyClicks(item, QStringLiteral("Buy paint"));
+    // Enter once pressed "Abandon", the sheet's first button, and the card with all under it was gone.
+    QTest::keyClick(item, Qt::Key_Return);
+    QTest::keyClick(item, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(sheet->isVisible());
+    QVERIFY(stored(card.id));
+    QCOMPARE(count("SELECT COUNT(*) FROM Deletions"), qint64(0));
+    editor->closeButton()->click();
+    QTRY_VERIFY(!sheet->isVisible());
+    QCOMPARE(stored(card.id)->name, QStringLiteral("Paint the kitchen"));
+    QCOMPARE(db().kbChecklistItemDao().getOne(itemId)->name, QStringLiteral("Buy paint"));
 }
 
 void TestCardEditor::anEmptyNamedStoredCardIsNotNew() {

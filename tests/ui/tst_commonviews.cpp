@@ -31,12 +31,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <stdexcept>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void dialogSizesFollowTheWindow_data();
     void dialogSizesFollowTheWindow();
     void dialogClosesOnlyByItsCloseButton();
+    void enterPressesOnlyTheChosenButton_data();
+    void enterPressesOnlyTheChosenButton();
     void maskReplacesAndSwallowsInput();
     void toastSitsAtSixtyPercentAndPassesInput();
     void snackBarOnlyForShownViews();
@@ -128,6 +132,52 @@ void TestCommonViews::dialogClosesOnlyByItsCloseButton() {
     QTRY_VERIFY(!guard);
     QCOMPARE(closed, 1);
     QCOMPARE(OverlayDialog::topmost(), nullptr);
+}
+
+void TestCommonViews::enterPressesOnlyTheChosenButton_data() {
+    QTest::addColumn<bool>("confirmIsDefault");
+    QTest::addColumn<bool>("focusOnDiscard");
+    QTest::addColumn<int>("expectedConfirms");
+    QTest::addColumn<int>("expectedDiscards");
+    // A dialog whose first button throws work away, like a new card's "Abandon": QDialog would make it the
+    // default on showing, and Enter in the text field would press it.
+    QTest::newRow("no default: Enter in the field presses nothing") << false << false << 0 << 0;
+    QTest::newRow("a chosen default: Enter in the field presses it") << true << false << 1 << 0;
+    QTest::newRow("a focused button: Enter presses that one") << true << true << 0 << 1;
+}
+
+void TestCommonViews::enterPressesOnlyTheChosenButton() {
+    QFETCH(bool, confirmIsDefault);
+    QFETCH(bool, focusOnDiscard);
+    QFETCH(int, expectedConfirms);
+    QFETCH(int, expectedDiscards);
+    AppFixture fixture(false);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* discard = new QPushButton(QStringLiteral("Abandon"), body);
+    auto* field = new QLineEdit(body);
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), body);
+    confirm->setDefault(confirmIsDefault);
+    layout->addWidget(discard);
+    layout->addWidget(field);
+    layout->addWidget(confirm);
+    int confirms = 0;
+    int discards = 0;
+    connect(confirm, &QPushButton::clicked, body, [&confirms] { ++confirms; });
+    connect(discard, &QPushButton::clicked, body, [&discards] { ++discards; });
+    auto* dialog = new TitledDialog(fixture.app, body, DialogSize::small, QStringLiteral("Edit"));
+    QPointer<TitledDialog> guard(dialog);
+    dialog->present();
+    QTRY_VERIFY(dialog->isVisible());
+    QWidget* focus = focusOnDiscard ? static_cast<QWidget*>(discard) : field;
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(confirms, expectedConfirms * 2);
+    QCOMPARE(discards, expectedDiscards * 2);
+    QVERIFY(guard && guard->isVisible());
+    dialog->close();
 }
 
 void TestCommonViews::maskReplacesAndSwallowsInput() {

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QPushButton>
 
 namespace orbit {
 
@@ -133,6 +135,52 @@ void OverlayDialog::resizeEvent(QResizeEvent* event) {
 void OverlayDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     followHost();
+}
+
+void OverlayDialog::setVisible(bool visible) {
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    // On showing, QDialog makes the first "auto-default" push button the default when it has none of its own
+    // yet, even over a button the code chose before the dialog was built around it: in an editor whose first
+    // button is "Abandon" or "Delete", Enter in a text field would throw the person's work away. The chosen
+    // button stays the default; one QDialog picks by itself is remembered and never pressed by Enter.
+    const auto currentDefault = [this]() -> QPushButton* {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault())
+                return button;
+        }
+        return nullptr;
+    };
+    QPushButton* chosen = currentDefault();
+    QDialog::setVisible(visible);
+    implicitDefault_ = nullptr;
+    if (chosen)
+        chosen->setDefault(true);
+    else
+        implicitDefault_ = currentDefault();
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modifiers != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A focused auto-default button has taken Enter itself before it gets here. Otherwise Enter presses the
+    // button the dialog's code made the default, never one QDialog picked, and else nothing.
+    QPushButton* target = nullptr;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && button != implicitDefault_ && button->isVisible()) {
+            target = button;
+            break;
+        }
+    }
+    if (target && target->isVisible() && target->isEnabled())
+        target->click();
+    event->accept();
 }
 
 bool OverlayDialog::eventFilter(QObject* watched, QEvent* event) {

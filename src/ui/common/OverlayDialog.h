@@ -7,6 +7,7 @@
 
 class QFrame;
 class QPropertyAnimation;
+class QPushButton;
 
 namespace orbit {
 
@@ -31,6 +32,7 @@ public:
     QSize panelSize() const;
     // Opens the overlay above its window (window-modal) and returns at once.
     void present();
+    void setVisible(bool visible) override;
 
     // The overlay opened last and still shown, if any; tests answer it by its buttons.
     static OverlayDialog* topmost();
@@ -42,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     virtual void layoutPanel();
     QWidget* hostWindow() const { return host_; }
 
@@ -55,6 +58,8 @@ private:
     double widthFraction_ = 0.4;
     double heightFraction_ = 0.6;
     QPropertyAnimation* slide_ = nullptr;
+    // The push button QDialog made the default by itself when the overlay was shown; Enter never presses it.
+    QPointer<QPushButton> implicitDefault_;
 };
 
 } // namespace orbit
