@@ -87,10 +87,11 @@ const char* const kCreateEntries =
     "rid INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, modified INTEGER NOT NULL, "
     "owner INTEGER NOT NULL, UNIQUE (kind, rid))";
 
-// Trigrams find any substring of three or more characters, in Chinese as in English, case-folded.
+// Trigrams find any substring of three or more characters, in Chinese as in English, case-folded. Results
+// are ranked by our own columns, not by bm25, so the per-document sizes are not stored (a write less per entry).
 const char* const kCreateFullText =
     "CREATE VIRTUAL TABLE IF NOT EXISTS orbit_search USING fts5(title, body, content='orbit_search_entries', "
-    "content_rowid='docid', tokenize='trigram')";
+    "content_rowid='docid', tokenize='trigram', columnsize=0)";
 
 // The full-text index follows its entries. A change of recency or owner alone leaves the text as it was.
 const std::array<const char*, 3> kEntryTriggers{
