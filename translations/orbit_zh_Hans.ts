@@ -1482,6 +1482,81 @@
     </message>
 </context>
 <context>
+    <name>orbit::SearchView</name>
+    <message>
+        <source>Search plans, tasks, boards and cards</source>
+        <translation>搜索计划、任务、看板和便笺</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Close search</source>
+        <translation>关闭搜索</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message>
+        <source>Find plans, tasks, boards, cards, checklists, comments and labels.</source>
+        <translation>查找计划、任务、看板、便笺、清单、评注和标签。</translation>
+    </message>
+    <message>
+        <source>Plans</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Plan categories</source>
+        <translation>计划分类</translation>
+    </message>
+    <message>
+        <source>Kanbans</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <translation>管理区</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>便笺</translation>
+    </message>
+    <message>
+        <source>Checklists</source>
+        <translation>清单</translation>
+    </message>
+    <message>
+        <source>Checklist items</source>
+        <translation>清单项</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>评注</translation>
+    </message>
+    <message>
+        <source>Labels</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Nothing matches &quot;%1&quot;.</source>
+        <translation>没有与“%1”匹配的内容。</translation>
+    </message>
+    <message>
+        <source>1 result</source>
+        <translation>1 个结果</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 个结果</translation>
+    </message>
+</context>
+<context>
     <name>orbit::SettingsView</name>
     <message>
         <source>Back</source>

@@ -1482,6 +1482,81 @@
     </message>
 </context>
 <context>
+    <name>orbit::SearchView</name>
+    <message>
+        <source>Search plans, tasks, boards and cards</source>
+        <translation>搜尋計劃、任務、看板和便箋</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Close search</source>
+        <translation>關閉搜尋</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>搜尋結果</translation>
+    </message>
+    <message>
+        <source>Find plans, tasks, boards, cards, checklists, comments and labels.</source>
+        <translation>尋找計劃、任務、看板、便箋、清單、評注和標籤。</translation>
+    </message>
+    <message>
+        <source>Plans</source>
+        <translation>計劃</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>Plan categories</source>
+        <translation>計劃分類</translation>
+    </message>
+    <message>
+        <source>Kanbans</source>
+        <translation>看板</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <translation>管理區</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>便箋</translation>
+    </message>
+    <message>
+        <source>Checklists</source>
+        <translation>清單</translation>
+    </message>
+    <message>
+        <source>Checklist items</source>
+        <translation>清單項</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>評注</translation>
+    </message>
+    <message>
+        <source>Labels</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Nothing matches &quot;%1&quot;.</source>
+        <translation>沒有與「%1」相符的內容。</translation>
+    </message>
+    <message>
+        <source>1 result</source>
+        <translation>1 個結果</translation>
+    </message>
+    <message>
+        <source>%1 results</source>
+        <translation>%1 個結果</translation>
+    </message>
+</context>
+<context>
     <name>orbit::SettingsView</name>
     <message>
         <source>Back</source>

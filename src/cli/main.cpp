@@ -10,6 +10,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/SyncTables.h"
 #include "core/db/dao/DeletionDao.h"
+#include "core/search/SearchService.h"
 #include "core/sync/AccountService.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
@@ -46,6 +47,8 @@ constexpr const char* kUsage = R"(usage: orbit-cli [--home DIR] [--server URL] [
   generate [--seed S] [--records N]
                            about N sample records (default 1000, seed 1) over all ten tables, stamped
                            as local changes; prints the count per table
+  search QUERY...          the records whose texts hold every word of QUERY, grouped by kind, one per
+                           line: kind, id, title and snippet, separated by tabs, the matches in [ ]
 )";
 
 int fail(const QString& message, int status = 1) {
@@ -188,6 +191,29 @@ int runGenerate(const QStringList& args) {
     return 0;
 }
 
+// Puts the found stretches of `text` in brackets.
+QString marked(const QString& text, const std::vector<TextMark>& marks) {
+    QString out = text;
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        out.insert(mark->start + mark->length, QLatin1Char(']'));
+        out.insert(mark->start, QLatin1Char('['));
+    }
+    return out;
+}
+
+int runSearch(const QStringList& args) {
+    const QString query = args.join(QLatin1Char(' '));
+    if (SearchService::terms(query).isEmpty())
+        return fail(QStringLiteral("search: nothing to search for"), 2);
+    for (const SearchHit& hit : SearchService::search(query)) {
+        std::cout << SearchHit::kindName(hit.kind).toStdString() << '\t' << hit.id << '\t'
+                  << marked(hit.title, hit.titleMarks).toStdString() << '\t'
+                  << marked(hit.snippet, hit.snippetMarks).toStdString() << '\n';
+    }
+    std::cout << std::flush;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +263,8 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("generate"))
             return runGenerate(args);
+        if (command == QLatin1String("search"))
+            return runSearch(args);
         if (std::optional<int> status = BackupCommands::run(command, args))
             return *status;
         std::cerr << kUsage << BackupCommands::usage();

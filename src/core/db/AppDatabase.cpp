@@ -7,6 +7,7 @@
 #include "core/base/SharedPrefs.h"
 #include "core/db/Schema.h"
 #include "core/db/Transaction.h"
+#include "core/search/SearchIndex.h"
 
 #include <QDir>
 
@@ -127,6 +128,7 @@ void AppDatabase::createOwnIndices(Connection& conn) {
             Log::e(kTag, QStringLiteral("createOwnIndices() failed with ") + QString::fromUtf8(e.what()));
         }
     }
+    SearchIndex::install(conn);
 }
 
 void AppDatabase::onCreate(Connection& conn) {

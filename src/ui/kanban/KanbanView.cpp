@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -104,6 +105,20 @@ KbListItemView* KanbanView::column(qint64 listId) const {
             return column;
     }
     return nullptr;
+}
+
+void KanbanView::showList(qint64 listId) {
+    KbListItemView* target = column(listId);
+    if (!target) {
+        focusListId_ = listId;
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    // The row has its geometry only once the board is laid out.
+    QTimer::singleShot(0, this, [this, listId] {
+        if (KbListItemView* shown = column(listId))
+            scroll_->ensureWidgetVisible(shown);
+    });
 }
 
 CardView* KanbanView::cardView(qint64 cardId) const {

@@ -35,6 +35,9 @@ public:
     CardView* cardView(qint64 cardId) const;
     bool showsNothing() const;
     QScrollArea* scrollArea() const { return scroll_; }
+    // Brings a list into view and gives it the keyboard (a search result opens the board there); a list
+    // the board has not shown yet takes it when it appears.
+    void showList(qint64 listId);
 
     // Moves a card one place (dy) or to the neighbouring list (dx), as Ctrl+Shift+arrows do.
     bool moveCardBy(qint64 cardId, int dx, int dy);

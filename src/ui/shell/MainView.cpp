@@ -7,12 +7,14 @@
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/search/SearchView.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/NavigationRail.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/shell/TabHeader.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -59,6 +61,12 @@ MainView::MainView(int selectedIndex, QWidget* parent)
             app->pushNamed(QStringLiteral("/SettingsView"));
     });
     rebuild();
+    search_ = new SearchView(this);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    // At rest the application itself holds the keyboard, so the whole window listens; a screen opened above
+    // the main view hides it, and with it the shortcut.
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, search_, &SearchView::open);
 }
 
 void MainView::select(int index) {
@@ -82,6 +90,9 @@ void MainView::rebuild() {
     }
     tab_ = next;
     tab_->show();
+    // The search panel stays above whichever destination is shown.
+    if (search_ && search_->isVisible())
+        search_->raise();
     // Tab order follows the screen: rail destinations, rail actions, then the destination's controls.
     setTabOrder(settingsButton_, tab_);
 }

@@ -8,6 +8,7 @@ namespace orbit {
 
 class IconButton;
 class NavigationRail;
+class SearchView;
 
 // The main window content after login: the rail with the destinations of ScreenTable and the sync and
 // settings actions, and the selected destination's page filling the rest. Every selection builds the
@@ -30,6 +31,8 @@ public:
     NavigationRail* rail() const { return rail_; }
     IconButton* syncButton() const { return syncButton_; }
     IconButton* settingsButton() const { return settingsButton_; }
+    // The search panel, opened over every destination by Ctrl+F.
+    SearchView* searchView() const { return search_; }
 
     static QString destinationText(int index);
 
@@ -43,6 +46,7 @@ private:
     IconButton* settingsButton_ = nullptr;
     QHBoxLayout* layout_ = nullptr;
     QWidget* tab_ = nullptr;
+    SearchView* search_ = nullptr;
 };
 
 } // namespace orbit

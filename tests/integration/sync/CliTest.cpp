@@ -251,4 +251,45 @@ TEST_F(Cli, ASyncWithoutTheServerFailsWithTheRealError) {
     EXPECT_FALSE(QString::fromUtf8(sync.readAllStandardOutput()).contains(QStringLiteral("Operation successful")));
 }
 
+// search prints one result a line: kind, id, title and snippet separated by tabs, the matches bracketed,
+// grouped by kind; what the person typed is text, never query syntax.
+TEST_F(Cli, SearchPrintsOneResultPerLine) {
+    const CliRun generated = cli({QStringLiteral("generate"), QStringLiteral("--records"), QStringLiteral("300")});
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+
+    const QStringList kinds{"plan", "task",      "category", "kanban",  "list",
+                            "card", "checklist", "item",     "comment", "label"};
+    for (const QString& query : {QStringLiteral("review"), QStringLiteral("HAPT"), QStringLiteral("ga")}) {
+        SCOPED_TRACE(query.toStdString());
+        const CliRun run = cli({QStringLiteral("search"), query});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        qsizetype lastKind = 0;
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            ASSERT_EQ(fields.size(), 4) << line.toStdString();
+            const qsizetype kind = kinds.indexOf(fields[0]);
+            ASSERT_GE(kind, 0) << line.toStdString();
+            EXPECT_GE(kind, lastKind) << "grouped by kind: " << line.toStdString();
+            lastKind = kind;
+            bool isNumber = false;
+            EXPECT_GT(fields[1].toLongLong(&isNumber), 0);
+            EXPECT_TRUE(isNumber) << line.toStdString();
+            EXPECT_TRUE(
+                (fields[2] + fields[3]).contains(QLatin1Char('[') + query + QLatin1Char(']'), Qt::CaseInsensitive))
+                << line.toStdString();
+        }
+    }
+
+    for (const QString& syntax : {QStringLiteral("\"AND\""), QStringLiteral("NEAR(review"), QStringLiteral("*")}) {
+        const CliRun run = cli({QStringLiteral("search"), syntax});
+        EXPECT_EQ(run.status, 0) << syntax.toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << syntax.toStdString() << ": " << run.out.toStdString();
+    }
+    const CliRun empty = cli({QStringLiteral("search"), QStringLiteral("  ")});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("nothing to search for"))) << empty.err.toStdString();
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/db/records/Plan.h"
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
+#include "core/search/SearchIndex.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -30,14 +31,15 @@ const QStringList kTables{"Deletions", "PlanCategories", "Plans",          "Plan
                           "KbLists",   "KbCards",        "KbChecklists",   "KbChecklistItems", "KbLabels",
                           "KbComments", "TodoEntries",   "SyncCaches"};
 
+// The program's own search index (orbit_ names) lies beside the schema and is checked on its own.
 QStringList userTables() {
     return strings("SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE TABLE%' "
-                   "AND name NOT LIKE 'fts_%' ORDER BY rowid");
+                   "AND name NOT LIKE 'fts_%' AND name NOT LIKE 'orbit_%' ORDER BY rowid");
 }
 
 QStringList ftsTables() {
     return strings("SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%' "
-                   "ORDER BY name");
+                   "AND name NOT LIKE 'orbit_%' ORDER BY name");
 }
 
 QStringList secondaryIndices() {
@@ -124,6 +126,16 @@ TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
     EXPECT_NE(details.find("orbit_KbChecklistItems_RemindTime"), std::string::npos) << details;
 }
 
+// The program's own search index: an entry table, its trigram index and the triggers on the ten tables.
+TEST(Schema, theSearchIndexLiesBesideTheSchema) {
+    test::TestHome home;
+    EXPECT_EQ(strings("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('orbit_search', "
+                      "'orbit_search_entries') ORDER BY name"),
+              (QStringList{"orbit_search", "orbit_search_entries"}));
+    EXPECT_EQ(db().queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'orbit_search_%'"),
+              33);
+}
+
 TEST(Schema, aFailingIndexIsLoggedAndTheRestStillRun) {
     test::TestHome home;
     Connection& conn = db();
@@ -134,7 +146,10 @@ TEST(Schema, aFailingIndexIsLoggedAndTheRestStillRun) {
                                                table.table + "'"))
             conn.exec("DROP INDEX " + name.toStdString());
     }
-    // Plans without its Title column: the two title indices must fail, the others must not care.
+    // Plans without its Title column: the two title indices must fail, the others must not care. The search
+    // index's triggers read the title, so they go first.
+    for (const std::string& sql : SearchIndex::dropTriggerStatements())
+        conn.exec(sql);
     conn.exec("ALTER TABLE Plans DROP COLUMN Title");
     MigrationHelper::createFtsAndIndices(conn);
 

@@ -1,0 +1,163 @@
+#include "core/search/SearchIndex.h"
+
+#include "core/base/Log.h"
+#include "core/db/Connection.h"
+#include "core/db/SyncTables.h"
+#include "core/db/Transaction.h"
+
+#include <array>
+#include <string_view>
+
+namespace orbit {
+
+namespace {
+
+const QString kTag = QStringLiteral("SearchIndex");
+
+// What one record table gives the index. An empty column is a text the table does not have. The owner is
+// what a result needs to open: the plan of a task, the kanban of a list, the card of a checklist, item or
+// comment, the kanban or card of a label; records that open themselves name their own id.
+struct Source {
+    int kind;
+    const char* table;
+    const char* title;
+    const char* body;
+    const char* owner;
+};
+
+constexpr std::array<Source, 10> kSources{{
+    {1, "PlanCategories", "Name", "", "Id"},
+    {2, "Plans", "Title", "Description", "Id"},
+    {18, "PlanTasks", "Comment", "Material", "PlanId"},
+    {9, "KbKanbans", "Name", "Description", "Id"},
+    {10, "KbLists", "Name", "", "KanbanId"},
+    {11, "KbCards", "Name", "Description", "Id"},
+    {12, "KbChecklists", "Name", "", "CardId"},
+    {13, "KbChecklistItems", "Name", "", "CardId"},
+    {14, "KbComments", "", "Content", "CardId"},
+    {15, "KbLabels", "Name", "", "OwnerId"},
+}};
+
+std::string column(const char* row, const char* name) {
+    if (!*name)
+        return "''";
+    return std::string(row) + "." + name;
+}
+
+std::string values(const Source& s, const char* row) {
+    return std::to_string(s.kind) + ", " + column(row, "Id") + ", " + column(row, s.title) + ", " +
+           column(row, s.body) + ", " + column(row, "LastModified") + ", " + column(row, s.owner);
+}
+
+std::string triggerName(const Source& s, const char* event) {
+    return std::string("orbit_search_") + s.table + "_" + event;
+}
+
+std::string insertTrigger(const Source& s) {
+    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "insert") + " AFTER INSERT ON " + s.table +
+           " BEGIN INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) VALUES (" +
+           values(s, "new") +
+           ") ON CONFLICT (kind, rid) DO UPDATE SET title = excluded.title, body = excluded.body, "
+           "modified = excluded.modified, owner = excluded.owner; END";
+}
+
+std::string updateTrigger(const Source& s) {
+    // Every replace rewrites every column, so the trigger itself looks at what the index holds.
+    std::string changed;
+    for (const char* name : {"Id", s.title, s.body, "LastModified", s.owner}) {
+        if (!*name || (std::string_view(name) == "Id" && !changed.empty()))
+            continue;
+        if (!changed.empty())
+            changed += " OR ";
+        changed += std::string("old.") + name + " IS NOT new." + name;
+    }
+    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "update") + " AFTER UPDATE ON " + s.table + " WHEN " +
+           changed + " BEGIN UPDATE orbit_search_entries SET rid = new.Id, title = " + column("new", s.title) +
+           ", body = " + column("new", s.body) + ", modified = new.LastModified, owner = " + column("new", s.owner) +
+           " WHERE kind = " + std::to_string(s.kind) + " AND rid = old.Id; END";
+}
+
+std::string deleteTrigger(const Source& s) {
+    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "delete") + " AFTER DELETE ON " + s.table +
+           " BEGIN DELETE FROM orbit_search_entries WHERE kind = " + std::to_string(s.kind) + " AND rid = old.Id; END";
+}
+
+const char* const kCreateEntries =
+    "CREATE TABLE IF NOT EXISTS orbit_search_entries (docid INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
+    "rid INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, modified INTEGER NOT NULL, "
+    "owner INTEGER NOT NULL, UNIQUE (kind, rid))";
+
+// Trigrams find any substring of three or more characters, in Chinese as in English, case-folded. Results
+// are ranked by our own columns, not by bm25, so the per-document sizes are not stored (a write less per entry).
+const char* const kCreateFullText =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS orbit_search USING fts5(title, body, content='orbit_search_entries', "
+    "content_rowid='docid', tokenize='trigram', columnsize=0)";
+
+// The full-text index follows its entries. A change of recency or owner alone leaves the text as it was.
+const std::array<const char*, 3> kEntryTriggers{
+    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_insert AFTER INSERT ON orbit_search_entries BEGIN "
+    "INSERT INTO orbit_search (rowid, title, body) VALUES (new.docid, new.title, new.body); END",
+    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_delete AFTER DELETE ON orbit_search_entries BEGIN "
+    "INSERT INTO orbit_search (orbit_search, rowid, title, body) VALUES ('delete', old.docid, old.title, old.body); "
+    "END",
+    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_update AFTER UPDATE OF title, body ON orbit_search_entries "
+    "WHEN old.title IS NOT new.title OR old.body IS NOT new.body BEGIN "
+    "INSERT INTO orbit_search (orbit_search, rowid, title, body) VALUES ('delete', old.docid, old.title, old.body); "
+    "INSERT INTO orbit_search (rowid, title, body) VALUES (new.docid, new.title, new.body); END",
+};
+
+bool exists(Connection& conn, const std::string& name) {
+    auto stmt = conn.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = ?");
+    stmt->bind(1, name);
+    return stmt->executeStep() && stmt->getColumn(0).getInt64() > 0;
+}
+
+} // namespace
+
+std::vector<std::string> SearchIndex::createStatements() {
+    std::vector<std::string> statements{kCreateEntries, kCreateFullText};
+    statements.insert(statements.end(), kEntryTriggers.begin(), kEntryTriggers.end());
+    for (const Source& s : kSources) {
+        statements.push_back(insertTrigger(s));
+        statements.push_back(updateTrigger(s));
+        statements.push_back(deleteTrigger(s));
+    }
+    return statements;
+}
+
+std::vector<std::string> SearchIndex::dropTriggerStatements() {
+    std::vector<std::string> statements;
+    for (const Source& s : kSources)
+        for (const char* event : {"insert", "update", "delete"})
+            statements.push_back("DROP TRIGGER IF EXISTS " + triggerName(s, event));
+    return statements;
+}
+
+void SearchIndex::install(Connection& conn) {
+    try {
+        for (const SyncTable& table : SyncTables::all())
+            if (!exists(conn, table.table))
+                return;
+        Transaction transaction(conn);
+        const bool fresh = !exists(conn, kEntries);
+        if (fresh) {
+            // A file from before the index: its entries are filled before the triggers exist, and the
+            // full-text index is then built at once, far quicker than one insert per entry.
+            Log::i(kTag, QStringLiteral("install() - indexing the stored records."));
+            conn.exec(kCreateEntries);
+            for (const Source& s : kSources)
+                conn.exec(std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) "
+                                      "SELECT ") +
+                          values(s, s.table) + " FROM " + s.table);
+        }
+        for (const std::string& sql : createStatements())
+            conn.exec(sql);
+        if (fresh)
+            conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('rebuild')");
+        transaction.commit();
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("install() failed with ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace orbit

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orbit {
+
+class Connection;
+
+// The program's own full-text index over every searchable text of the ten synchronised tables. The
+// schema's fts_ tables cannot serve: nothing keeps them current, and their tokenizer takes a run of
+// Chinese characters for one word. This index is a table of entries, one per record keyed by (kind, id),
+// with an FTS5 trigram index over it; triggers on the record tables keep both current inside the writing
+// transaction, so local edits, pulls, tree copies, deletions and rollbacks need no code of their own.
+class SearchIndex {
+public:
+    static constexpr const char* kEntries = "orbit_search_entries";
+    static constexpr const char* kFullText = "orbit_search";
+
+    // Creates what is missing and fills the entries of a file that predates the index. A file without
+    // the record tables (a stub, or one from before the schema) is left alone; a failure is logged and
+    // the database still opens, only without search.
+    static void install(Connection& conn);
+
+    // The statements that create the entries table, the full-text index over it and every trigger; all
+    // IF NOT EXISTS.
+    static std::vector<std::string> createStatements();
+    // Drops the record tables' triggers, so a benchmark can measure writes without the index.
+    static std::vector<std::string> dropTriggerStatements();
+};
+
+} // namespace orbit

@@ -1,0 +1,292 @@
+#include "core/search/SearchService.h"
+
+#include "core/db/AppDatabase.h"
+#include "core/db/records/Plan.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace orbit {
+
+namespace {
+
+// A word this long or longer is a trigram query; a shorter one is scanned for.
+constexpr int kTrigram = 3;
+constexpr int kSnippetWidth = 80;
+const QString kEllipsis = QStringLiteral("…");
+
+int characters(const QString& word) {
+    return int(word.toUcs4().size());
+}
+
+// A LIKE pattern that finds `word` anywhere, with LIKE's own wildcards taken literally.
+std::string likePattern(const QString& word) {
+    QString escaped;
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return (QLatin1Char('%') + escaped + QLatin1Char('%')).toStdString();
+}
+
+std::string param(int index) {
+    return "?" + std::to_string(index);
+}
+
+std::string likeOn(const char* column, int index) {
+    return std::string("e.") + column + " LIKE " + param(index) + " ESCAPE '\\'";
+}
+
+// The statement for these words: only fragments of our own and numbered parameters, never user text.
+// ?1 is the trigram query, ?2 onwards the LIKE pattern of each word, then the limit.
+std::string statementFor(const QStringList& words, bool useFullText) {
+    std::string inTitle;
+    std::string scanned;
+    for (int i = 0; i < words.size(); ++i) {
+        const int index = 2 + i;
+        inTitle += (i ? " AND " : "") + likeOn("title", index);
+        if (characters(words[i]) < kTrigram)
+            scanned += " AND (" + likeOn("title", index) + " OR " + likeOn("body", index) + ")";
+    }
+    std::string sql = "SELECT e.kind, e.rid, e.title, e.body, e.owner, e.modified, (" + inTitle + ") AS inTitle ";
+    if (useFullText)
+        sql += "FROM orbit_search JOIN orbit_search_entries e ON e.docid = orbit_search.rowid "
+               "WHERE orbit_search MATCH ?1";
+    else
+        sql += "FROM orbit_search_entries e WHERE 1";
+    sql += scanned + " ORDER BY inTitle DESC, e.modified DESC, e.docid DESC LIMIT " + param(2 + int(words.size()));
+    return sql;
+}
+
+struct Row {
+    int kind;
+    qint64 id;
+    QString title;
+    QString body;
+    qint64 owner;
+    qint64 modified;
+    bool inTitle;
+};
+
+std::optional<QString> lookUpName(Connection& conn, const char* sql, qint64 id) {
+    auto stmt = conn.prepare(sql);
+    stmt->bind(1, static_cast<int64_t>(id));
+    if (!stmt->executeStep())
+        return std::nullopt;
+    return QString::fromUtf8(stmt->getColumn(0).getText());
+}
+
+std::optional<QString> planTitle(Connection& conn, qint64 id) {
+    return lookUpName(conn, "SELECT Title FROM Plans WHERE Id = ?", id);
+}
+std::optional<QString> kanbanName(Connection& conn, qint64 id) {
+    return lookUpName(conn, "SELECT Name FROM KbKanbans WHERE Id = ?", id);
+}
+std::optional<QString> cardName(Connection& conn, qint64 id) {
+    return lookUpName(conn, "SELECT Name FROM KbCards WHERE Id = ?", id);
+}
+std::optional<QString> kanbanNameOfCard(Connection& conn, qint64 cardId) {
+    return lookUpName(conn, "SELECT k.Name FROM KbCards c JOIN KbKanbans k ON k.Id = c.KanbanId WHERE c.Id = ?",
+                      cardId);
+}
+
+// Fills in where the hit opens and what it belongs to; false when that is gone.
+bool resolve(Connection& conn, const Row& row, SearchHit& hit) {
+    using Kind = SearchHit::Kind;
+    using Opens = SearchHit::Opens;
+    std::optional<QString> parent;
+    switch (hit.kind) {
+    case Kind::plan:
+        hit.opens = Opens::plan;
+        hit.planId = row.id;
+        return true;
+    case Kind::planTask:
+        parent = planTitle(conn, row.owner);
+        hit.opens = Opens::plan;
+        hit.planId = row.owner;
+        hit.taskId = row.id;
+        break;
+    case Kind::planCategory:
+        hit.opens = Opens::planDestination;
+        return true;
+    case Kind::kanban:
+        hit.opens = Opens::board;
+        hit.kanbanId = row.id;
+        return true;
+    case Kind::list:
+        parent = kanbanName(conn, row.owner);
+        hit.opens = Opens::board;
+        hit.kanbanId = row.owner;
+        hit.listId = row.id;
+        break;
+    case Kind::card:
+        // A card of the collection belongs to no kanban and still opens.
+        hit.opens = Opens::card;
+        hit.cardId = row.id;
+        hit.context = SearchService::plainText(kanbanNameOfCard(conn, row.id).value_or(QString()));
+        return true;
+    case Kind::checklist:
+    case Kind::checklistItem:
+    case Kind::comment:
+        parent = cardName(conn, row.owner);
+        hit.opens = Opens::card;
+        hit.cardId = row.owner;
+        break;
+    case Kind::label:
+        // A label hangs below a card or a kanban.
+        if ((parent = cardName(conn, row.owner))) {
+            hit.opens = Opens::card;
+            hit.cardId = row.owner;
+        } else if ((parent = kanbanName(conn, row.owner))) {
+            hit.opens = Opens::board;
+            hit.kanbanId = row.owner;
+        }
+        break;
+    }
+    if (!parent)
+        return false;
+    hit.context = SearchService::plainText(*parent);
+    return true;
+}
+
+bool containsAll(const QString& text, const QStringList& words) {
+    return std::all_of(words.begin(), words.end(),
+                       [&text](const QString& word) { return text.contains(word, Qt::CaseInsensitive); });
+}
+
+} // namespace
+
+QStringList SearchService::terms(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const QString& word : text.left(kMaxQueryLength).split(space, Qt::SkipEmptyParts)) {
+        if (words.size() == kMaxTerms)
+            break;
+        if (!words.contains(word, Qt::CaseInsensitive))
+            words << word;
+    }
+    return words;
+}
+
+QString SearchService::quoted(const QString& term) {
+    QString inner = term;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString SearchService::plainText(const QString& stored) {
+    return Plan::stripMarkup(stored).simplified();
+}
+
+std::vector<TextMark> SearchService::marks(const QString& text, const QStringList& terms) {
+    std::vector<TextMark> found;
+    for (const QString& term : terms) {
+        if (term.isEmpty())
+            continue;
+        for (qsizetype at = text.indexOf(term, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(term, at + term.size(), Qt::CaseInsensitive))
+            found.push_back({int(at), int(term.size())});
+    }
+    std::sort(found.begin(), found.end(), [](const TextMark& a, const TextMark& b) { return a.start < b.start; });
+    std::vector<TextMark> merged;
+    for (const TextMark& mark : found) {
+        if (!merged.empty() && mark.start <= merged.back().start + merged.back().length) {
+            TextMark& last = merged.back();
+            last.length = std::max(last.length, mark.start + mark.length - last.start);
+        } else {
+            merged.push_back(mark);
+        }
+    }
+    return merged;
+}
+
+QString SearchService::excerpt(const QString& text, const std::vector<TextMark>& textMarks, int width,
+                               std::vector<TextMark>& excerptMarks) {
+    excerptMarks.clear();
+    if (text.size() <= width) {
+        excerptMarks = textMarks;
+        return text;
+    }
+    // The first match sits a third into the stretch, so the words before it give it a setting.
+    const int size = int(text.size());
+    const int first = textMarks.empty() ? 0 : textMarks.front().start;
+    int start = std::max(0, first - width / 3);
+    int end = std::min(size, start + width);
+    start = std::max(0, end - width);
+    // A cut never splits a character made of two UTF-16 units.
+    if (start > 0 && text.at(start).isLowSurrogate())
+        --start;
+    if (end < size && text.at(end).isLowSurrogate())
+        ++end;
+    const QString prefix = start > 0 ? kEllipsis : QString();
+    const QString suffix = end < size ? kEllipsis : QString();
+    for (const TextMark& mark : textMarks) {
+        const int from = std::max(mark.start, start);
+        const int to = std::min(mark.start + mark.length, end);
+        if (from < to)
+            excerptMarks.push_back({from - start + int(prefix.size()), to - from});
+    }
+    return prefix + text.mid(start, end - start) + suffix;
+}
+
+std::vector<SearchHit> SearchService::search(const QString& text, int limit) {
+    const QStringList words = terms(text);
+    if (words.isEmpty() || limit <= 0)
+        return {};
+    QStringList longWords;
+    for (const QString& word : words)
+        if (characters(word) >= kTrigram)
+            longWords << quoted(word);
+
+    Connection& conn = AppDatabase::instance().connection();
+    std::vector<Row> rows;
+    {
+        auto stmt = conn.prepare(statementFor(words, !longWords.isEmpty()));
+        if (!longWords.isEmpty())
+            stmt->bind(1, longWords.join(QLatin1Char(' ')).toStdString());
+        for (int i = 0; i < words.size(); ++i)
+            stmt->bind(2 + i, likePattern(words[i]));
+        stmt->bind(2 + int(words.size()), limit);
+        while (stmt->executeStep()) {
+            rows.push_back({stmt->getColumn(0).getInt(), stmt->getColumn(1).getInt64(),
+                            QString::fromUtf8(stmt->getColumn(2).getText()),
+                            QString::fromUtf8(stmt->getColumn(3).getText()), stmt->getColumn(4).getInt64(),
+                            stmt->getColumn(5).getInt64(), stmt->getColumn(6).getInt() != 0});
+        }
+    }
+
+    std::vector<SearchHit> hits;
+    for (const Row& row : rows) {
+        SearchHit hit;
+        if (!SearchHit::kindOfTypeCode(row.kind, hit.kind))
+            continue;
+        const QString title = plainText(row.title);
+        const QString body = plainText(row.body);
+        // A word found only inside markup is not a match the person could see.
+        if (!containsAll(title + QLatin1Char('\n') + body, words))
+            continue;
+        hit.id = row.id;
+        hit.modified = row.modified;
+        hit.inTitle = row.inTitle;
+        if (!resolve(conn, row, hit))
+            continue;
+        if (title.isEmpty()) {
+            // Nothing of its own to name it by: it is named by what it belongs to.
+            hit.title = hit.context;
+            hit.context.clear();
+        } else {
+            hit.title = title;
+            hit.titleMarks = marks(title, words);
+        }
+        hit.snippet = excerpt(body, marks(body, words), kSnippetWidth, hit.snippetMarks);
+        hits.push_back(std::move(hit));
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) { return a.kind < b.kind; });
+    return hits;
+}
+
+} // namespace orbit

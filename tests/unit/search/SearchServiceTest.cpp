@@ -1,0 +1,358 @@
+#include "core/search/SearchService.h"
+
+#include "core/base/FakeClock.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/Transaction.h"
+#include "core/db/dao/KbCardDao.h"
+#include "core/db/dao/KbKanbanDao.h"
+#include "core/db/dao/PlanDao.h"
+#include "core/db/records/PlanCategory.h"
+#include "core/db/records/PlanTask.h"
+#include "core/kanban/KanbanModel.h"
+#include "core/search/SearchIndex.h"
+#include "support/KanbanRecords.h"
+#include "support/StoredRecord.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace orbit;
+
+namespace {
+
+constexpr qint64 kNow = 1765000000000;
+
+// A small household of records in English, simplified and traditional Chinese. Every record is known by a
+// short name, so expectations read as "kind name".
+class SearchFixture : public test::KanbanRecords {
+protected:
+    test::TestHome home;
+    ScopedFakeClock clock{kNow};
+    AppDatabase& db = AppDatabase::instance();
+    std::map<qint64, std::string> names;
+    std::map<std::string, qint64> ids;
+
+    SearchFixture() {
+        KanbanModel::setAlarmCancellerForTest([](qint64) {});
+    }
+    ~SearchFixture() { KanbanModel::setAlarmCancellerForTest({}); }
+
+    template <class R> R keep(const std::string& name, R record) {
+        // Each record a second newer than the one before, so recency orders them as they were added.
+        clock->advance(1000);
+        record = test::stored(record);
+        names[record.id] = name;
+        ids[name] = record.id;
+        return record;
+    }
+
+    void addHousehold() {
+        Plan studyPlan = Plan::make({.id = newId(), .nextEventDateTime = 0, .title = QStringLiteral("学习计划表")});
+        studyPlan.description = QStringLiteral("<p>Read the <b>chapter</b> notes</p>");
+        const Plan study = keep("study", studyPlan);
+        Plan reviewPlan = Plan::make({.id = newId(), .nextEventDateTime = 0, .title = QStringLiteral("學習計劃表")});
+        reviewPlan.description = QStringLiteral("複習第三章");
+        keep("revision", reviewPlan);
+        PlanTask task = PlanTask::make({.dateTime = kNow, .id = newId(), .planId = study.id});
+        task.comment = QStringLiteral("Review vocabulary");
+        task.material = QStringLiteral("单词本");
+        keep("task", task);
+        PlanCategory category;
+        category.id = newId();
+        category.name = QStringLiteral("Travel");
+        keep("travel", category);
+
+        KbKanban board = KbKanban::make({.id = newId(), .name = QStringLiteral("Release board"), .templateType = 0});
+        board.description = QStringLiteral("ship it");
+        board = keep("board", board);
+        const KbList list = keep("backlog", KbList::make({.id = newId(), .kanbanId = board.id, .name = "Backlog"}));
+        KbCard card = KbCard::make(
+            {.id = newId(), .kanbanId = board.id, .listId = list.id, .name = QStringLiteral("Design review")});
+        card.description = QStringLiteral("Discuss the \"AND\" operator, NEAR(x) and * wildcards");
+        card = keep("card", card);
+        const KbChecklist checklist = keep("steps", KbChecklist::make({.id = newId(),
+                                                                       .kanbanId = board.id,
+                                                                       .listId = list.id,
+                                                                       .cardId = card.id,
+                                                                       .name = QStringLiteral("Launch steps"),
+                                                                       .checklistItemCount = 1}));
+        keep("milk", KbChecklistItem::make({.id = newId(),
+                                            .kanbanId = board.id,
+                                            .listId = list.id,
+                                            .cardId = card.id,
+                                            .checklistId = checklist.id,
+                                            .name = QStringLiteral("Buy 牛奶")}));
+        keep("comment", KbComment::make({.id = newId(),
+                                         .kanbanId = board.id,
+                                         .listId = list.id,
+                                         .cardId = card.id,
+                                         .content = QStringLiteral("好的，明天见")}));
+        keep("urgent", KbLabel::make({.id = newId(), .ownerId = card.id, .type = 0, .name = "urgent", .color = 0}));
+        keep("weekend", KbLabel::make({.id = newId(), .ownerId = board.id, .type = 0, .name = "週末", .color = 0}));
+    }
+
+    // "kind name" of every result, in order.
+    std::vector<std::string> found(const QString& query) {
+        std::vector<std::string> out;
+        for (const SearchHit& hit : SearchService::search(query)) {
+            const auto name = names.find(hit.id);
+            out.push_back(SearchHit::kindName(hit.kind).toStdString() + " " +
+                          (name == names.end() ? std::to_string(hit.id) : name->second));
+        }
+        return out;
+    }
+
+    SearchHit only(const QString& query) {
+        const std::vector<SearchHit> hits = SearchService::search(query);
+        EXPECT_EQ(hits.size(), 1u) << query.toStdString();
+        return hits.empty() ? SearchHit{} : hits.front();
+    }
+};
+
+struct QueryCase {
+    const char* name;
+    const char* query;
+    std::vector<std::string> expected;
+};
+
+class SearchQueries : public SearchFixture, public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(SearchQueries, findWhatHoldsEveryWord) {
+    addHousehold();
+    const QueryCase& c = GetParam();
+    EXPECT_EQ(found(QString::fromUtf8(c.query)), c.expected) << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchService, SearchQueries,
+    ::testing::Values(
+        QueryCase{"englishWord", "review", {"task task", "card card"}},
+        QueryCase{"letterCaseIsIgnored", "REVIEW", {"task task", "card card"}},
+        QueryCase{"prefix", "vocab", {"task task"}}, QueryCase{"insideAWord", "ackl", {"list backlog"}},
+        QueryCase{"everyWordMustBeFound", "release ship", {"kanban board"}},
+        QueryCase{"oneWordMissing", "release zebra", {}},
+        QueryCase{"descriptionOfAPlanWithoutItsMarkup", "chapter", {"plan study"}},
+        QueryCase{"markupItselfIsNoMatch", "<b>", {}}, QueryCase{"insideAChineseRun", "习计划", {"plan study"}},
+        QueryCase{"twoSimplifiedCharacters", "计划", {"plan study"}},
+        QueryCase{"twoTraditionalCharacters", "計劃", {"plan revision"}},
+        QueryCase{"traditionalInADescription", "複習第", {"plan revision"}},
+        QueryCase{"oneChineseCharacter", "奶", {"item milk"}}, QueryCase{"chineseComment", "明天", {"comment comment"}},
+        QueryCase{"chineseAndEnglishTogether", "Buy 牛奶", {"item milk"}},
+        QueryCase{"labelOfACard", "urgent", {"label urgent"}}, QueryCase{"labelOfAKanban", "週末", {"label weekend"}},
+        QueryCase{"planCategory", "travel", {"category travel"}}, QueryCase{"quotesAreText", "\"AND\"", {"card card"}},
+        QueryCase{"operatorIsText", "AND", {"card card"}}, QueryCase{"nearIsText", "NEAR(x)", {"card card"}},
+        QueryCase{"unbalancedQuote", "\"AND", {"card card"}}, QueryCase{"starIsText", "*", {"card card"}},
+        QueryCase{"likeWildcardsAreText", "%", {}}, QueryCase{"underscoreIsText", "_", {}},
+        QueryCase{"onlySpace", "   ", {}},
+        QueryCase{"groupedByKind",
+                  "e",
+                  {"plan study", "task task", "category travel", "kanban board", "card card", "checklist steps",
+                   "label urgent"}}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+class SearchServiceTest : public SearchFixture, public ::testing::Test {};
+
+} // namespace
+
+TEST_F(SearchServiceTest, eachResultSaysWhereItOpens) {
+    addHousehold();
+    const struct {
+        const char* query;
+        SearchHit::Opens opens;
+        const char* plan;
+        const char* task;
+        const char* card;
+        const char* kanban;
+        const char* list;
+    } cases[] = {
+        {"学习计划表", SearchHit::Opens::plan, "study", "", "", "", ""},
+        {"vocabulary", SearchHit::Opens::plan, "study", "task", "", "", ""},
+        {"travel", SearchHit::Opens::planDestination, "", "", "", "", ""},
+        {"ship", SearchHit::Opens::board, "", "", "", "board", ""},
+        {"backlog", SearchHit::Opens::board, "", "", "", "board", "backlog"},
+        {"wildcards", SearchHit::Opens::card, "", "", "card", "", ""},
+        {"launch", SearchHit::Opens::card, "", "", "card", "", ""},
+        {"牛奶", SearchHit::Opens::card, "", "", "card", "", ""},
+        {"明天", SearchHit::Opens::card, "", "", "card", "", ""},
+        {"urgent", SearchHit::Opens::card, "", "", "card", "", ""},
+        {"週末", SearchHit::Opens::board, "", "", "", "board", ""},
+    };
+    const auto id = [this](const char* name) { return *name ? ids.at(name) : 0; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const SearchHit hit = only(QString::fromUtf8(c.query));
+        EXPECT_EQ(hit.opens, c.opens);
+        EXPECT_EQ(hit.planId, id(c.plan));
+        EXPECT_EQ(hit.taskId, id(c.task));
+        EXPECT_EQ(hit.cardId, id(c.card));
+        EXPECT_EQ(hit.kanbanId, id(c.kanban));
+        EXPECT_EQ(hit.listId, id(c.list));
+    }
+}
+
+TEST_F(SearchServiceTest, resultsShowPlainTextWithTheMatchesMarked) {
+    addHousehold();
+    const SearchHit plan = only(QStringLiteral("chapter"));
+    EXPECT_EQ(plan.title, QStringLiteral("学习计划表"));
+    EXPECT_TRUE(plan.titleMarks.empty());
+    EXPECT_FALSE(plan.inTitle);
+    EXPECT_EQ(plan.snippet, QStringLiteral("Read the chapter notes"));
+    EXPECT_EQ(plan.snippetMarks, (std::vector<TextMark>{{9, 7}}));
+
+    // A comment has no title of its own: it is named by its card.
+    const SearchHit comment = only(QStringLiteral("明天"));
+    EXPECT_EQ(comment.title, QStringLiteral("Design review"));
+    EXPECT_EQ(comment.snippet, QStringLiteral("好的，明天见"));
+    EXPECT_EQ(comment.snippetMarks, (std::vector<TextMark>{{3, 2}}));
+
+    const SearchHit item = only(QStringLiteral("buy"));
+    EXPECT_EQ(item.title, QStringLiteral("Buy 牛奶"));
+    EXPECT_EQ(item.titleMarks, (std::vector<TextMark>{{0, 3}}));
+    EXPECT_TRUE(item.inTitle);
+    EXPECT_EQ(item.context, QStringLiteral("Design review"));
+}
+
+TEST_F(SearchServiceTest, titleMatchesComeFirstThenTheMostRecent) {
+    const KbKanban board = addKanban(QStringLiteral("Board"), 0);
+    names[board.id] = "board";
+    const KbList list = addList(board.id, QStringLiteral("List"));
+    const auto card = [&](const std::string& name, const char* title, const char* description) {
+        KbCard c = KbCard::make({.id = newId(), .kanbanId = board.id, .listId = list.id, .name = title});
+        c.description = QString::fromUtf8(description);
+        keep(name, c);
+    };
+    card("titleOlder", "orbit older", "");
+    card("bodyOlder", "plain", "about orbit");
+    card("titleNewer", "Orbit newer", "");
+    card("bodyNewer", "plain too", "orbit again");
+    EXPECT_EQ(found(QStringLiteral("orbit")),
+              (std::vector<std::string>{"card titleNewer", "card titleOlder", "card bodyNewer", "card bodyOlder"}));
+    // The scan for short words orders the same way.
+    EXPECT_EQ(found(QStringLiteral("or")),
+              (std::vector<std::string>{"card titleNewer", "card titleOlder", "card bodyNewer", "card bodyOlder"}));
+}
+
+TEST_F(SearchServiceTest, theLimitBoundsEveryKindOfQuery) {
+    const KbKanban board = addKanban(QStringLiteral("Board"), 0);
+    const KbList list = addList(board.id, QStringLiteral("List"));
+    for (int i = 0; i < 30; ++i)
+        addCard(list, QStringLiteral("card number %1").arg(i));
+    EXPECT_EQ(SearchService::search(QStringLiteral("number"), 10).size(), 10u);
+    EXPECT_EQ(SearchService::search(QStringLiteral("nu"), 10).size(), 10u);
+    EXPECT_EQ(SearchService::search(QStringLiteral("number"), 0).size(), 0u);
+    EXPECT_EQ(SearchService::search(QStringLiteral("number")).size(), 30u);
+}
+
+TEST_F(SearchServiceTest, theIndexFollowsEveryWrite) {
+    addHousehold();
+    KbCardDao& cards = db.kbCardDao();
+
+    // A local edit.
+    KbCard card = *cards.getOne(ids.at("card"));
+    card.name = QStringLiteral("Architecture talk");
+    cards.replaceOne(card);
+    EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{"card card"});
+
+    // A rollback leaves the index as it was.
+    {
+        Transaction transaction;
+        card.name = QStringLiteral("Never stored");
+        cards.replaceOne(card);
+        EXPECT_EQ(found(QStringLiteral("never stored")), std::vector<std::string>{"card card"});
+    }
+    EXPECT_EQ(found(QStringLiteral("never")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{"card card"});
+
+    // A pull: a newer version replaces the row, a record new to this device is added, an older one is refused.
+    KbCard pulled = card;
+    pulled.name = QStringLiteral("Pulled name");
+    pulled.lastModified = card.lastModified + 1;
+    ASSERT_TRUE(cards.upsertIfNewer(pulled));
+    KbCard stale = card;
+    stale.name = QStringLiteral("Stale name");
+    stale.lastModified = card.lastModified - 1;
+    EXPECT_FALSE(cards.upsertIfNewer(stale));
+    KbCard arrived = KbCard::make({.id = newId(), .kanbanId = card.kanbanId, .listId = card.listId, .name = "Arrived"});
+    arrived.lastModified = kNow;
+    names[arrived.id] = "arrived";
+    ASSERT_TRUE(cards.upsertIfNewer(arrived));
+    EXPECT_EQ(found(QStringLiteral("pulled")), std::vector<std::string>{"card card"});
+    EXPECT_EQ(found(QStringLiteral("stale")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("arrived")), std::vector<std::string>{"card arrived"});
+
+    // A tree copy brings its own records into the index.
+    const KbKanban copy = KanbanModel::createKanbanTreeBasedOn(ids.at("board"), false);
+    const std::vector<SearchHit> steps = SearchService::search(QStringLiteral("launch steps"));
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_NE(steps[0].cardId, steps[1].cardId);
+    EXPECT_EQ(SearchService::search(QStringLiteral("Release board")).size(), 2u);
+
+    // Deletions take records out, whole trees included.
+    KanbanModel::deleteKanbanTree(copy);
+    EXPECT_EQ(SearchService::search(QStringLiteral("launch steps")).size(), 1u);
+    cards.deleteOne(*cards.getOne(ids.at("card")));
+    EXPECT_EQ(found(QStringLiteral("pulled")), std::vector<std::string>{});
+    EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_entries WHERE kind = 11 AND rid = " +
+                                       std::to_string(ids.at("card"))),
+              0);
+}
+
+TEST_F(SearchServiceTest, aFileFromBeforeTheIndexIsIndexedWhenItOpens) {
+    addHousehold();
+    db.connection().exec("DROP TABLE orbit_search");
+    db.connection().exec("DROP TABLE orbit_search_entries");
+    AppDatabase::reset();
+    EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{"comment comment"});
+    EXPECT_EQ(found(QStringLiteral("review")), (std::vector<std::string>{"task task", "card card"}));
+    // The triggers are back too.
+    KbCard card = *AppDatabase::instance().kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Renamed");
+    AppDatabase::instance().kbCardDao().replaceOne(card);
+    EXPECT_EQ(found(QStringLiteral("renamed")), std::vector<std::string>{"card card"});
+}
+
+TEST_F(SearchServiceTest, recordsThatCanNoLongerOpenAreLeftOut) {
+    addHousehold();
+    // The pull writes children before parents and purges orphans afterwards: an item whose card is gone
+    // in between must not be offered.
+    db.connection().exec("DELETE FROM KbCards");
+    EXPECT_EQ(found(QStringLiteral("牛奶")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("urgent")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("週末")), std::vector<std::string>{"label weekend"});
+}
+
+TEST(SearchText, wordsAreSplitAtSpaceWithoutRepeats) {
+    EXPECT_EQ(SearchService::terms(QStringLiteral("  a\tb  A  c\n")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(SearchService::terms(QStringLiteral("1 2 3 4 5 6 7 8 9 10")).size(), SearchService::kMaxTerms);
+    EXPECT_EQ(SearchService::quoted(QStringLiteral("say \"hi\" NEAR(")), QStringLiteral("\"say \"\"hi\"\" NEAR(\""));
+}
+
+TEST(SearchText, excerptsCutAroundTheFirstMatch) {
+    const QString text = QString(50, QLatin1Char('a')) + QStringLiteral("XY") + QString(50, QLatin1Char('b'));
+    std::vector<TextMark> marks;
+    const QString cut = SearchService::excerpt(text, SearchService::marks(text, {QStringLiteral("xy")}), 30, marks);
+    EXPECT_EQ(cut, QStringLiteral("…") + QString(10, QLatin1Char('a')) + QStringLiteral("XY") +
+                       QString(18, QLatin1Char('b')) + QStringLiteral("…"));
+    EXPECT_EQ(marks, (std::vector<TextMark>{{11, 2}}));
+
+    // Overlapping words become one mark; a short text is kept whole.
+    EXPECT_EQ(SearchService::marks(QStringLiteral("abcdef"), {QStringLiteral("bcd"), QStringLiteral("cde")}),
+              (std::vector<TextMark>{{1, 4}}));
+    const QString whole = QStringLiteral("short");
+    EXPECT_EQ(SearchService::excerpt(whole, {{0, 2}}, 30, marks), whole);
+    EXPECT_EQ(marks, (std::vector<TextMark>{{0, 2}}));
+
+    // A cut never halves a character outside the basic plane.
+    const QString emoji =
+        QString(10, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("zz") + QString(40, QLatin1Char('c'));
+    const QString around = SearchService::excerpt(emoji, SearchService::marks(emoji, {QStringLiteral("zz")}), 3, marks);
+    EXPECT_EQ(around, QStringLiteral("…") + QString::fromUtf8("😀") + QStringLiteral("zz…"));
+    EXPECT_FALSE(around.mid(1).front().isLowSurrogate()) << around.toStdString();
+    EXPECT_EQ(around.mid(marks.at(0).start, marks.at(0).length), QStringLiteral("zz"));
+}
