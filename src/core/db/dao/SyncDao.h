@@ -2,6 +2,7 @@
 
 #include "core/base/Clock.h"
 #include "core/db/AppDatabase.h"
+#include "core/db/RowJournal.h"
 #include "core/db/Transaction.h"
 #include "core/db/records/Deletion.h"
 #include "core/db/records/RecordIo.h"
@@ -26,6 +27,7 @@ public:
     // Stamps record.lastModified, inserts the full row and returns its row id. An existing Id fails.
     qint64 insertOne(R& record) {
         Connection& c = conn();
+        noteForJournal(record.id);
         record.lastModified = Clock::now();
         auto stmt = c.prepare(insertSql());
         recordio::bind(*stmt, record);
@@ -39,6 +41,7 @@ public:
     // Records the deletion, then deletes the row; the deletion record is written even without a row.
     int deleteOne(const R& record) {
         Connection& c = conn();
+        noteForJournal(record.id);
         // Inside a caller's transaction that transaction already makes the pair atomic; a savepoint
         // per record would only slow down whole-tree deletions.
         if (c.inTransaction()) {
@@ -113,6 +116,13 @@ public:
 protected:
     static Connection& conn() { return AppDatabase::instance().connection(); }
 
+    // Hands the row as stored to the operation journal recording on this thread, before the first
+    // write of the operation to it.
+    void noteForJournal(qint64 id) {
+        if (RowJournal* journal = RowJournal::active(); journal && !journal->hasRow(R::kTypeCode, id))
+            journal->noteRow<R>(id, getOne(id));
+    }
+
     static std::vector<R> readAll(SQLite::Statement& stmt) {
         std::vector<R> rows;
         while (stmt.executeStep())
@@ -122,6 +132,7 @@ protected:
 
     bool replaceRow(R& record, bool stamp) {
         Connection& c = conn();
+        noteForJournal(record.id);
         if (stamp)
             record.lastModified = Clock::now();
         auto stmt = c.prepare(updateSql());
