@@ -15,6 +15,9 @@ namespace orbit {
 
 // Deletes one row by id without recording a deletion (the pull and the purges use it).
 int deleteRowByIdUntracked(Connection& conn, const char* table, qint64 id);
+// The same for a row last changed before `deletionDate` only: a copy changed at or after a deletion
+// outlives it, by the rule the server and the pull's newer-wins merge follow.
+int deleteRowChangedBeforeUntracked(Connection& conn, const char* table, qint64 id, qint64 deletionDate);
 
 // The contract every synchronised table shares: stamped local writes, deletions that leave a
 // deletion record, the change queries the push pages through, and the untracked newer-wins write the
