@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace orbit {
@@ -18,13 +19,39 @@ QPointer<SnackBar>& currentBar() {
 }
 } // namespace
 
-SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+SnackBar* SnackBar::open(QWidget* context, const QString& text, int durationMs) {
     if (!context || !context->isVisible())
         return nullptr;
     if (SnackBar* previous = currentBar())
         previous->deleteLater();
-    auto* bar = new SnackBar(context->window(), text);
+    auto* bar = new SnackBar(context->window(), text, durationMs);
     currentBar() = bar;
+    return bar;
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+    return open(context, text, kDurationMs);
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text, const QString& actionText, std::function<void()> action,
+                         int durationMs) {
+    SnackBar* bar = open(context, text, durationMs);
+    if (!bar)
+        return nullptr;
+    bar->actionButton_ = new QPushButton(actionText, bar);
+    bar->actionButton_->setObjectName(QStringLiteral("snackBarAction"));
+    bar->actionButton_->setCursor(Qt::PointingHandCursor);
+    bar->layout()->addWidget(bar->actionButton_);
+    bar->place();
+    // The bar goes first, so what the action shows (another bar) is not taken away with it.
+    connect(bar->actionButton_, &QPushButton::clicked, bar, [bar, action = std::move(action)] {
+        bar->hide();
+        bar->deleteLater();
+        if (currentBar() == bar)
+            currentBar() = nullptr;
+        if (action)
+            action();
+    });
     return bar;
 }
 
@@ -32,7 +59,7 @@ SnackBar* SnackBar::current() {
     return currentBar();
 }
 
-SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
+SnackBar::SnackBar(QWidget* window, const QString& text, int durationMs) : QFrame(window) {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
@@ -45,7 +72,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
     place();
     QFrame::show();
     raise();
-    QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
+    QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
 QString SnackBar::text() const {
