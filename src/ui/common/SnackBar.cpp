@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace orbit {
 
 namespace {
@@ -41,7 +43,9 @@ SnackBar* SnackBar::show(QWidget* context, const QString& text, const QString& a
     bar->actionButton_ = new QPushButton(actionText, bar);
     bar->actionButton_->setObjectName(QStringLiteral("snackBarAction"));
     bar->actionButton_->setCursor(Qt::PointingHandCursor);
-    bar->layout()->addWidget(bar->actionButton_);
+    static_cast<QHBoxLayout*>(bar->layout())->addWidget(bar->actionButton_, 0, Qt::AlignVCenter);
+    bar->actionButton_->ensurePolished();
+    bar->layout()->activate();
     bar->place();
     // The bar goes first, so what the action shows (another bar) is not taken away with it.
     connect(bar->actionButton_, &QPushButton::clicked, bar, [bar, action = std::move(action)] {
@@ -67,7 +71,7 @@ SnackBar::SnackBar(QWidget* window, const QString& text, int durationMs) : QFram
     label_ = PlainText::label(text, this);
     label_->setObjectName(QStringLiteral("snackBarText"));
     label_->setWordWrap(true);
-    layout->addWidget(label_);
+    layout->addWidget(label_, 1);
     window->installEventFilter(this);
     place();
     QFrame::show();
@@ -81,7 +85,8 @@ QString SnackBar::text() const {
 
 void SnackBar::place() {
     QWidget* window = parentWidget();
-    const int height = qMax(48, heightForWidth(window->width()));
+    // An action button may make the bar taller than its text alone.
+    const int height = std::max({48, heightForWidth(window->width()), minimumSizeHint().height()});
     setGeometry(0, window->height() - height, window->width(), height);
 }
 
