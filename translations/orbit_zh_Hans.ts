@@ -340,6 +340,83 @@
     </message>
 </context>
 <context>
+    <name>UndoAction</name>
+    <message>
+        <source>Plan deleted</source>
+        <translation>计划已删除</translation>
+    </message>
+    <message>
+        <source>Task deleted</source>
+        <translation>任务已删除</translation>
+    </message>
+    <message>
+        <source>Category deleted</source>
+        <translation>分类已删除</translation>
+    </message>
+    <message>
+        <source>Kanban deleted</source>
+        <translation>看板已删除</translation>
+    </message>
+    <message>
+        <source>List deleted</source>
+        <translation>管理区已删除</translation>
+    </message>
+    <message>
+        <source>Card deleted</source>
+        <translation>便笺已删除</translation>
+    </message>
+    <message>
+        <source>Card moved</source>
+        <translation>便笺已移动</translation>
+    </message>
+    <message>
+        <source>Checklist deleted</source>
+        <translation>清单已删除</translation>
+    </message>
+    <message>
+        <source>Item deleted</source>
+        <translation>清单项已删除</translation>
+    </message>
+    <message>
+        <source>Comment deleted</source>
+        <translation>评注已删除</translation>
+    </message>
+    <message>
+        <source>Label deleted</source>
+        <translation>标签已删除</translation>
+    </message>
+</context>
+<context>
+    <name>UndoOffer</name>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+</context>
+<context>
+    <name>UndoService</name>
+    <message>
+        <source>Undone</source>
+        <translation>已撤销</translation>
+    </message>
+    <message>
+        <source>Not undone: it was changed since, here or on another device</source>
+        <translation>未撤销：此后它已在本设备或其他设备上被修改</translation>
+    </message>
+    <message>
+        <source>Not undone: the place it belonged to is gone</source>
+        <translation>未撤销：它所属的位置已不存在</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>没有可撤销的操作</translation>
+    </message>
+    <message>
+        <source>Not undone: the data could not be written</source>
+        <translation>未撤销：无法写入数据</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>Select date</source>

@@ -340,6 +340,83 @@
     </message>
 </context>
 <context>
+    <name>UndoAction</name>
+    <message>
+        <source>Plan deleted</source>
+        <translation>計劃已刪除</translation>
+    </message>
+    <message>
+        <source>Task deleted</source>
+        <translation>任務已刪除</translation>
+    </message>
+    <message>
+        <source>Category deleted</source>
+        <translation>分類已刪除</translation>
+    </message>
+    <message>
+        <source>Kanban deleted</source>
+        <translation>看板已刪除</translation>
+    </message>
+    <message>
+        <source>List deleted</source>
+        <translation>管理區已刪除</translation>
+    </message>
+    <message>
+        <source>Card deleted</source>
+        <translation>便箋已刪除</translation>
+    </message>
+    <message>
+        <source>Card moved</source>
+        <translation>便箋已移動</translation>
+    </message>
+    <message>
+        <source>Checklist deleted</source>
+        <translation>清單已刪除</translation>
+    </message>
+    <message>
+        <source>Item deleted</source>
+        <translation>清單項已刪除</translation>
+    </message>
+    <message>
+        <source>Comment deleted</source>
+        <translation>評注已刪除</translation>
+    </message>
+    <message>
+        <source>Label deleted</source>
+        <translation>標籤已刪除</translation>
+    </message>
+</context>
+<context>
+    <name>UndoOffer</name>
+    <message>
+        <source>Undo</source>
+        <translation>復原</translation>
+    </message>
+</context>
+<context>
+    <name>UndoService</name>
+    <message>
+        <source>Undone</source>
+        <translation>已復原</translation>
+    </message>
+    <message>
+        <source>Not undone: it was changed since, here or on another device</source>
+        <translation>未復原：此後它已在本裝置或其他裝置上被修改</translation>
+    </message>
+    <message>
+        <source>Not undone: the place it belonged to is gone</source>
+        <translation>未復原：它所屬的位置已不存在</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>沒有可復原的操作</translation>
+    </message>
+    <message>
+        <source>Not undone: the data could not be written</source>
+        <translation>未復原：無法寫入資料</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>Select date</source>

@@ -11,6 +11,7 @@
 #include "core/db/records/TodoEntry.h"
 #include "core/kanban/KanbanModel.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/undo/UndoCapture.h"
 
 #include <algorithm>
 
@@ -167,9 +168,9 @@ std::optional<KbCard> CardService::setDone(qint64 cardId, bool done) {
     return card;
 }
 
-void CardService::deleteCard(qint64 cardId) {
+void CardService::deleteCard(qint64 cardId, UndoAction* undo) {
     if (const std::optional<KbCard> card = db().kbCardDao().getOne(cardId))
-        KanbanModel::deleteCardTree(*card);
+        KanbanModel::deleteCardTree(*card, undo);
 }
 
 std::optional<KbChecklist> CardService::addChecklist(qint64 cardId, const QString& name) {
@@ -201,7 +202,8 @@ std::optional<KbChecklist> CardService::addChecklist(qint64 cardId, const QStrin
     return checklist;
 }
 
-void CardService::deleteChecklist(qint64 checklistId) {
+void CardService::deleteChecklist(qint64 checklistId, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::checklistDeleted);
     Transaction transaction;
     const std::optional<KbChecklist> checklist = db().kbChecklistDao().getOne(checklistId);
     if (!checklist)
@@ -219,6 +221,7 @@ void CardService::deleteChecklist(qint64 checklistId) {
         storeIfChanged(db().kbCardDao(), *card, before);
     }
     transaction.commit();
+    capture.finish();
 }
 
 bool CardService::setChecklistExpanded(qint64 checklistId, bool expanded) {
@@ -322,7 +325,8 @@ bool CardService::clearItemReminder(qint64 itemId) {
     return written;
 }
 
-void CardService::deleteItem(qint64 itemId) {
+void CardService::deleteItem(qint64 itemId, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::itemDeleted);
     Transaction transaction;
     const std::optional<KbChecklistItem> item = db().kbChecklistItemDao().getOne(itemId);
     if (!item)
@@ -346,6 +350,7 @@ void CardService::deleteItem(qint64 itemId) {
         storeIfChanged(db().kbCardDao(), *card, before);
     }
     transaction.commit();
+    capture.finish();
 }
 
 std::optional<KbComment> CardService::addComment(qint64 cardId) {
@@ -390,7 +395,8 @@ bool CardService::setCommentColor(qint64 commentId, qint64 argb) {
     return true;
 }
 
-void CardService::deleteComment(qint64 commentId) {
+void CardService::deleteComment(qint64 commentId, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::commentDeleted);
     Transaction transaction;
     const std::optional<KbComment> comment = db().kbCommentDao().getOne(commentId);
     if (!comment)
@@ -401,6 +407,7 @@ void CardService::deleteComment(qint64 commentId) {
         db().kbCardDao().replaceOne(*card);
     }
     transaction.commit();
+    capture.finish();
 }
 
 qint64 CardService::spentMinutes(const KbCard& card) {

@@ -15,6 +15,8 @@
 
 namespace orbit {
 
+struct UndoAction;
+
 // What the card editor does to a card and the records under it, kept out of the widgets so the
 // calendar, the command line and later screens change cards the same way.
 //
@@ -46,13 +48,14 @@ public:
     // Marks the card and all its items done or open (KanbanModel::checkCard on a fresh copy).
     static std::optional<KbCard> setDone(qint64 cardId, bool done);
     // Deletes the card with everything under it, each with its deletion record, and cancels their
-    // alarms. Also what abandoning a new card does.
-    static void deleteCard(qint64 cardId);
+    // alarms. Also what abandoning a new card does. The delete operations below fill `undo`, when given,
+    // with what takes them back (left empty when nothing was deleted).
+    static void deleteCard(qint64 cardId, UndoAction* undo = nullptr);
 
     // A checklist named `name` (trimmed; empty: the default name) with one empty open item; the card
     // becomes open. Returns the checklist.
     static std::optional<KbChecklist> addChecklist(qint64 cardId, const QString& name = QString());
-    static void deleteChecklist(qint64 checklistId);
+    static void deleteChecklist(qint64 checklistId, UndoAction* undo = nullptr);
     // Stores the panel state alone, without a new stamp: the state is local and not worth a push.
     static bool setChecklistExpanded(qint64 checklistId, bool expanded);
     // Trimmed; an empty name is not stored. True when something was written.
@@ -65,12 +68,12 @@ public:
     static bool setItemReminder(qint64 itemId, const QDateTime& time);
     static bool clearItemReminder(qint64 itemId);
     // Deleting the last item deletes its checklist too.
-    static void deleteItem(qint64 itemId);
+    static void deleteItem(qint64 itemId, UndoAction* undo = nullptr);
 
     static std::optional<KbComment> addComment(qint64 cardId);
     static bool setCommentText(qint64 commentId, const QString& content);
     static bool setCommentColor(qint64 commentId, qint64 argb);
-    static void deleteComment(qint64 commentId);
+    static void deleteComment(qint64 commentId, UndoAction* undo = nullptr);
 
     // The card's own and its items' spent time in whole minutes, rounded up (61 seconds are 2).
     static qint64 spentMinutes(const KbCard& card);

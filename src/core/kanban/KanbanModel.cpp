@@ -13,6 +13,7 @@
 #include "core/db/records/Deletion.h"
 #include "core/kanban/BoardOrdering.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/undo/UndoCapture.h"
 
 #include <algorithm>
 #include <mutex>
@@ -206,8 +207,9 @@ KbKanban KanbanModel::createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate) 
     return kanban;
 }
 
-void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
+void KanbanModel::deleteKanbanTree(const KbKanban& kanban, UndoAction* undo) {
     AppDatabase& db = AppDatabase::instance();
+    UndoCapture capture(undo, UndoAction::Kind::kanbanDeleted);
     std::vector<ReminderOf> alarms;
     Transaction transaction;
     db.kbKanbanDao().deleteOne(kanban);
@@ -218,28 +220,34 @@ void KanbanModel::deleteKanbanTree(const KbKanban& kanban) {
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
+    capture.finish();
 }
 
-void KanbanModel::deleteKbListTree(const KbList& list) {
+void KanbanModel::deleteKbListTree(const KbList& list, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::listDeleted);
     std::vector<ReminderOf> alarms;
     Transaction transaction;
     deleteListRecords(list, alarms);
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
+    capture.finish();
 }
 
-void KanbanModel::deleteCardTree(const KbCard& card) {
+void KanbanModel::deleteCardTree(const KbCard& card, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::cardDeleted);
     std::vector<ReminderOf> alarms;
     Transaction transaction;
     deleteCardRecords(card, AppDatabase::instance().kbChecklistItemDao().getAllForCard(card.id), alarms);
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
+    capture.finish();
 }
 
-bool KanbanModel::moveCardTreeToList(qint64 cardId, qint64 listId) {
+bool KanbanModel::moveCardTreeToList(qint64 cardId, qint64 listId, UndoAction* undo) {
     AppDatabase& db = AppDatabase::instance();
+    UndoCapture capture(undo, UndoAction::Kind::cardMoved);
     Transaction transaction;
     std::optional<KbCard> card = db.kbCardDao().getOne(cardId);
     if (!card || card->listId == listId)
@@ -267,6 +275,7 @@ bool KanbanModel::moveCardTreeToList(qint64 cardId, qint64 listId) {
         db.kbChecklistItemDao().replaceOne(item);
     }
     transaction.commit();
+    capture.finish();
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 namespace orbit {
 
+struct UndoAction;
+
 // Kanban operations that must see and change a whole tree at once live here rather than in the
 // data-access objects: each runs in one transaction, so the board's live queries never show a
 // half-copied, half-deleted or half-moved tree, and a failing statement throws and leaves the database
@@ -42,14 +44,14 @@ public:
     // A source that does not exist is replaced by blankTemplate(). Returns the new kanban as stored.
     static KbKanban createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate);
     // Deletes the record and everything under it, each with its deletion record, and cancels the
-    // alarms of the cards and items deleted.
-    static void deleteKanbanTree(const KbKanban& kanban);
-    static void deleteKbListTree(const KbList& list);
-    static void deleteCardTree(const KbCard& card);
+    // alarms of the cards and items deleted. Given `undo`, it receives what takes the deletion back.
+    static void deleteKanbanTree(const KbKanban& kanban, UndoAction* undo = nullptr);
+    static void deleteKbListTree(const KbList& list, UndoAction* undo = nullptr);
+    static void deleteCardTree(const KbCard& card, UndoAction* undo = nullptr);
     // Moves a card with its comments, checklists and items to a list, of this or another kanban.
     // Returns false, changing nothing, when the card or the list does not exist or the card is already
-    // on that list.
-    static bool moveCardTreeToList(qint64 cardId, qint64 listId);
+    // on that list. Given `undo`, it receives what moves the card back.
+    static bool moveCardTreeToList(qint64 cardId, qint64 listId, UndoAction* undo = nullptr);
     // A new ordinary kanban copied from a template (or kanban), carrying the draft's fields; the
     // frame colour defaults to black at 45 %. Throws when the copy fails, leaving nothing behind.
     static KbKanban createKanbanFromTemplate(qint64 templateId, const KanbanDraft& draft);

@@ -4,6 +4,7 @@
 #include "core/db/Transaction.h"
 #include "core/db/dao/KbLabelDao.h"
 #include "core/kanban/KanbanModel.h"
+#include "core/undo/UndoCapture.h"
 
 #include <algorithm>
 
@@ -57,9 +58,11 @@ std::optional<KbLabel> LabelService::attachCopy(qint64 ownerId, const KbLabel& l
     return copy;
 }
 
-void LabelService::deleteLabel(qint64 labelId) {
+void LabelService::deleteLabel(qint64 labelId, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::labelDeleted);
     if (const std::optional<KbLabel> label = dao().getOne(labelId))
         dao().deleteOne(*label);
+    capture.finish();
 }
 
 } // namespace orbit

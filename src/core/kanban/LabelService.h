@@ -8,6 +8,8 @@
 
 namespace orbit {
 
+struct UndoAction;
+
 // Labels of one owner (a kanban or a card) as the label manager changes them. Names are trimmed and an
 // empty one is refused; new labels take their ids from the kanban id generator, so a quick succession
 // of labels (or a bulk copy made the same millisecond) never collides.
@@ -22,7 +24,8 @@ public:
     // Attaches a copy of another owner's label (its name and colour) to `ownerId`, unless the owner has
     // a label of that name already: a double click attaches one copy. The other owner's label stays.
     static std::optional<KbLabel> attachCopy(qint64 ownerId, const KbLabel& label);
-    static void deleteLabel(qint64 labelId);
+    // Given `undo`, it receives what takes the deletion back.
+    static void deleteLabel(qint64 labelId, UndoAction* undo = nullptr);
 };
 
 } // namespace orbit

@@ -9,6 +9,7 @@
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/plan/PlanTaskService.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/undo/UndoCapture.h"
 
 #include <QCoreApplication>
 
@@ -112,10 +113,12 @@ bool PlanModel::editCategory(qint64 categoryId, qint64 iconTint, const QString& 
     return true;
 }
 
-void PlanModel::deleteCategory(qint64 categoryId) {
+void PlanModel::deleteCategory(qint64 categoryId, UndoAction* undo) {
     auto& dao = AppDatabase::instance().planCategoryDao();
+    UndoCapture capture(undo, UndoAction::Kind::categoryDeleted);
     if (std::optional<PlanCategory> category = dao.getOne(categoryId))
         dao.deleteOne(*category);
+    capture.finish();
     if (categoryFilter_ == categoryId)
         setPlanCategoryFilter(categoryAll().id);
 }
@@ -234,7 +237,7 @@ qint64 PlanModel::createPlanBasedOn(const Plan& listedPlan, const QDateTime& sta
     return insertPlanWithTasks(plan, std::move(tasks));
 }
 
-int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
+int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index, UndoAction* undo) {
     const qint64 length = qint64(planList.size());
     if (index < 0 || index >= length) {
         Log::e(QStringLiteral("PlanModel"),
@@ -243,16 +246,17 @@ int PlanModel::deletePlanAt(std::vector<Plan>& planList, qint64 index) {
     }
     const Plan plan = planList[std::size_t(index)];
     planList.erase(planList.begin() + index);
-    return deletePlan(plan);
+    return deletePlan(plan, undo);
 }
 
-int PlanModel::deletePlan(const Plan& plan) {
+int PlanModel::deletePlan(const Plan& plan, UndoAction* undo) {
     if (plan.id == selectedPlanId_) {
         selectedPlanId_ = kNoSelection;
         renewSelectionKey();
         Q_EMIT changed();
     }
     auto& db = AppDatabase::instance();
+    UndoCapture capture(undo, UndoAction::Kind::planDeleted);
     Transaction transaction;
     for (const PlanTask& task : db.planTaskDao().getManyForPlan(plan.id)) {
         AlarmManager::instance().cancelAlarm(task.id, TodoEntry::kPlanTask);
@@ -260,6 +264,7 @@ int PlanModel::deletePlan(const Plan& plan) {
     }
     const int deleted = db.planDao().deleteOne(plan);
     transaction.commit();
+    capture.finish();
     return deleted;
 }
 

@@ -12,6 +12,8 @@
 
 namespace orbit {
 
+struct UndoAction;
+
 // What the views of one plan tab share (which plans are listed, which one is open) and the only code
 // that creates or deletes a whole plan, so a plan never exists without its tasks and their reminders.
 // Each tab page holds its own model through a SharedModel handle: a page built afresh starts on the
@@ -45,10 +47,11 @@ public:
     void categoriesUpdated(const std::vector<PlanCategory>& categories);
 
     // Category writes. Names are trimmed and an empty one is refused (false). The edit and the deletion
-    // reset a category filter that names this category.
+    // reset a category filter that names this category. Given `undo`, the deletion fills it with what
+    // takes it back.
     bool addCategory(qint64 iconTint, const QString& name);
     bool editCategory(qint64 categoryId, qint64 iconTint, const QString& name);
-    void deleteCategory(qint64 categoryId);
+    void deleteCategory(qint64 categoryId, UndoAction* undo = nullptr);
 
     static const PlanCategory& categoryAll();
     static const PlanCategory& categoryNone();
@@ -68,9 +71,10 @@ public:
     qint64 createPlanBasedOn(const Plan& listedPlan, const QDateTime& start);
     // Removes the plan from the caller's list, cancels its reminders and deletes it with its tasks,
     // leaving a deletion record for each. Returns the number of plan rows deleted; 0 on a bad index.
-    int deletePlanAt(std::vector<Plan>& planList, qint64 index);
+    // Given `undo`, it receives what takes the deletion back.
+    int deletePlanAt(std::vector<Plan>& planList, qint64 index, UndoAction* undo = nullptr);
     // The same by id; the selection is cleared when it was this plan.
-    int deletePlan(const Plan& plan);
+    int deletePlan(const Plan& plan, UndoAction* undo = nullptr);
 
     static std::vector<PlanTask> generateEbbinghausTasks(bool classic, qint64 planId, const QDateTime& startTime);
 

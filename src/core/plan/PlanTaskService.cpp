@@ -7,6 +7,7 @@
 #include "core/db/records/TodoEntry.h"
 #include "core/plan/PlanModel.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/undo/UndoCapture.h"
 
 #include <algorithm>
 #include <optional>
@@ -136,8 +137,9 @@ PlanTaskService::Outcome PlanTaskService::setDone(qint64 taskId, bool done) {
     });
 }
 
-PlanTaskService::Outcome PlanTaskService::deleteTask(qint64 taskId) {
-    return changeTask(taskId, [](PlanTask& task, Plan& plan) {
+PlanTaskService::Outcome PlanTaskService::deleteTask(qint64 taskId, UndoAction* undo) {
+    UndoCapture capture(undo, UndoAction::Kind::taskDeleted);
+    const Outcome outcome = changeTask(taskId, [](PlanTask& task, Plan& plan) {
         if (tasks().getManyForPlan(plan.id).size() <= 1)
             return Outcome::refused;
         cancel(task);
@@ -147,6 +149,9 @@ PlanTaskService::Outcome PlanTaskService::deleteTask(qint64 taskId) {
         tasks().deleteOne(task);
         return Outcome::changed;
     });
+    if (outcome == Outcome::changed)
+        capture.finish();
+    return outcome;
 }
 
 PlanTaskService::Outcome PlanTaskService::reschedule(qint64 taskId, const QDateTime& time) {

@@ -10,6 +10,8 @@
 
 namespace orbit {
 
+struct UndoAction;
+
 // Every change to a plan's tasks or to a plan's own texts, for the plan screens, the editor sheet, the
 // calendar and the command line alike. Each operation reads the task and the plan that owns it (the plan
 // of task.planId, never one a screen has open) afresh by id, applies the change and keeps the plan's
@@ -33,8 +35,8 @@ public:
     static Outcome addTask(qint64 planId, const QDateTime& time, qint64* newTaskId = nullptr);
     // Marks the task done (its reminder cancelled) or not done (armed again, also for a past time).
     static Outcome setDone(qint64 taskId, bool done);
-    // The last task of a plan is never deleted.
-    static Outcome deleteTask(qint64 taskId);
+    // The last task of a plan is never deleted. Given `undo`, a deletion fills it with what takes it back.
+    static Outcome deleteTask(qint64 taskId, UndoAction* undo = nullptr);
     // A done task keeps its done state and arms nothing; a pending one is armed for the new time.
     static Outcome reschedule(qint64 taskId, const QDateTime& time);
     static Outcome setRate(qint64 taskId, int rate);

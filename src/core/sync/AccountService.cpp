@@ -11,6 +11,7 @@
 #include "core/sync/SyncHelper.h"
 #include "core/sync/SyncPoints.h"
 #include "core/sync/WorkerPools.h"
+#include "core/undo/UndoStack.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -227,6 +228,8 @@ int AccountService::requestAuthCode(const QString& email, const QString& serverL
 }
 
 void AccountService::logout() {
+    // What this window could take back belongs to the account that did it.
+    UndoStack::instance().clear();
     Config::logout();
     SharedPrefs::instance().flushSecrets();
 }

@@ -24,6 +24,7 @@
 #include "ui/common/Prompts.h"
 #include "ui/common/TextField.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -229,10 +230,15 @@ void CardEditorView::buildActionBar(QWidget* body) {
     connect(delete_, &QPushButton::clicked, this, [this] {
         const qint64 id = card_.id;
         closing_ = true;
-        if (ActionGuard::run(this, tr("Failed to delete the card"), [id] { CardService::deleteCard(id); }))
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the card"),
+                             [id, &undo] { CardService::deleteCard(id, &undo); })) {
+            // Offered on the window below: the editor closes with the card.
+            UndoOffer::offer(UndoOffer::hostBelowOverlays(this), std::move(undo));
             Q_EMIT closeRequested();
-        else
+        } else {
             closing_ = false;
+        }
     });
     done_->setVisible(!isNew_);
     delete_->setVisible(!isNew_);

@@ -12,6 +12,7 @@
 #include "ui/common/IconText.h"
 #include "ui/common/PlainText.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/kanban/CardEditorLauncher.h"
 
 #include <QHBoxLayout>
@@ -82,7 +83,10 @@ CardGridItemView::CardGridItemView(const KbCard& card, QWidget* parent) : QFrame
         menu->addAction(tr("Edit"), this, &CardGridItemView::openEditor);
         QAction* remove = menu->addAction(IconProvider::icon(QStringLiteral("delete"), Theme::red()), tr("Delete"));
         connect(remove, &QAction::triggered, this, [this, id = card_.id] {
-            ActionGuard::run(this, tr("Failed to delete the card"), [id] { CardService::deleteCard(id); });
+            UndoAction undo;
+            if (ActionGuard::run(this, tr("Failed to delete the card"),
+                                 [id, &undo] { CardService::deleteCard(id, &undo); }))
+                UndoOffer::offer(this, std::move(undo));
         });
     });
     setRecord(card);

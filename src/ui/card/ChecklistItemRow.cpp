@@ -7,6 +7,7 @@
 #include "ui/common/IconButton.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -56,7 +57,10 @@ ChecklistItemRow::ChecklistItemRow(const KbChecklistItem& item, QWidget* parent)
     });
     connect(delete_, &QToolButton::clicked, this, [this] {
         const qint64 id = item_.id;
-        ActionGuard::run(this, tr("Failed to delete the checklist item"), [id] { CardService::deleteItem(id); });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the checklist item"),
+                             [id, &undo] { CardService::deleteItem(id, &undo); }))
+            UndoOffer::offer(this, std::move(undo));
     });
 }
 

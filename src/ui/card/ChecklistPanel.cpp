@@ -10,6 +10,7 @@
 #include "ui/common/IconProvider.h"
 #include "ui/common/LimitedLineEdit.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -86,7 +87,10 @@ ChecklistPanel::ChecklistPanel(const KbChecklist& checklist, QWidget* parent) : 
     });
     connect(delete_, &QToolButton::clicked, this, [this] {
         const qint64 id = checklist_.id;
-        ActionGuard::run(this, tr("Failed to delete the checklist"), [id] { CardService::deleteChecklist(id); });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the checklist"),
+                             [id, &undo] { CardService::deleteChecklist(id, &undo); }))
+            UndoOffer::offer(this, std::move(undo));
     });
     connect(addItem_, &QPushButton::clicked, this, [this] {
         const qint64 id = checklist_.id;

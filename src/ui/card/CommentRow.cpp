@@ -5,6 +5,7 @@
 #include "ui/common/ActionGuard.h"
 #include "ui/common/IconButton.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -54,7 +55,10 @@ CommentRow::CommentRow(const KbComment& comment, QWidget* parent) : QWidget(pare
     connect(field_, &RowTextField::commitRequested, this, [this] { saveText(); });
     connect(delete_, &QToolButton::clicked, this, [this] {
         const qint64 id = comment_.id;
-        ActionGuard::run(this, tr("Failed to delete the comment"), [id] { CardService::deleteComment(id); });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the comment"),
+                             [id, &undo] { CardService::deleteComment(id, &undo); }))
+            UndoOffer::offer(this, std::move(undo));
     });
 }
 

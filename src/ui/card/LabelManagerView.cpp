@@ -12,6 +12,7 @@
 #include "ui/common/Theme.h"
 #include "ui/common/TitledDialog.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/common/UndoOffer.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -61,7 +62,10 @@ LabelManagerView::LabelManagerView(qint64 ownerId, QWidget* parent) : QWidget(pa
         menu->addAction(tr("Edit"), this, [this, label] { showEditor(label); });
         QAction* remove = menu->addAction(tr("Delete"));
         connect(remove, &QAction::triggered, this, [this, id = label.id] {
-            ActionGuard::run(this, tr("Failed to delete the label"), [id] { LabelService::deleteLabel(id); });
+            UndoAction undo;
+            if (ActionGuard::run(this, tr("Failed to delete the label"),
+                                 [id, &undo] { LabelService::deleteLabel(id, &undo); }))
+                UndoOffer::offer(this, std::move(undo));
         });
     });
     // The keyboard's way to the chip's menu: Enter on a focused chip edits it.

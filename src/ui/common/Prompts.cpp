@@ -163,6 +163,11 @@ void Prompts::showSnackBar(QWidget* context, const QString& message) {
     SnackBar::show(context, message);
 }
 
+void Prompts::showSnackBar(QWidget* context, const QString& message, const QString& actionText,
+                           std::function<void()> action, int durationMs) {
+    SnackBar::show(context, message, actionText, std::move(action), durationMs);
+}
+
 void Prompts::showTerms(QWidget* context, bool serviceAgreement) {
     auto* dialog = new TermsDialog(context, serviceAgreement);
     dialog->present();

@@ -22,6 +22,9 @@ public:
     static void pickDateTime(QWidget* context, qint64 timeMs, std::function<void(QDateTime)> callback);
     static void pickTime(QWidget* context, const QTime& initialTime, std::function<void(QTime)> callback);
     static void showSnackBar(QWidget* context, const QString& text);
+    // The same with an action button ("Undo") that closes the bar and runs `action`, for `durationMs`.
+    static void showSnackBar(QWidget* context, const QString& text, const QString& actionText,
+                             std::function<void()> action, int durationMs);
     static void showTerms(QWidget* context, bool serviceAgreement);
 
     static constexpr int kRangeDays = 36500;

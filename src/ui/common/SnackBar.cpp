@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orbit {
 
@@ -18,13 +21,41 @@ QPointer<SnackBar>& currentBar() {
 }
 } // namespace
 
-SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+SnackBar* SnackBar::open(QWidget* context, const QString& text, int durationMs) {
     if (!context || !context->isVisible())
         return nullptr;
     if (SnackBar* previous = currentBar())
         previous->deleteLater();
-    auto* bar = new SnackBar(context->window(), text);
+    auto* bar = new SnackBar(context->window(), text, durationMs);
     currentBar() = bar;
+    return bar;
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+    return open(context, text, kDurationMs);
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text, const QString& actionText, std::function<void()> action,
+                         int durationMs) {
+    SnackBar* bar = open(context, text, durationMs);
+    if (!bar)
+        return nullptr;
+    bar->actionButton_ = new QPushButton(actionText, bar);
+    bar->actionButton_->setObjectName(QStringLiteral("snackBarAction"));
+    bar->actionButton_->setCursor(Qt::PointingHandCursor);
+    static_cast<QHBoxLayout*>(bar->layout())->addWidget(bar->actionButton_, 0, Qt::AlignVCenter);
+    bar->actionButton_->ensurePolished();
+    bar->layout()->activate();
+    bar->place();
+    // The bar goes first, so what the action shows (another bar) is not taken away with it.
+    connect(bar->actionButton_, &QPushButton::clicked, bar, [bar, action = std::move(action)] {
+        bar->hide();
+        bar->deleteLater();
+        if (currentBar() == bar)
+            currentBar() = nullptr;
+        if (action)
+            action();
+    });
     return bar;
 }
 
@@ -32,7 +63,7 @@ SnackBar* SnackBar::current() {
     return currentBar();
 }
 
-SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
+SnackBar::SnackBar(QWidget* window, const QString& text, int durationMs) : QFrame(window) {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
@@ -40,12 +71,12 @@ SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window) {
     label_ = PlainText::label(text, this);
     label_->setObjectName(QStringLiteral("snackBarText"));
     label_->setWordWrap(true);
-    layout->addWidget(label_);
+    layout->addWidget(label_, 1);
     window->installEventFilter(this);
     place();
     QFrame::show();
     raise();
-    QTimer::singleShot(kDurationMs, this, &QObject::deleteLater);
+    QTimer::singleShot(durationMs, this, &QObject::deleteLater);
 }
 
 QString SnackBar::text() const {
@@ -54,7 +85,8 @@ QString SnackBar::text() const {
 
 void SnackBar::place() {
     QWidget* window = parentWidget();
-    const int height = qMax(48, heightForWidth(window->width()));
+    // An action button may make the bar taller than its text alone.
+    const int height = std::max({48, heightForWidth(window->width()), minimumSizeHint().height()});
     setGeometry(0, window->height() - height, window->width(), height);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/common/IconProvider.h"
 #include "ui/common/Theme.h"
 #include "ui/common/TitledDialog.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/kanban/BoardPainting.h"
 #include "ui/kanban/CardEditorLauncher.h"
 #include "ui/kanban/KbKanbanListPickerView.h"
@@ -296,11 +297,13 @@ void CardView::populateMenu(QMenu* menu) {
     QAction* remove = menu->addAction(IconProvider::icon(QStringLiteral("delete"), Theme::red()), tr("Delete"));
     remove->setObjectName(QStringLiteral("cardDeleteAction"));
     connect(remove, &QAction::triggered, this, [this, cardId] {
-        ActionGuard::run(this, tr("Failed to delete the card"), [cardId] {
-            // The stored card, not the tile's copy: its reminder may have changed since the tile drew.
-            if (const std::optional<KbCard> card = AppDatabase::instance().kbCardDao().getOne(cardId))
-                KanbanModel::deleteCardTree(*card);
-        });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the card"), [cardId, &undo] {
+                // The stored card, not the tile's copy: its reminder may have changed since the tile drew.
+                if (const std::optional<KbCard> card = AppDatabase::instance().kbCardDao().getOne(cardId))
+                    KanbanModel::deleteCardTree(*card, &undo);
+            }))
+            UndoOffer::offer(this, std::move(undo));
     });
 }
 
@@ -344,9 +347,11 @@ void CardView::openMovePicker(bool anyKanban) {
     QPointer<TitledDialog> guard(dialog);
     connect(confirm, &QPushButton::clicked, dialog, [guard, selected, cardId, listId] {
         const std::optional<qint64> target = selected();
-        if (target && *target != listId)
-            ActionGuard::run(guard, tr("Failed to move the card"),
-                             [&] { KanbanModel::moveCardTreeToList(cardId, *target); });
+        UndoAction undo;
+        if (target && *target != listId && ActionGuard::run(guard, tr("Failed to move the card"), [&] {
+                KanbanModel::moveCardTreeToList(cardId, *target, &undo);
+            }))
+            UndoOffer::offer(UndoOffer::hostBelowOverlays(guard), std::move(undo));
         if (guard)
             guard->close();
     });

@@ -10,6 +10,7 @@
 #include "ui/common/IconProvider.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/kanban/BoardPainting.h"
 #include "ui/kanban/KanbanEditorView.h"
 #include "ui/kanban/LabelManagerLauncher.h"
@@ -162,10 +163,12 @@ void KanbanGridItemView::populateMenu(QMenu* menu) {
     remove->setObjectName(QStringLiteral("kanbanDeleteAction"));
     const qint64 kanbanId = kanban_.id;
     connect(remove, &QAction::triggered, this, [this, kanbanId] {
-        ActionGuard::run(this, tr("Failed to delete the kanban"), [kanbanId] {
-            if (const std::optional<KbKanban> kanban = AppDatabase::instance().kbKanbanDao().getOne(kanbanId))
-                KanbanModel::deleteKanbanTree(*kanban);
-        });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the kanban"), [kanbanId, &undo] {
+                if (const std::optional<KbKanban> kanban = AppDatabase::instance().kbKanbanDao().getOne(kanbanId))
+                    KanbanModel::deleteKanbanTree(*kanban, &undo);
+            }))
+            UndoOffer::offer(this, std::move(undo));
     });
 }
 

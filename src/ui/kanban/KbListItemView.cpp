@@ -12,6 +12,7 @@
 #include "ui/common/IconProvider.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/kanban/BoardPainting.h"
 #include "ui/kanban/CardEditorLauncher.h"
 #include "ui/kanban/CardView.h"
@@ -194,10 +195,12 @@ void KbListItemView::populateMenu(QMenu* menu) {
     remove->setObjectName(QStringLiteral("listDeleteAction"));
     const qint64 listId = list_.id;
     connect(remove, &QAction::triggered, this, [this, listId] {
-        ActionGuard::run(this, tr("Failed to delete the list"), [listId] {
-            if (const std::optional<KbList> list = AppDatabase::instance().kbListDao().getOne(listId))
-                KanbanModel::deleteKbListTree(*list);
-        });
+        UndoAction undo;
+        if (ActionGuard::run(this, tr("Failed to delete the list"), [listId, &undo] {
+                if (const std::optional<KbList> list = AppDatabase::instance().kbListDao().getOne(listId))
+                    KanbanModel::deleteKbListTree(*list, &undo);
+            }))
+            UndoOffer::offer(this, std::move(undo));
     });
 }
 

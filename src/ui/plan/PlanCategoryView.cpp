@@ -8,6 +8,7 @@
 #include "ui/common/Theme.h"
 #include "ui/common/TitledDialog.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/plan/CategoryEditorView.h"
 #include "ui/plan/CategoryPill.h"
 
@@ -121,9 +122,10 @@ PlanCategoryView::PlanCategoryView(PlanModel::Handle model, Picked picked, QWidg
                 CategoryEditorView::openDialog(self, self->model_, category);
         });
         connect(menu->addAction(tr("Delete")), &QAction::triggered, this, [self, category] {
-            if (self)
-                ActionGuard::run(self, tr("Failed to delete the category"),
-                                 [&] { self->model_->deleteCategory(category.id); });
+            UndoAction undo;
+            if (self && ActionGuard::run(self, tr("Failed to delete the category"),
+                                         [&] { self->model_->deleteCategory(category.id, &undo); }))
+                UndoOffer::offer(self, std::move(undo));
         });
     });
 }

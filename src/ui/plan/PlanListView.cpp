@@ -8,6 +8,7 @@
 #include "ui/common/Prompts.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/plan/PlanCategoryView.h"
 #include "ui/plan/PlanListItemDelegate.h"
 
@@ -193,7 +194,9 @@ void PlanListView::deletePlanAt(int row) {
     if (row < 0 || row >= plans_->rowCount())
         return;
     const Plan plan = plans_->record(row);
-    ActionGuard::run(this, tr("Failed to delete the plan"), [&] { model_->deletePlan(plan); });
+    UndoAction undo;
+    if (ActionGuard::run(this, tr("Failed to delete the plan"), [&] { model_->deletePlan(plan, &undo); }))
+        UndoOffer::offer(this, std::move(undo));
 }
 
 void PlanListView::pickCategoryAt(int row) {

@@ -11,6 +11,7 @@
 #include "ui/common/Theme.h"
 #include "ui/common/TimeInputView.h"
 #include "ui/common/TitledDialog.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/plan/PlanTextEdit.h"
 #include "ui/plan/PlanTexts.h"
 
@@ -198,7 +199,9 @@ void TaskListItemView::deleteTask() {
     if (!deletable_ || !deletable_())
         return;
     const qint64 id = task_.id;
-    ActionGuard::run(this, tr("Failed to delete the task"), [&] { PlanTaskService::deleteTask(id); });
+    UndoAction undo;
+    if (ActionGuard::run(this, tr("Failed to delete the task"), [&] { PlanTaskService::deleteTask(id, &undo); }))
+        UndoOffer::offer(this, std::move(undo));
 }
 
 void TaskListItemView::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
+#include "ui/common/UndoOffer.h"
 #include "ui/kanban/CardEditorLauncher.h"
 #include "ui/plan/PlanEditorLauncher.h"
 #include "ui/platform/SystemColorScheme.h"
@@ -70,6 +71,11 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
         if (entry && entry->returns && depth() > 1)
             pop();
     });
+    // The newest deletion or move of the last five minutes comes back from any screen of the window, even
+    // with nothing focused; a text field keeps Ctrl+Z for its own text.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setObjectName(QStringLiteral("undoShortcut"));
+    connect(undo, &QShortcut::activated, this, [this] { UndoOffer::undoLatest(this); });
     // Connecting is what makes the notifications offer to open their record, so only a running window does.
     connect(&AlarmManager::instance().scheduler(), &DesktopScheduler::notificationActivated, this,
             &AppShell::openReminded);

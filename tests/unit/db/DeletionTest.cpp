@@ -12,22 +12,24 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 using namespace orbit;
 using JsonValue = nlohmann::ordered_json;
 
 TEST(Deletion, fromDataRejectsArraysWithAnUnsetMember) {
     test::TestHome home;
-    const std::vector<JsonValue> rejected{JsonValue::parse(R"([0, "5", 100])"), JsonValue::parse(R"([2, "", 100])"),
-                                     JsonValue::parse(R"([2, "5", 0])"), JsonValue::parse("[]"), JsonValue::parse(R"(["2", "5", 9])"),
-                                     JsonValue::parse(R"({"Type": 2})"),
-                                     // dates with no 64-bit integer form
-                                     JsonValue::parse(R"([2, "5", 1.8e26])"), JsonValue::parse(R"([2, "5", -1e19])"),
-                                     JsonValue::parse(R"([2, "5", 9223372036854775808.0])")};
+    const std::vector<JsonValue> rejected{
+        JsonValue::parse(R"([0, "5", 100])"), JsonValue::parse(R"([2, "", 100])"), JsonValue::parse(R"([2, "5", 0])"),
+        JsonValue::parse("[]"), JsonValue::parse(R"(["2", "5", 9])"), JsonValue::parse(R"({"Type": 2})"),
+        // dates with no 64-bit integer form
+        JsonValue::parse(R"([2, "5", 1.8e26])"), JsonValue::parse(R"([2, "5", -1e19])"),
+        JsonValue::parse(R"([2, "5", 9223372036854775808.0])")};
     for (const JsonValue& array : rejected)
         EXPECT_FALSE(Deletion::fromData(array).has_value()) << array.dump();
     EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", 100.7])")), (Deletion{2, QStringLiteral("5"), 100}));
-    EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", 100, "extra"])")), (Deletion{2, QStringLiteral("5"), 100}));
+    EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", 100, "extra"])")),
+              (Deletion{2, QStringLiteral("5"), 100}));
     EXPECT_EQ(Deletion::fromData(JsonValue::parse(R"([2, "5", -9223372036854775808.0])")),
               (Deletion{2, QStringLiteral("5"), std::numeric_limits<qint64>::min()}));
     EXPECT_TRUE(home.logText().contains("(E) Utils : cast() - failed with error = "));
@@ -69,6 +71,25 @@ TEST(Deletion, countChangedExcludesADeletionAtThePoint) {
     EXPECT_EQ(DeletionDao::deleteAll(), 1);
     EXPECT_EQ(deletions.countChanged(0), 0);
 }
+
+// A pulled deletion removes a copy older than itself; a copy changed at or after it (a change not pushed
+// yet, a record taken back) stays, as the server keeps it once it arrives.
+class DeletionProcessByStamp : public ::testing::TestWithParam<std::tuple<qint64, bool>> {};
+
+TEST_P(DeletionProcessByStamp, deletesOnlyACopyOlderThanTheDeletion) {
+    const auto [lastModified, kept] = GetParam();
+    test::TestHome home;
+    ScopedFakeClock clock(lastModified);
+    KbCard card;
+    card.id = 30000000004;
+    AppDatabase::instance().kbCardDao().insertOne(card);
+    Deletion::process(Deletion{KbCard::kTypeCode, QStringLiteral("30000000004"), 200});
+    EXPECT_EQ(AppDatabase::instance().kbCardDao().getOne(card.id).has_value(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, DeletionProcessByStamp,
+                         ::testing::Values(std::tuple<qint64, bool>{199, false}, std::tuple<qint64, bool>{200, true},
+                                           std::tuple<qint64, bool>{201, true}));
 
 TEST(Deletion, processDeletesInTheTableOfItsTypeOnly) {
     test::TestHome home;

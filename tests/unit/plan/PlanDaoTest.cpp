@@ -211,7 +211,8 @@ TEST_F(PlanDaoTest, deletionsOfThePlanTablesAreRecordedAndApplied) {
     clock->advance(5);
     db.planTaskDao().insertOne(task);
 
-    // Pulled deletions remove the row of the matching table only, without a new deletion record.
+    // Pulled deletions (dated after the local copies, which a later copy would outlive) remove the row of
+    // the matching table only, without a new deletion record.
     struct Case {
         int type;
         qint64 id;
@@ -219,7 +220,8 @@ TEST_F(PlanDaoTest, deletionsOfThePlanTablesAreRecordedAndApplied) {
     const Case cases[] = {{18, 300}, {2, 200}, {1, 100}};
     const qint64 before = db.connection().queryInt("SELECT COUNT(*) FROM Deletions");
     for (const auto& c : cases) {
-        const auto d = Deletion::fromData(nlohmann::ordered_json::array({c.type, std::to_string(c.id), 1}));
+        const auto d =
+            Deletion::fromData(nlohmann::ordered_json::array({c.type, std::to_string(c.id), clock->nowMs() + 1}));
         ASSERT_TRUE(d.has_value());
         Deletion::process(*d);
     }

@@ -61,6 +61,15 @@ bool DeletionDao::isDeleted(qint64 type, qint64 id, qint64 lastModified) {
 
 bool DeletionDao::hasAny() { return conn().queryInt("SELECT EXISTS(SELECT 1 FROM Deletions)") != 0; }
 
+qint64 DeletionDao::deleteFor(qint64 type, qint64 id) {
+    Connection& c = conn();
+    auto stmt = c.prepare("DELETE FROM Deletions WHERE Type = ? AND Id = ?");
+    stmt->bind(1, static_cast<int64_t>(type));
+    stmt->bind(2, std::to_string(id));
+    stmt->exec();
+    return c.changes();
+}
+
 qint64 DeletionDao::deleteAll() {
     Connection& c = conn();
     c.exec("DELETE FROM Deletions");

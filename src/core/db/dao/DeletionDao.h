@@ -17,6 +17,9 @@ public:
     bool isDeleted(qint64 type, qint64 id, qint64 lastModified);
     // Whether any deletion is recorded at all.
     bool hasAny();
+    // Forgets the recorded deletions of this record (its deletion was taken back before a push); returns
+    // how many.
+    qint64 deleteFor(qint64 type, qint64 id);
     static qint64 deleteAll();
     // The newest row's position; rows recorded later always lie above it.
     static qint64 lastRowId();

@@ -9,4 +9,12 @@ int deleteRowByIdUntracked(Connection& conn, const char* table, qint64 id) {
     return int(conn.changes());
 }
 
+int deleteRowChangedBeforeUntracked(Connection& conn, const char* table, qint64 id, qint64 deletionDate) {
+    auto stmt = conn.prepare(std::string("DELETE FROM ") + table + " WHERE Id = ? AND LastModified < ?");
+    stmt->bind(1, static_cast<int64_t>(id));
+    stmt->bind(2, static_cast<int64_t>(deletionDate));
+    stmt->exec();
+    return int(conn.changes());
+}
+
 } // namespace orbit

@@ -2,6 +2,7 @@
 
 #include "core/base/Clock.h"
 #include "core/db/AppDatabase.h"
+#include "core/db/RowJournal.h"
 #include "core/db/Transaction.h"
 #include "core/db/records/Deletion.h"
 #include "core/db/records/RecordIo.h"
@@ -14,6 +15,9 @@ namespace orbit {
 
 // Deletes one row by id without recording a deletion (the pull and the purges use it).
 int deleteRowByIdUntracked(Connection& conn, const char* table, qint64 id);
+// The same for a row last changed before `deletionDate` only: a copy changed at or after a deletion
+// outlives it, by the rule the server and the pull's newer-wins merge follow.
+int deleteRowChangedBeforeUntracked(Connection& conn, const char* table, qint64 id, qint64 deletionDate);
 
 // The contract every synchronised table shares: stamped local writes, deletions that leave a
 // deletion record, the change queries the push pages through, and the untracked newer-wins write the
@@ -26,6 +30,7 @@ public:
     // Stamps record.lastModified, inserts the full row and returns its row id. An existing Id fails.
     qint64 insertOne(R& record) {
         Connection& c = conn();
+        noteForJournal(record.id);
         record.lastModified = Clock::now();
         auto stmt = c.prepare(insertSql());
         recordio::bind(*stmt, record);
@@ -39,6 +44,7 @@ public:
     // Records the deletion, then deletes the row; the deletion record is written even without a row.
     int deleteOne(const R& record) {
         Connection& c = conn();
+        noteForJournal(record.id);
         // Inside a caller's transaction that transaction already makes the pair atomic; a savepoint
         // per record would only slow down whole-tree deletions.
         if (c.inTransaction()) {
@@ -113,6 +119,13 @@ public:
 protected:
     static Connection& conn() { return AppDatabase::instance().connection(); }
 
+    // Hands the row as stored to the operation journal recording on this thread, before the first
+    // write of the operation to it.
+    void noteForJournal(qint64 id) {
+        if (RowJournal* journal = RowJournal::active(); journal && !journal->hasRow(R::kTypeCode, id))
+            journal->noteRow<R>(id, getOne(id));
+    }
+
     static std::vector<R> readAll(SQLite::Statement& stmt) {
         std::vector<R> rows;
         while (stmt.executeStep())
@@ -122,6 +135,7 @@ protected:
 
     bool replaceRow(R& record, bool stamp) {
         Connection& c = conn();
+        noteForJournal(record.id);
         if (stamp)
             record.lastModified = Clock::now();
         auto stmt = c.prepare(updateSql());

@@ -1,6 +1,7 @@
 #include "core/db/dao/TodoEntryDao.h"
 
 #include "core/db/AppDatabase.h"
+#include "core/db/RowJournal.h"
 
 namespace orbit {
 
@@ -50,6 +51,8 @@ int TodoEntryDao::deleteByAlarmId(qint64 alarmId) {
 
 int TodoEntryDao::deleteForEntry(int entryType, qint64 entryId) {
     Connection& c = conn();
+    if (RowJournal* journal = RowJournal::active())
+        journal->noteRemovedEntries(getForEntry(entryType, entryId));
     auto stmt = c.prepare("DELETE FROM TodoEntries WHERE entry_type = ? AND entry_id = ?");
     stmt->bind(1, entryType);
     stmt->bind(2, static_cast<int64_t>(entryId));

@@ -105,7 +105,11 @@ void Deletion::process(const Deletion& deletion) {
             std::in_range<int>(deletion.type) ? SyncTables::byTypeCode(int(deletion.type)) : std::nullopt;
         if (!table)
             return;
-        deleteRowByIdUntracked(AppDatabase::instance().connection(), table->table, id);
+        // A local copy changed at or after the deletion (not pushed yet, or taken back after the deletion
+        // was pushed) stays: the server keeps such a copy too once it arrives, and brings the record back
+        // to every device. Deleting it here would lose the change, this device's own pushed deletion
+        // coming back in its next pull included.
+        deleteRowChangedBeforeUntracked(AppDatabase::instance().connection(), table->table, id, deletion.deletionDate);
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("process() - failed with error = ") + QString::fromUtf8(e.what()));
     }

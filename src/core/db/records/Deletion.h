@@ -38,8 +38,9 @@ struct Deletion {
     nlohmann::ordered_json toData() const;
     nlohmann::ordered_json toJson() const;
 
-    // Applies a pulled deletion to the local tables without recording a new deletion. Errors are
-    // logged and swallowed: the pull goes on with the next record.
+    // Applies a pulled deletion to the local tables without recording a new deletion; a local copy
+    // changed at or after the deletion stays. Errors are logged and swallowed: the pull goes on with the
+    // next record.
     static void process(const Deletion& deletion);
 
     bool operator==(const Deletion&) const = default;
