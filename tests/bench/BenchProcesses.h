@@ -57,6 +57,8 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 inline pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = "/dev/null",
                    const Environment& environment = {}) {
+    // The child's freopen would otherwise write our unflushed figures a second time.
+    std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         // Headless: the login token goes to the private file, never to a desktop keyring.

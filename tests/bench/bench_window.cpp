@@ -1,10 +1,10 @@
 // The running window with many records, against a real orbit-sync-server on 127.0.0.1 (offscreen platform):
-//  start  the program, logged in over a home of `records` records made by `orbit-cli generate` (and pushed),
+//  start  the program, logged in over that second device's home (all records, synchronised),
 //         from exec to its first painted main view (ORBIT_EXIT_AFTER_FIRST_PAINT), beside a bare Qt Widgets
 //         window started the same way (bare_window): wall time and peak memory, medians of alternate runs;
-//  pull   the window of a logged-in device that holds nothing pulls every record in the run it starts with
-//         (ORBIT_EXIT_AFTER_SYNC) while its event loop is metered (ORBIT_STALL_METER): the longest stall;
-//  push   the same for a device whose `records` new records of its own go up in that run.
+//  push   the window of a logged-in device that generated `records` records pushes them in the run it starts
+//         with (ORBIT_EXIT_AFTER_SYNC) while its event loop is metered (ORBIT_STALL_METER): the longest stall;
+//  pull   the same for a second device of the account, which holds nothing and pulls them all.
 // Usage: bench_window [runs] [records]   (defaults 10 and 100000)
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbChecklist.h"
@@ -144,20 +144,17 @@ void meteredSync(const Window& window, const fs::path& home, const char* what, l
 int runAll(int runs, long long records, const fs::path& root) {
     SyncServer server(root);
     const int port = server.port();
-    // Every device logs in while the account is empty, so their first runs in the window carry everything.
-    for (const char* device : {"A", "B", "P"})
+    // Both devices log in while the account is empty, so their first runs in the window carry everything:
+    // A's run pushes the records it generated, then B's run pulls them, and B starts with all of them.
+    for (const char* device : {"A", "B"})
         cli(root, root / device, {"login", "--password-stdin", kEmail}, port, (std::string(device) + "_login").c_str());
     const long long total = generate(root, root / "A", records, 1, port);
-    cli(root, root / "A", {"sync"}, port, "A_sync");
-    // P first takes A's records, then makes its own: its run in the window only pushes.
-    cli(root, root / "P", {"sync"}, port, "P_sync");
-    const long long own = generate(root, root / "P", records, 2, port);
 
     const Window window(root, port);
     std::printf("records: %lld (orbit-cli generate, ten tables)\n", total);
-    start(window, root / "A", runs);
+    meteredSync(window, root / "A", "push", total);
     meteredSync(window, root / "B", "pull", total);
-    meteredSync(window, root / "P", "push", total + own);
+    start(window, root / "B", runs);
     return 0;
 }
 
