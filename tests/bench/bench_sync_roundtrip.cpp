@@ -305,6 +305,36 @@ Figures run(long long records, const fs::path& root) {
     return {generatedTotal, push.seconds, pull.seconds, pull.peakKb, push.peakKb, serverRun.peakKb};
 }
 
+// One size in a child process of its own. Linux hands a process's peak memory on to the children it
+// forks (and through their exec), so the programs of a later size, forked by a process that had held the
+// rows of an earlier one, would report that peak instead of their own.
+Figures runApart(long long records, const fs::path& folder) {
+    std::fflush(nullptr);
+    const fs::path result = folder.string() + ".figures";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int status = 0;
+        try {
+            const Figures figures = run(records, folder);
+            std::ofstream(result, std::ios::binary).write(reinterpret_cast<const char*>(&figures), sizeof figures);
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "bench_sync_roundtrip: %s\n(files kept in %s)\n", failure.what(), folder.c_str());
+            status = 1;
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die("the run of " + std::to_string(records) + " records failed");
+    Figures figures;
+    std::ifstream(result, std::ios::binary).read(reinterpret_cast<char*>(&figures), sizeof figures);
+    // A million records leave gigabytes behind; the next size starts on a clean disk.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return figures;
+}
+
 // Each size beside the first: time may grow with the records, memory should not.
 void printScale(const Figures& base, const Figures& large) {
     const double records = double(large.records) / double(base.records);
@@ -337,13 +367,8 @@ int main(int argc, char** argv) {
     const fs::path root = pattern;
     try {
         std::vector<Figures> figures;
-        for (const long long records : sizes) {
-            const fs::path folder = root / std::to_string(records);
-            figures.push_back(run(records, folder));
-            // A million records leave gigabytes behind; the next size starts on a clean disk.
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
+        for (const long long records : sizes)
+            figures.push_back(runApart(records, root / std::to_string(records)));
         for (std::size_t i = 1; i < figures.size(); ++i)
             printScale(figures.front(), figures[i]);
     } catch (const Failure& failure) {
