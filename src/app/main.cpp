@@ -1,4 +1,5 @@
 #include "core/base/Version.h"
+#include "ui/shell/BenchmarkHooks.h"
 #include "ui/shell/OrbitApplication.h"
 #include "ui/shell/RootWindow.h"
 #include "ui/shell/Startup.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     orbit::RootWindow window;
     window.show();
     orbit::startInterface(window);
+    orbit::BenchmarkHooks::install();
     return app.exec();
 }

@@ -3,7 +3,8 @@
 // which pulls them all. Push and pull are timed as whole processes and set beside a raw SQLite merge of
 // the same records, made in the same run, into the program's own empty database (same tables, indices
 // and full-text triggers). B must end up with exactly A's records, or the figures are void.
-// Usage: bench_sync_roundtrip [records]   (default 100000)
+// Usage: bench_sync_roundtrip [records...]   (default 100000). Several sizes run one after another, and each
+// later one is set beside the first: time at most linear in the records, peak memory flat.
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbChecklist.h"
 #include "core/db/records/KbChecklistItem.h"
@@ -15,186 +16,24 @@
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
 
+#include "BenchProcesses.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace orbit;
-namespace fs = std::filesystem;
-using Clk = std::chrono::steady_clock;
+using namespace orbit::bench;
 
 namespace {
-
-const char* const kEmail = "demo@orbit.local";
-const char* const kPassword = "123456";
-
-double secondsSince(Clk::time_point from) {
-    return std::chrono::duration<double>(Clk::now() - from).count();
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-// A failed step ends the run by unwinding, so that the server child is stopped on the way out.
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void die(const std::string& message) {
-    throw Failure(message);
-}
-
-// ---- child processes --------------------------------------------------------------------------------
-
-pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = "/dev/null") {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Headless: the login token goes to the private file, never to a desktop keyring.
-        setenv("ORBIT_SECRET_STORE", "file", 1);
-        if (!freopen(in.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout) ||
-            !freopen(out.c_str(), "a", stderr))
-            _exit(127);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0)
-        die("fork failed");
-    return pid;
-}
-
-struct Run {
-    int status = -1;
-    double seconds = 0;
-    long peakKb = 0; // whole-process maximum resident set size
-    std::string output;
-};
-
-Run waitFor(pid_t pid, Clk::time_point started, const fs::path& out) {
-    Run run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        die("wait4 failed");
-    run.seconds = secondsSince(started);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.peakKb = usage.ru_maxrss;
-    run.output = readFile(out);
-    return run;
-}
-
-// Runs orbit-cli to completion as one timed process.
-Run cli(const fs::path& root, const fs::path& home, const std::vector<std::string>& command, int port,
-        const char* label) {
-    std::vector<std::string> args{ORBIT_CLI_PATH,
-                                  "--home",
-                                  home.string(),
-                                  "--server",
-                                  "https://127.0.0.1:" + std::to_string(port),
-                                  "--pinned-cert",
-                                  (root / "server.crt").string()};
-    args.insert(args.end(), command.begin(), command.end());
-    const fs::path out = root / (std::string(label) + ".out");
-    // The password of a login comes on standard input, never on the command line.
-    const fs::path in = root / "password";
-    std::ofstream(in) << kPassword << "\n";
-    const auto started = Clk::now();
-    Run run = waitFor(spawn(args, out, in), started, out);
-    if (run.status != 0)
-        die(std::string(label) + " exited with " + std::to_string(run.status) + ":\n" + run.output);
-    return run;
-}
-
-class SyncServer {
-public:
-    explicit SyncServer(const fs::path& root) : root_(root) {
-        const fs::path cert = root / "server.crt";
-        const fs::path key = root / "server.key";
-        const std::string openssl = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
-                                    "-days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 "
-                                    "-keyout '" +
-                                    key.string() + "' -out '" + cert.string() + "' 2>/dev/null";
-        if (std::system(openssl.c_str()) != 0)
-            die("openssl could not make a certificate");
-        // A cheap password hash: B's login is timed for its pull, not for 600000 PBKDF2 rounds.
-        pid_ = spawn({ORBIT_SYNC_SERVER_PATH, "--listen", "127.0.0.1:0", "--data", (root / "server").string(), "--cert",
-                      cert.string(), "--key", key.string(), "--demo-account", std::string(kEmail) + ":" + kPassword,
-                      "--pbkdf2-iterations", "1000"},
-                     root / "server.out");
-        started_ = Clk::now();
-        const std::regex listening(R"(listening on https://127\.0\.0\.1:(\d+))");
-        for (int i = 0; i < 400 && port_ == 0; ++i) {
-            std::smatch match;
-            const std::string log = readFile(root / "server" / "server.log");
-            if (std::regex_search(log, match, listening))
-                port_ = std::stoi(match[1]);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        if (port_ == 0)
-            die("the sync server did not start:\n" + readFile(root / "server.out"));
-    }
-
-    ~SyncServer() {
-        if (pid_ > 0)
-            stop();
-    }
-
-    int port() const { return port_; }
-
-    // Stops the server and returns its whole run (peak memory included).
-    Run stop() {
-        kill(pid_, SIGTERM);
-        Run run = waitFor(pid_, started_, root_ / "server.out");
-        pid_ = -1;
-        return run;
-    }
-
-    // Requests of one path in the server's log: how many, and the milliseconds the server spent on them.
-    std::pair<int, double> requestTime(const std::string& path) const {
-        const std::regex line("POST " + path + R"( \S+ rc=0 (\d+) ms)");
-        const std::string log = readFile(root_ / "server" / "server.log");
-        int count = 0;
-        double ms = 0;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-            ++count;
-            ms += std::stod((*it)[1]);
-        }
-        return {count, ms / 1000.0};
-    }
-
-private:
-    fs::path root_;
-    pid_t pid_ = -1;
-    Clk::time_point started_;
-    int port_ = 0;
-};
 
 // ---- the ten synchronised tables --------------------------------------------------------------------
 
@@ -370,7 +209,18 @@ void expectSuccess(const Run& run, const char* label) {
         die(std::string(label) + " did not report success:\n" + run.output);
 }
 
-int run(long long records, const fs::path& root) {
+// One round trip's whole-process figures, for the comparison of sizes.
+struct Figures {
+    long long records = 0;
+    double pushSeconds = 0;
+    double pullSeconds = 0;
+    long pullPeakKb = 0;
+    long pushPeakKb = 0;
+    long serverPeakKb = 0;
+};
+
+Figures run(long long records, const fs::path& root) {
+    fs::create_directories(root);
     const std::vector<TableInfo> tables = syncedTables();
     const std::string count = std::to_string(records);
 
@@ -385,7 +235,18 @@ int run(long long records, const fs::path& root) {
         die("generate printed no total:\n" + generated.output);
     const long long generatedTotal = std::stoll(match[1]);
 
+    // BENCH_PERF_SERVER=<file>: the server's push is recorded by perf (call graphs) into that file.
+    pid_t perf = -1;
+    if (const char* perfFile = std::getenv("BENCH_PERF_SERVER")) {
+        perf = spawn({"/usr/bin/perf", "record", "-g", "-o", perfFile, "-p", std::to_string(server.pid())},
+                     root / "perf.out");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // perf attaches before the push starts
+    }
     const Run push = cli(root, root / "A", {"sync"}, port, "a_sync");
+    if (perf > 0) {
+        kill(perf, SIGINT);
+        waitFor(perf, Clk::now(), root / "perf.out");
+    }
     expectSuccess(push, "A's sync");
     const auto [pushRequests, pushServerSeconds] = server.requestTime("/syncData/pushDataChange");
 
@@ -429,7 +290,8 @@ int run(long long records, const fs::path& root) {
 
     const double n = double(generatedTotal);
     const double rawRate = n / rawSeconds;
-    std::printf("records                      %lld (ten tables; B holds exactly A's records)\n", generatedTotal);
+    std::printf("records                      %lld (ten tables; B holds exactly A's records; %s)\n", generatedTotal,
+                loadAverage().c_str());
     std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; one transaction "
                 "into the program's empty database)\n",
                 rawSeconds, rawRate, rawRuns.front(), rawRuns.back());
@@ -439,16 +301,61 @@ int run(long long records, const fs::path& root) {
                 pull.seconds, n / pull.seconds, n / pull.seconds / rawRate, pullRequests, pullServerSeconds);
     std::printf("peak memory                  B %.1f MB, A's push %.1f MB, server %.1f MB\n", pull.peakKb / 1024.0,
                 push.peakKb / 1024.0, serverRun.peakKb / 1024.0);
+    std::fflush(stdout);
+    return {generatedTotal, push.seconds, pull.seconds, pull.peakKb, push.peakKb, serverRun.peakKb};
+}
 
-    return 0;
+// One size in a child process of its own. Linux hands a process's peak memory on to the children it
+// forks (and through their exec), so the programs of a later size, forked by a process that had held the
+// rows of an earlier one, would report that peak instead of their own.
+Figures runApart(long long records, const fs::path& folder) {
+    std::fflush(nullptr);
+    const fs::path result = folder.string() + ".figures";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int status = 0;
+        try {
+            const Figures figures = run(records, folder);
+            std::ofstream(result, std::ios::binary).write(reinterpret_cast<const char*>(&figures), sizeof figures);
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "bench_sync_roundtrip: %s\n(files kept in %s)\n", failure.what(), folder.c_str());
+            status = 1;
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die("the run of " + std::to_string(records) + " records failed");
+    Figures figures;
+    std::ifstream(result, std::ios::binary).read(reinterpret_cast<char*>(&figures), sizeof figures);
+    // A million records leave gigabytes behind; the next size starts on a clean disk.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return figures;
+}
+
+// Each size beside the first: time may grow with the records, memory should not.
+void printScale(const Figures& base, const Figures& large) {
+    const double records = double(large.records) / double(base.records);
+    std::printf("scale %lld -> %lld records (%.1fx; goals: time <= %.1fx, peak memory <= 1.5x)\n", base.records,
+                large.records, records, records * 1.1);
+    std::printf("  time         push %.2fx, pull %.2fx\n", large.pushSeconds / base.pushSeconds,
+                large.pullSeconds / base.pullSeconds);
+    std::printf("  peak memory  B %.2fx, A's push %.2fx, server %.2fx\n", double(large.pullPeakKb) / base.pullPeakKb,
+                double(large.pushPeakKb) / base.pushPeakKb, double(large.serverPeakKb) / base.serverPeakKb);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const long long records = argc > 1 ? std::atoll(argv[1]) : 100000;
-    if (records <= 0) {
-        std::fprintf(stderr, "usage: bench_sync_roundtrip [records]\n");
+    std::vector<long long> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoll(argv[i]));
+    if (sizes.empty())
+        sizes.push_back(100000);
+    if (*std::min_element(sizes.begin(), sizes.end()) <= 0) {
+        std::fprintf(stderr, "usage: bench_sync_roundtrip [records...]\n");
         return 2;
     }
     const fs::path base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
@@ -459,7 +366,11 @@ int main(int argc, char** argv) {
     }
     const fs::path root = pattern;
     try {
-        run(records, root);
+        std::vector<Figures> figures;
+        for (const long long records : sizes)
+            figures.push_back(runApart(records, root / std::to_string(records)));
+        for (std::size_t i = 1; i < figures.size(); ++i)
+            printScale(figures.front(), figures[i]);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "bench_sync_roundtrip: %s\n(files kept in %s)\n", failure.what(), root.c_str());
         return 1;

@@ -222,9 +222,9 @@ bool SharedPrefs::resetWatermark() {
     return setInt(QStringLiteral("syncPoint"), 0);
 }
 
-qint64 SharedPrefs::incrementInt(const QString& key) {
+qint64 SharedPrefs::incrementInt(const QString& key, qint64 amount) {
     std::lock_guard lock(mutex_);
-    const qint64 next = intOr(key, 0) + 1;
+    const qint64 next = intOr(key, 0) + amount;
     setInt(key, next);
     return next;
 }

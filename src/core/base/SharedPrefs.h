@@ -57,9 +57,10 @@ public:
     // Stores 0 under "syncPoint"; the legacy watermark is only ever reset.
     bool resetWatermark();
 
-    // Atomically reads the counter under `key` (absent = 0), adds one and stores it. The alarm ids of
-    // the reminder scheduler come from here, so two arming operations never receive the same id.
-    qint64 incrementInt(const QString& key);
+    // Atomically reads the counter under `key` (absent = 0), adds `amount` and stores it; returns the new
+    // value. The alarm ids of the reminder scheduler come from here, so two arming operations never
+    // receive the same id.
+    qint64 incrementInt(const QString& key, qint64 amount = 1);
 
     // Typed access for the other owners of keys (theme and language).
     std::optional<qint64> getInt(const QString& key) const;

@@ -174,10 +174,15 @@ qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
     qint64 result = 0;
     {
         Transaction transaction;
-        for (PlanTask& task : tasks) {
-            task.scheduleId =
-                AlarmManager::instance().setAlarm(task.id, 1, QDateTime::fromMSecsSinceEpoch(task.dateTime));
-            db.planTaskDao().insertOne(task);
+        // The alarm ids of all tasks at once: each id taken alone costs a synced write of the preferences.
+        std::vector<std::pair<qint64, QDateTime>> alarms;
+        alarms.reserve(tasks.size());
+        for (const PlanTask& task : tasks)
+            alarms.emplace_back(task.id, QDateTime::fromMSecsSinceEpoch(task.dateTime));
+        const std::vector<qint64> alarmIds = AlarmManager::instance().setAlarms(1, alarms);
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            tasks[i].scheduleId = alarmIds[i];
+            db.planTaskDao().insertOne(tasks[i]);
         }
         plan.entryDoneNumber = 0;
         plan.entryTotalNumber = qint64(tasks.size());

@@ -21,6 +21,10 @@ qint64 AlarmManager::setAlarm(qint64 entryId, int entryType, const QDateTime& ti
     return scheduler_.scheduleAlarm(entryId, entryType, time);
 }
 
+std::vector<qint64> AlarmManager::setAlarms(int entryType, const std::vector<std::pair<qint64, QDateTime>>& entries) {
+    return scheduler_.scheduleAlarms(entryType, entries);
+}
+
 void AlarmManager::cancelAlarm(qint64 entryId, int entryType) {
     scheduler_.cancelAlarm(entryId, entryType);
 }

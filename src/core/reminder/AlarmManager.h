@@ -20,6 +20,8 @@ public:
     // Arms one reminder for the record `entryId` of `entryType` at `time`; returns its alarm id (> 0),
     // which the record keeps.
     qint64 setAlarm(qint64 entryId, int entryType, const QDateTime& time);
+    // The same for many records of one type (entry id, time), in order; returns their alarm ids.
+    std::vector<qint64> setAlarms(int entryType, const std::vector<std::pair<qint64, QDateTime>>& entries);
     // Cancels the reminder of the record `entryId` of `entryType`: every pending entry of that record
     // goes, whatever alarm id the record carries now (a pulled record carries the number another device
     // gave it, which here may belong to an unrelated reminder). No error when there is none.

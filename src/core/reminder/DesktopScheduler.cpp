@@ -39,21 +39,37 @@ void DesktopScheduler::initialize() {
 }
 
 qint64 DesktopScheduler::nextAlarmId() {
-    // incrementInt returns the counter after adding one, so the id handed out is one below it. A
+    return nextAlarmIds(1).front();
+}
+
+std::vector<qint64> DesktopScheduler::nextAlarmIds(int count) {
+    // incrementInt returns the counter after adding, so the ids handed out are the values below it. A
     // counter that was absent or 0 yields 0, which is never an alarm id (0 marks a done plan task):
     // take the next value instead, exactly as "absent means start at 1" asks.
-    for (;;) {
-        const qint64 id = SharedPrefs::instance().incrementInt(QStringLiteral("lastUsedAlarmId")) - 1;
-        if (id > 0)
-            return id;
+    std::vector<qint64> ids;
+    while (qint64(ids.size()) < count) {
+        const qint64 wanted = count - qint64(ids.size());
+        const qint64 after = SharedPrefs::instance().incrementInt(QStringLiteral("lastUsedAlarmId"), wanted);
+        for (qint64 id = after - wanted; id < after; ++id)
+            if (id > 0)
+                ids.push_back(id);
     }
+    return ids;
 }
 
 qint64 DesktopScheduler::scheduleAlarm(qint64 entryId, int entryType, const QDateTime& time) {
-    const qint64 alarmId = nextAlarmId();
-    AppDatabase::instance().todoEntryDao().upsert(
-        TodoEntry::make(alarmId, time.toMSecsSinceEpoch(), entryType, entryId));
-    return alarmId;
+    return scheduleAlarms(entryType, {{entryId, time}}).front();
+}
+
+std::vector<qint64> DesktopScheduler::scheduleAlarms(int entryType,
+                                                     const std::vector<std::pair<qint64, QDateTime>>& entries) {
+    if (entries.empty())
+        return {};
+    const std::vector<qint64> alarmIds = nextAlarmIds(int(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        AppDatabase::instance().todoEntryDao().upsert(
+            TodoEntry::make(alarmIds[i], entries[i].second.toMSecsSinceEpoch(), entryType, entries[i].first));
+    return alarmIds;
 }
 
 void DesktopScheduler::cancelAlarm(qint64 entryId, int entryType) {

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace orbit {
 
@@ -24,6 +26,8 @@ public:
     void initialize();
     // Stores one pending entry for `time` (also when it lies in the past) and returns its alarm id.
     qint64 scheduleAlarm(qint64 entryId, int entryType, const QDateTime& time);
+    // The same for many records of one type, in order; returns their alarm ids.
+    std::vector<qint64> scheduleAlarms(int entryType, const std::vector<std::pair<qint64, QDateTime>>& entries);
     // Removes every pending entry of the record, snoozes included, whatever alarm id it carries.
     void cancelAlarm(qint64 entryId, int entryType);
     void fireNotification(const QString& body, const QString& subtitle, const QString& title);
@@ -41,6 +45,9 @@ public:
     // out (absent or 0: start at 1). The counter is advanced atomically, so concurrent arming
     // operations never receive the same id.
     static qint64 nextAlarmId();
+    // `count` ids at once, exactly those `count` calls of nextAlarmId() would give, for one write of the
+    // preferences file instead of `count` (each write reaches the disk before it returns).
+    static std::vector<qint64> nextAlarmIds(int count);
 
 Q_SIGNALS:
     // The user clicked the reminder of this record (entry type and id as in TodoEntries). Reminders

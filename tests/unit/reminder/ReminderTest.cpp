@@ -35,6 +35,32 @@ TEST_F(ReminderTest, alarmIdsStartAtOneAndAreNeverHandedOutTwice) {
     EXPECT_EQ(*all.begin(), 2);
 }
 
+// Many ids taken at once are exactly those the same number of single takes would give, from any counter.
+TEST_F(ReminderTest, alarmIdsTakenTogetherMatchSingleTakes) {
+    for (const qint64 counter : {qint64(0), qint64(1), qint64(7), qint64(-2)}) {
+        SharedPrefs::instance().setLastUsedAlarmId(counter);
+        std::vector<qint64> single;
+        for (int i = 0; i < 5; ++i)
+            single.push_back(DesktopScheduler::nextAlarmId());
+        const qint64 counterAfterSingle = SharedPrefs::instance().getLastUsedAlarmId();
+
+        SharedPrefs::instance().setLastUsedAlarmId(counter);
+        EXPECT_EQ(DesktopScheduler::nextAlarmIds(5), single) << counter;
+        EXPECT_EQ(SharedPrefs::instance().getLastUsedAlarmId(), counterAfterSingle) << counter;
+    }
+
+    SharedPrefs::instance().setLastUsedAlarmId(10);
+    const std::vector<qint64> ids =
+        alarms.setAlarms(1, {{41, local(2024, 6, 3, 12, 0)}, {42, local(2024, 6, 4, 12, 0)}});
+    ASSERT_EQ(ids, (std::vector<qint64>{10, 11}));
+    for (const auto& [entryId, alarmId] : {std::pair<qint64, qint64>{41, 10}, {42, 11}}) {
+        const std::vector<TodoEntry> entries =
+            AppDatabase::instance().todoEntryDao().getForEntry(TodoEntry::kPlanTask, entryId);
+        ASSERT_EQ(entries.size(), 1u) << entryId;
+        EXPECT_EQ(entries[0].alarmId, alarmId) << entryId;
+    }
+}
+
 TEST_F(ReminderTest, entriesStoreTheTimeAndCancelByRecord) {
     const qint64 past = ms(local(2024, 6, 1, 8, 0));
     const qint64 id = alarms.setAlarm(77, 2, QDateTime::fromMSecsSinceEpoch(past));
