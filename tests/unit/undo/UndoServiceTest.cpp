@@ -189,7 +189,12 @@ std::vector<RefusalCase> refusalCases() {
          Result::changedSince},
         {"pullChangedMovedCard", moveCardAway, pullCard, Result::changedSince},
         {"pullDeletedMovedCard", moveCardAway,
-         [](UndoFixture& f) { Deletion::process({.type = KbCard::kTypeCode, .id = QString::number(f.card.id)}); },
+         [](UndoFixture& f) {
+             // Another device deleted the card after it was moved here.
+             f.tick();
+             Deletion::process(
+                 {.type = KbCard::kTypeCode, .id = QString::number(f.card.id), .deletionDate = Clock::now()});
+         },
          Result::changedSince},
         {"movedCardRenamedHere", moveCardAway,
          [](UndoFixture& f) { CardService::saveTexts(f.card.id, QStringLiteral("renamed"), QString()); },
