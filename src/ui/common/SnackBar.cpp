@@ -43,6 +43,8 @@ SnackBar* SnackBar::show(QWidget* context, const QString& text, const QString& a
     bar->actionButton_ = new QPushButton(actionText, bar);
     bar->actionButton_->setObjectName(QStringLiteral("snackBarAction"));
     bar->actionButton_->setCursor(Qt::PointingHandCursor);
+    // The button is taller than a line of text: the bar keeps its 48 points by giving it the vertical margins.
+    bar->layout()->setContentsMargins(Theme::kSpace4, Theme::kSpace1, Theme::kSpace2, Theme::kSpace1);
     static_cast<QHBoxLayout*>(bar->layout())->addWidget(bar->actionButton_, 0, Qt::AlignVCenter);
     bar->actionButton_->ensurePolished();
     bar->layout()->activate();

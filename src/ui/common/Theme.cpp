@@ -479,7 +479,7 @@ QLabel#toast, QLabel#busyMaskMessage { background: %5; color: #FFFFFF; border-ra
 QFrame#snackBar { background: %6; border-radius: 0; }
 QFrame#snackBar QLabel { color: %7; font-size: 14px; }
 QFrame#snackBar QPushButton#snackBarAction { background: transparent; border: none; border-radius: 4px; color: %8;
-    font-size: 14px; font-weight: 600; padding: 4px 12px; }
+    font-size: 14px; font-weight: 600; padding: 4px 12px; min-height: 28px; max-height: 28px; }
 QFrame#snackBar QPushButton#snackBarAction:hover { background: rgba(128, 128, 128, 40); }
 )")
                .arg(c(ColorRole::surface))
