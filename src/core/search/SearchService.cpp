@@ -42,7 +42,13 @@ std::string likeOn(const char* column, int index) {
 }
 
 // The statement for these words: only fragments of our own and numbered parameters, never user text.
-// ?1 is the trigram query, ?2 onwards the LIKE pattern of each word, then the limit.
+// ?1 is the trigram query, ?2 onwards the LIKE pattern of each word.
+//
+// The entries come newest first along the recency index, and the caller stops reading once it holds
+// `limit` title matches: title matches rank first, so nothing later can displace them. A one-letter word
+// is in almost every title and stops the walk after a few hundred entries instead of sorting all of them.
+// The trigram matches are looked up once and only tested against each entry (the unary + keeps the
+// planner from answering the IN by rowid and sorting afterwards).
 std::string statementFor(const QStringList& words, bool useFullText) {
     std::string inTitle;
     std::string scanned;
@@ -52,13 +58,13 @@ std::string statementFor(const QStringList& words, bool useFullText) {
         if (characters(words[i]) < kTrigram)
             scanned += " AND (" + likeOn("title", index) + " OR " + likeOn("body", index) + ")";
     }
-    std::string sql = "SELECT e.kind, e.rid, e.title, e.body, e.owner, e.modified, (" + inTitle + ") AS inTitle ";
+    std::string sql = "SELECT e.kind, e.rid, e.title, e.body, e.owner, e.modified, (" + inTitle +
+                      ") AS inTitle FROM orbit_search_entries e INDEXED BY orbit_search_entries_recency WHERE ";
     if (useFullText)
-        sql += "FROM orbit_search JOIN orbit_search_entries e ON e.docid = orbit_search.rowid "
-               "WHERE orbit_search MATCH ?1";
+        sql += "+e.docid IN (SELECT rowid FROM orbit_search WHERE orbit_search MATCH ?1)";
     else
-        sql += "FROM orbit_search_entries e WHERE 1";
-    sql += scanned + " ORDER BY inTitle DESC, e.modified DESC, e.docid DESC LIMIT " + param(2 + int(words.size()));
+        sql += "1";
+    sql += scanned + " ORDER BY e.modified DESC, e.docid DESC";
     return sql;
 }
 
@@ -250,12 +256,22 @@ std::vector<SearchHit> SearchService::search(const QString& text, int limit) {
             stmt->bind(1, longWords.join(QLatin1Char(' ')).toStdString());
         for (int i = 0; i < words.size(); ++i)
             stmt->bind(2 + i, likePattern(words[i]));
-        stmt->bind(2 + int(words.size()), limit);
-        while (stmt->executeStep()) {
-            rows.push_back({stmt->getColumn(0).getInt(), stmt->getColumn(1).getInt64(),
-                            QString::fromUtf8(stmt->getColumn(2).getText()),
-                            QString::fromUtf8(stmt->getColumn(3).getText()), stmt->getColumn(4).getInt64(),
-                            stmt->getColumn(5).getInt64(), stmt->getColumn(6).getInt() != 0});
+        // Title matches first, each group newest first, `limit` in all.
+        std::vector<Row> others;
+        while (int(rows.size()) < limit && stmt->executeStep()) {
+            Row row{
+                stmt->getColumn(0).getInt(),   stmt->getColumn(1).getInt64(),   {}, {}, stmt->getColumn(4).getInt64(),
+                stmt->getColumn(5).getInt64(), stmt->getColumn(6).getInt() != 0};
+            if (!row.inTitle && int(others.size()) >= limit)
+                continue;
+            row.title = QString::fromUtf8(stmt->getColumn(2).getText());
+            row.body = QString::fromUtf8(stmt->getColumn(3).getText());
+            (row.inTitle ? rows : others).push_back(std::move(row));
+        }
+        for (Row& row : others) {
+            if (int(rows.size()) >= limit)
+                break;
+            rows.push_back(std::move(row));
         }
     }
 
