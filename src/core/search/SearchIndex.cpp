@@ -87,6 +87,11 @@ const char* const kCreateEntries =
     "rid INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, modified INTEGER NOT NULL, "
     "owner INTEGER NOT NULL, UNIQUE (kind, rid))";
 
+// Results are taken newest first; with this index a query walks the entries in that order and stops once it
+// has enough, instead of sorting every match.
+const char* const kCreateRecency =
+    "CREATE INDEX IF NOT EXISTS orbit_search_entries_recency ON orbit_search_entries (modified DESC, docid DESC)";
+
 // Trigrams find any substring of three or more characters, in Chinese as in English, case-folded. Results
 // are ranked by our own columns, not by bm25, so the per-document sizes are not stored (a write less per entry).
 const char* const kCreateFullText =
@@ -115,7 +120,7 @@ bool exists(Connection& conn, const std::string& name) {
 } // namespace
 
 std::vector<std::string> SearchIndex::createStatements() {
-    std::vector<std::string> statements{kCreateEntries, kCreateFullText};
+    std::vector<std::string> statements{kCreateEntries, kCreateRecency, kCreateFullText};
     statements.insert(statements.end(), kEntryTriggers.begin(), kEntryTriggers.end());
     for (const Source& s : kSources) {
         statements.push_back(insertTrigger(s));

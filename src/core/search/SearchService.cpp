@@ -41,25 +41,59 @@ std::string likeOn(const char* column, int index) {
     return std::string("e.") + column + " LIKE " + param(index) + " ESCAPE '\\'";
 }
 
-// The statement for these words: only fragments of our own and numbered parameters, never user text.
-// ?1 is the trigram query, ?2 onwards the LIKE pattern of each word, then the limit.
-std::string statementFor(const QStringList& words, bool useFullText) {
-    std::string inTitle;
-    std::string scanned;
+// How many of the newest entries a query reads in recency order before it gives that up for a scan. A
+// word in many titles (a single letter, a common word) fills the results well within it; a rare one would
+// otherwise walk the whole index and fetch every entry out of order, slower than one scan in table order.
+constexpr int kRecentEntries = 2000;
+
+// The SQL conditions of a query: only fragments of our own and numbered parameters, never user text.
+// ?1 is the trigram query, ?2 onwards the LIKE pattern of each word.
+struct Conditions {
+    std::string inTitle; // every word in the title
+    std::string found;   // the record matches
+};
+
+Conditions conditionsFor(const QStringList& words, bool useFullText) {
+    Conditions c;
+    // The unary + keeps the planner from answering the IN by rowid and sorting afterwards: the trigram
+    // matches are looked up once and only tested against each entry of the walk.
+    c.found = useFullText ? "+e.docid IN (SELECT rowid FROM orbit_search WHERE orbit_search MATCH ?1)" : "1";
     for (int i = 0; i < words.size(); ++i) {
         const int index = 2 + i;
-        inTitle += (i ? " AND " : "") + likeOn("title", index);
+        c.inTitle += (i ? " AND " : "") + likeOn("title", index);
         if (characters(words[i]) < kTrigram)
-            scanned += " AND (" + likeOn("title", index) + " OR " + likeOn("body", index) + ")";
+            c.found += " AND (" + likeOn("title", index) + " OR " + likeOn("body", index) + ")";
     }
-    std::string sql = "SELECT e.kind, e.rid, e.title, e.body, e.owner, e.modified, (" + inTitle + ") AS inTitle ";
+    return c;
+}
+
+const char* const kColumns = "e.kind, e.rid, e.title, e.body, e.owner, e.modified";
+
+// The entries in recency order, each with whether it matches; the limit is the last parameter. The trigram
+// matches are told apart on the index alone, so only they are read; the words too short for trigrams
+// have to be looked for in each entry's texts.
+std::string recentStatement(const Conditions& c, bool useFullText, int parameters) {
+    std::string sql = std::string("SELECT ") + kColumns + ", (" + c.inTitle + "), ";
+    sql += useFullText ? "1" : "(" + c.found + ")";
+    sql += " FROM orbit_search_entries e INDEXED BY orbit_search_entries_recency ";
     if (useFullText)
-        sql += "FROM orbit_search JOIN orbit_search_entries e ON e.docid = orbit_search.rowid "
-               "WHERE orbit_search MATCH ?1";
+        sql += "WHERE " + c.found + " ";
+    return sql + "ORDER BY e.modified DESC, e.docid DESC LIMIT " + param(parameters + 1);
+}
+
+// Every match ranked at once: the trigram matches by their rowids, or a scan in table order. Only the
+// keys are sorted; the texts are read for the few entries kept.
+std::string rankedStatement(const Conditions& c, bool useFullText, int parameters) {
+    std::string ranked = "SELECT e.docid, e.modified, (" + c.inTitle + ") AS inTitle FROM ";
+    if (useFullText)
+        ranked += "orbit_search JOIN orbit_search_entries e ON e.docid = orbit_search.rowid "
+                  "WHERE orbit_search MATCH ?1";
     else
-        sql += "FROM orbit_search_entries e WHERE 1";
-    sql += scanned + " ORDER BY inTitle DESC, e.modified DESC, e.docid DESC LIMIT " + param(2 + int(words.size()));
-    return sql;
+        ranked += "orbit_search_entries e NOT INDEXED WHERE " + c.found;
+    ranked += " ORDER BY inTitle DESC, e.modified DESC, e.docid DESC LIMIT " + param(parameters + 1);
+    return std::string("SELECT ") + kColumns + ", k.inTitle FROM (" + ranked +
+           ") k JOIN orbit_search_entries e ON e.docid = k.docid ORDER BY k.inTitle DESC, k.modified DESC, "
+           "k.docid DESC";
 }
 
 struct Row {
@@ -243,19 +277,57 @@ std::vector<SearchHit> SearchService::search(const QString& text, int limit) {
             longWords << quoted(word);
 
     Connection& conn = AppDatabase::instance().connection();
-    std::vector<Row> rows;
-    {
-        auto stmt = conn.prepare(statementFor(words, !longWords.isEmpty()));
-        if (!longWords.isEmpty())
+    const bool useFullText = !longWords.isEmpty();
+    const Conditions conditions = conditionsFor(words, useFullText);
+    const int parameters = 1 + int(words.size());
+    const auto prepare = [&](const std::string& sql, int rowLimit) {
+        auto stmt = conn.prepare(sql);
+        if (useFullText)
             stmt->bind(1, longWords.join(QLatin1Char(' ')).toStdString());
         for (int i = 0; i < words.size(); ++i)
             stmt->bind(2 + i, likePattern(words[i]));
-        stmt->bind(2 + int(words.size()), limit);
-        while (stmt->executeStep()) {
-            rows.push_back({stmt->getColumn(0).getInt(), stmt->getColumn(1).getInt64(),
-                            QString::fromUtf8(stmt->getColumn(2).getText()),
-                            QString::fromUtf8(stmt->getColumn(3).getText()), stmt->getColumn(4).getInt64(),
-                            stmt->getColumn(5).getInt64(), stmt->getColumn(6).getInt() != 0});
+        stmt->bind(parameters + 1, rowLimit);
+        return stmt;
+    };
+    const auto rowOf = [](auto& stmt) {
+        return Row{stmt->getColumn(0).getInt(),
+                   stmt->getColumn(1).getInt64(),
+                   QString::fromUtf8(stmt->getColumn(2).getText()),
+                   QString::fromUtf8(stmt->getColumn(3).getText()),
+                   stmt->getColumn(4).getInt64(),
+                   stmt->getColumn(5).getInt64(),
+                   stmt->getColumn(6).getInt() != 0};
+    };
+
+    // Title matches rank first, each group newest first. Once the newest entries hold `limit` title
+    // matches, nothing older can displace them; the same holds when they were all the entries there are.
+    std::vector<Row> rows;
+    {
+        std::vector<Row> others;
+        // A trigram query walks to the end if need be; a scan for short words gives up after the newest.
+        const int toRead = useFullText ? -1 : kRecentEntries;
+        int read = 0;
+        auto stmt = prepare(recentStatement(conditions, useFullText, parameters), toRead);
+        while (int(rows.size()) < limit && stmt->executeStep()) {
+            ++read;
+            if (stmt->getColumn(7).getInt() == 0)
+                continue;
+            const bool inTitle = stmt->getColumn(6).getInt() != 0;
+            if (!inTitle && int(others.size()) >= limit)
+                continue;
+            (inTitle ? rows : others).push_back(rowOf(stmt));
+        }
+        if (int(rows.size()) >= limit || toRead < 0 || read < toRead) {
+            for (Row& row : others) {
+                if (int(rows.size()) >= limit)
+                    break;
+                rows.push_back(std::move(row));
+            }
+        } else {
+            rows.clear();
+            auto ranked = prepare(rankedStatement(conditions, useFullText, parameters), limit);
+            while (ranked->executeStep())
+                rows.push_back(rowOf(ranked));
         }
     }
 

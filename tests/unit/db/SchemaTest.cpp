@@ -27,9 +27,9 @@ using orbit::test::strings;
 
 namespace {
 
-const QStringList kTables{"Deletions", "PlanCategories", "Plans",          "PlanTasks",        "KbKanbans",
-                          "KbLists",   "KbCards",        "KbChecklists",   "KbChecklistItems", "KbLabels",
-                          "KbComments", "TodoEntries",   "SyncCaches"};
+const QStringList kTables{"Deletions",  "PlanCategories", "Plans",        "PlanTasks",        "KbKanbans",
+                          "KbLists",    "KbCards",        "KbChecklists", "KbChecklistItems", "KbLabels",
+                          "KbComments", "TodoEntries",    "SyncCaches"};
 
 // The program's own search index (orbit_ names) lies beside the schema and is checked on its own.
 QStringList userTables() {
@@ -55,15 +55,16 @@ TEST(Schema, newDatabaseHoldsExactlyTheSchema) {
     EXPECT_EQ(userTables(), kTables);
     EXPECT_EQ(strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
                       "'index_%' ORDER BY name"),
-              (QStringList{"orbit_KbChecklistItems_RemindTime", "sync_cache_index", "todo_entry_index"}));
-    EXPECT_EQ(ftsTables(), (QStringList{"fts_KbCards", "fts_KbChecklistItems", "fts_KbChecklists", "fts_KbComments",
-                                        "fts_KbKanbans", "fts_KbLabels", "fts_KbLists", "fts_PlanCategories",
-                                        "fts_PlanTasks", "fts_Plans"}));
+              (QStringList{"orbit_KbChecklistItems_RemindTime", "orbit_search_entries_recency", "sync_cache_index",
+                           "todo_entry_index"}));
+    EXPECT_EQ(ftsTables(),
+              (QStringList{"fts_KbCards", "fts_KbChecklistItems", "fts_KbChecklists", "fts_KbComments", "fts_KbKanbans",
+                           "fts_KbLabels", "fts_KbLists", "fts_PlanCategories", "fts_PlanTasks", "fts_Plans"}));
     const QStringList indices = secondaryIndices();
     EXPECT_EQ(indices.size(), 41);
-    for (const char* name : {"index_Deletions_DeletionDate_asc_Id_asc", "index_Plans_Title_desc",
-                             "index_KbLabels_LastModified_desc_Id_asc",
-                             "index_KbChecklistItems_ChecklistId_asc_CustomOrder_asc_Id_asc"})
+    for (const char* name :
+         {"index_Deletions_DeletionDate_asc_Id_asc", "index_Plans_Title_desc",
+          "index_KbLabels_LastModified_desc_Id_asc", "index_KbChecklistItems_ChecklistId_asc_CustomOrder_asc_Id_asc"})
         EXPECT_TRUE(indices.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(indices.contains("index_KbChecklists_Id_asc"));
     EXPECT_EQ(SharedPrefs::instance().getInstallTime(), 1718000000123);
@@ -108,7 +109,9 @@ TEST(Schema, anOlderFileIsOnlyRestamped) {
 TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
     test::TestHome home;
     const auto ownIndices = [] {
-        return strings("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'orbit_%'");
+        // The search index's own objects are installed by it, not by the schema.
+        return strings("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'orbit_%' "
+                       "AND tbl_name != 'orbit_search_entries'");
     };
     ASSERT_EQ(ownIndices(), QStringList{"orbit_KbChecklistItems_RemindTime"});
     db().exec("DROP INDEX orbit_KbChecklistItems_RemindTime");
@@ -142,8 +145,8 @@ TEST(Schema, aFailingIndexIsLoggedAndTheRestStillRun) {
     for (const auto& table : MigrationHelper::ftsAndIndices()) {
         conn.exec(std::string("DROP TABLE IF EXISTS fts_") + table.table);
         for (const QString& name : strings(std::string("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                                           "AND name LIKE 'index_%' AND tbl_name = '") +
-                                               table.table + "'"))
+                                                       "AND name LIKE 'index_%' AND tbl_name = '") +
+                                           table.table + "'"))
             conn.exec("DROP INDEX " + name.toStdString());
     }
     // Plans without its Title column: the two title indices must fail, the others must not care. The search
@@ -180,8 +183,7 @@ TEST(Schema, aFileThatIsNotADatabaseIsNeverOverwritten) {
 
 namespace {
 // Each record's column list must match its table: names, order, and integer/text affinity.
-template <class R>
-void expectColumnsMatchTable() {
+template <class R> void expectColumnsMatchTable() {
     SQLite::Statement info(db().database(), std::string("PRAGMA table_info(") + R::kTable + ")");
     std::size_t i = 0;
     for (const auto& column : R::columns()) {

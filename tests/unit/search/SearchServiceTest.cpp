@@ -236,6 +236,37 @@ TEST_F(SearchServiceTest, titleMatchesComeFirstThenTheMostRecent) {
               (std::vector<std::string>{"card titleNewer", "card titleOlder", "card bodyNewer", "card bodyOlder"}));
 }
 
+// The newest entries are read first and a query stops early once enough titles match; a few matches
+// behind thousands of newer entries must still come back in the same order, at any limit.
+TEST_F(SearchServiceTest, fewMatchesBehindManyNewerEntriesKeepTheirOrder) {
+    const KbKanban board = addKanban(QStringLiteral("Board"), 0);
+    const KbList list = addList(board.id, QStringLiteral("List"));
+    const auto card = [&](const std::string& name, const char* title, const char* description) {
+        KbCard c = KbCard::make({.id = newId(), .kanbanId = board.id, .listId = list.id, .name = title});
+        c.description = QString::fromUtf8(description);
+        keep(name, c);
+    };
+    card("titleOlder", "qzx older", "");
+    card("bodyOlder", "plain", "about qzx");
+    card("titleNewer", "Qzx newer", "");
+    card("bodyNewer", "plain too", "qzx again");
+    for (int i = 0; i < 2100; ++i)
+        keep("filler",
+             KbCard::make(
+                 {.id = newId(), .kanbanId = board.id, .listId = list.id, .name = QStringLiteral("filler %1").arg(i)}));
+    const std::vector<std::string> all{"card titleNewer", "card titleOlder", "card bodyNewer", "card bodyOlder"};
+    for (const QString& query : {QStringLiteral("qzx"), QStringLiteral("qz")}) {
+        EXPECT_EQ(found(query), all) << query.toStdString();
+        for (std::size_t limit = 1; limit <= all.size(); ++limit) {
+            std::vector<std::string> first;
+            for (const SearchHit& hit : SearchService::search(query, int(limit)))
+                first.push_back("card " + names[hit.id]);
+            EXPECT_EQ(first, std::vector<std::string>(all.begin(), all.begin() + std::ptrdiff_t(limit)))
+                << query.toStdString() << " limit " << limit;
+        }
+    }
+}
+
 TEST_F(SearchServiceTest, theLimitBoundsEveryKindOfQuery) {
     const KbKanban board = addKanban(QStringLiteral("Board"), 0);
     const KbList list = addList(board.id, QStringLiteral("List"));
