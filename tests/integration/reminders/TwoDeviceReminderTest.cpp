@@ -1,7 +1,7 @@
 // Reminders of records made, changed and deleted on another device: two devices synchronise through the
 // reference server with the real client code; the second device's reminder jobs are driven minute by
 // minute on a fake clock.
-#include "Devices.h"
+#include "TwoDeviceTest.h"
 
 #include "core/base/FakeClock.h"
 #include "core/base/SharedPrefs.h"
@@ -37,35 +37,13 @@ using namespace orbit::reliability;
 
 namespace {
 
-constexpr qint64 kMinute = 60000;
-constexpr const char* kPassword = "246810";
-
-class TwoDeviceReminders : public ::testing::Test {
+class TwoDeviceReminders : public TwoDeviceTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = std::make_unique<TestServer>();
-        ASSERT_TRUE(server_->running());
-        server_->useFromClient();
-    }
-    static void TearDownTestSuite() {
-        DeviceSwitch::deactivate();
-        server_.reset();
-    }
-
     void SetUp() override {
         auto recording = std::make_unique<RecordingNotifier>();
         notifier = recording.get();
         AlarmManager::instance().scheduler().setNotifier(std::move(recording));
-        // One account per test, signed up on A and logged in on B.
-        static int account = 0;
-        const std::string email = "reminders" + std::to_string(++account) + "x" +
-                                  std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@devices.test";
-        DeviceSwitch::activate(a);
-        ASSERT_FALSE(server_->signUpActive(email, kPassword).empty());
-        DeviceSwitch::activate(b);
-        const AccountService::Outcome login =
-            AccountService::login(QString::fromStdString(email), QString::fromLatin1(kPassword));
-        ASSERT_TRUE(login.ok() && login.syncResult == 0);
+        ASSERT_NO_FATAL_FAILURE(createAccount("reminders"));
         // The weekly pass ran on both devices just before: whatever is armed below, the pull armed it.
         for (const Device* device : {&a, &b}) {
             DeviceSwitch::activate(*device);
@@ -73,18 +51,6 @@ protected:
         }
         // Records are stamped after the installation time (the push takes what changed after it).
         clock->advance(1000);
-    }
-    void TearDown() override {
-        DeviceSwitch::deactivate();
-    }
-
-    // Time moves on around each synchronisation: a record stamped at the very time of a sync point
-    // would not be pulled.
-    void sync(const Device& device) {
-        DeviceSwitch::activate(device);
-        clock->advance(10);
-        ASSERT_EQ(SyncHelper::instance().syncDataBlocking(), 0) << device.name().toStdString();
-        clock->advance(10);
     }
     // The minute tick of `at` on the active device; returns the titles it showed.
     std::vector<QString> tickAt(qint64 at) {
@@ -128,18 +94,9 @@ protected:
         AppDatabase::instance().kbCardDao().replaceOne(card);
     }
 
-    static std::unique_ptr<TestServer> server_;
-    // Ahead of the server's clock, so records are always stamped after the sync points it hands out;
-    // at the start of a minute, so the reminders below fall on known ticks.
-    ScopedFakeClock clock{(QDateTime::currentMSecsSinceEpoch() / kMinute + 60) * kMinute};
-    const qint64 start = clock->nowMs();
-    Device a{QStringLiteral("A")};
-    Device b{QStringLiteral("B")};
     RecordingNotifier* notifier = nullptr;
     ReminderCron cron; // driven by the tests
 };
-
-std::unique_ptr<TestServer> TwoDeviceReminders::server_;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // Deletions and moves taken back on one device, and what a second device sees of them: both synchronise
 // through the reference server with the real client code, on a fake clock.
-#include "Devices.h"
+#include "TwoDeviceTest.h"
 
 #include "core/backup/SyncRecordTypes.h"
 #include "core/base/FakeClock.h"
@@ -31,47 +31,17 @@ using namespace orbit::reliability;
 
 namespace {
 
-constexpr qint64 kMinute = 60000;
-constexpr const char* kPassword = "246810";
-
 // The wire arrays of the records an action touched, by record type and id; null for a record that is
 // not stored.
 using Records = std::map<std::pair<int, qint64>, nlohmann::ordered_json>;
 
-class TwoDeviceUndo : public ::testing::Test {
+class TwoDeviceUndo : public TwoDeviceTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = std::make_unique<TestServer>();
-        ASSERT_TRUE(server_->running());
-        server_->useFromClient();
-    }
-    static void TearDownTestSuite() {
-        DeviceSwitch::deactivate();
-        server_.reset();
-    }
-
     void SetUp() override {
         AlarmManager::instance().scheduler().setNotifier(std::make_unique<RecordingNotifier>());
-        static int account = 0;
-        const std::string email = "undo" + std::to_string(++account) + "x" +
-                                  std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000) + "@devices.test";
-        DeviceSwitch::activate(a);
-        ASSERT_FALSE(server_->signUpActive(email, kPassword).empty());
-        DeviceSwitch::activate(b);
-        const AccountService::Outcome login =
-            AccountService::login(QString::fromStdString(email), QString::fromLatin1(kPassword));
-        ASSERT_TRUE(login.ok() && login.syncResult == 0);
+        ASSERT_NO_FATAL_FAILURE(createAccount("undo"));
+        // Records are stamped after the installation time (the push takes what changed after it).
         clock->advance(1000);
-    }
-    void TearDown() override { DeviceSwitch::deactivate(); }
-
-    // Time moves on around each synchronisation: a record stamped at the very time of a sync point would
-    // not be pulled.
-    void sync(const Device& device) {
-        DeviceSwitch::activate(device);
-        clock->advance(10);
-        ASSERT_EQ(SyncHelper::instance().syncDataBlocking(), 0) << device.name().toStdString();
-        clock->advance(10);
     }
 
     // A board with a list and a card that has a comment, a checklist with an item and a reminder.
@@ -106,17 +76,9 @@ protected:
         return true;
     }
 
-    static std::unique_ptr<TestServer> server_;
-    // Ahead of the server's clock, so records are always stamped after the sync points it hands out.
-    ScopedFakeClock clock{(QDateTime::currentMSecsSinceEpoch() / kMinute + 60) * kMinute};
-    const qint64 start = clock->nowMs();
-    Device a{QStringLiteral("A")};
-    Device b{QStringLiteral("B")};
     KbList list;
     KbList otherList;
 };
-
-std::unique_ptr<TestServer> TwoDeviceUndo::server_;
 
 } // namespace
 
