@@ -302,6 +302,9 @@ void TestCommonViews::pickDateTimeStartsAtNextHalfHourAndChainsTimePicker() {
     auto* minute = timePicker->findChild<NumberWheel*>(QStringLiteral("timePickerMinute"));
     QCOMPARE(hour->value(), 10);
     QCOMPARE(minute->value(), 30);
+    // A clock's minutes keep two digits (the duration wheels above do not pad).
+    minute->setValue(5);
+    QCOMPARE(QAccessible::queryAccessibleInterface(minute)->text(QAccessible::Value), QStringLiteral("05"));
     minute->setValue(45);
     QTest::mouseClick(button(timePicker, QStringLiteral("pickerOk")), Qt::LeftButton);
     QCOMPARE(picked, QDateTime(QDate(2026, 3, 12), QTime(10, 45)));
@@ -323,7 +326,10 @@ void TestCommonViews::pickersAreDrivenByTheKeyboard() {
     auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
     QTRY_VERIFY(month->isVisible());
     QVERIFY2(month->width() >= month->fontMetrics().horizontalAdvance(month->text()),
-             qPrintable(QStringLiteral("%1 px (min %3) for \"%2\"").arg(month->width()).arg(month->text()).arg(month->minimumWidth())));
+             qPrintable(QStringLiteral("%1 px (min %3) for \"%2\"")
+                            .arg(month->width())
+                            .arg(month->text())
+                            .arg(month->minimumWidth())));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(OverlayDialog::topmost() && OverlayDialog::topmost() != datePicker);
     auto* timePicker = OverlayDialog::topmost();

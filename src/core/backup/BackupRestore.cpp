@@ -7,7 +7,6 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/SyncTables.h"
 #include "core/reminder/WeekArming.h"
-#include "core/search/SearchIndex.h"
 #include "core/sync/SyncPoints.h"
 
 #include <QCoreApplication>
@@ -127,8 +126,9 @@ BackupRestore::Result BackupRestore::restore(const QString& name, const Progress
         return result;
     }
     Log::i(BackupStore::kLogTag, QStringLiteral("restore() - ") + name);
-    // A backup from before the search index has none; its records are indexed now, as on opening.
-    SearchIndex::install(conn);
+    // A backup from an older version lacks the program's own indices and the search index; they are made
+    // now, as on opening, so its records are found and the month page stays fast before the next start.
+    AppDatabase::createOwnIndices(conn);
 
     // The restored reminder entries are those of the backup's day: some were shown since, others
     // belong to records changed since. The coming week is armed afresh from the restored records.

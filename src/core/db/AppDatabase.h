@@ -57,10 +57,13 @@ public:
     KbCommentDao& kbCommentDao();
     TodoEntryDao& todoEntryDao();
 
+    // The program's own indices and the search index, beside the schema's; idempotent. A restored file
+    // from an older version gets them here, as a file does when it opens.
+    static void createOwnIndices(Connection& conn);
+
 private:
     explicit AppDatabase(QString path);
     void migrate(Connection& conn);
-    static void createOwnIndices(Connection& conn);
     void onCreate(Connection& conn);
     void onUpgrade(Connection& conn);
 

@@ -28,7 +28,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
-            return QString::number(wheel()->value());
+            return wheel()->textOf(wheel()->value());
         return QAccessibleWidget::text(t);
     }
 
@@ -73,6 +73,15 @@ void NumberWheel::setValue(int value) {
     Q_EMIT valueChanged(value_);
 }
 
+void NumberWheel::setMinimumDigits(int digits) {
+    minimumDigits_ = qMax(1, digits);
+    update();
+}
+
+QString NumberWheel::textOf(int number) const {
+    return QStringLiteral("%1").arg(number, minimumDigits_, 10, QLatin1Char('0'));
+}
+
 QSize NumberWheel::sizeHint() const {
     return QSize(kItemWidth, kItemHeight * 3);
 }
@@ -95,7 +104,7 @@ void NumberWheel::paintEvent(QPaintEvent*) {
         if (row != 1)
             color.setAlphaF(0.6);
         painter.setPen(color);
-        painter.drawText(QRect(0, row * kItemHeight, width(), kItemHeight), Qt::AlignCenter, QString::number(shown));
+        painter.drawText(QRect(0, row * kItemHeight, width(), kItemHeight), Qt::AlignCenter, textOf(shown));
     }
 }
 

@@ -14,6 +14,9 @@ public:
     void setValue(int value);
     int minimum() const { return minimum_; }
     int maximum() const { return maximum_; }
+    // A clock's minutes read "05", not "5": numbers are padded with zeros to this many digits.
+    void setMinimumDigits(int digits);
+    QString textOf(int number) const;
     QSize sizeHint() const override;
 
     static constexpr int kItemWidth = 100;
@@ -38,6 +41,7 @@ private:
     int dragStartValue_ = 0;
     bool dragged_ = false;
     int wheelRemainder_ = 0;
+    int minimumDigits_ = 1;
 };
 
 } // namespace orbit

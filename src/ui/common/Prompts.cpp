@@ -94,6 +94,7 @@ void openTimePicker(QWidget* context, const QTime& initial, std::function<void(Q
     Theme::setTextStyle(colon, TextStyle::headlineSmall);
     auto* minute = new NumberWheel(0, 59, initial.minute(), body);
     minute->setObjectName(QStringLiteral("timePickerMinute"));
+    minute->setMinimumDigits(2);
     minute->setAccessibleName(text(QT_TRANSLATE_NOOP("Utils", "Minute")));
     row->addWidget(hour);
     row->addWidget(colon);

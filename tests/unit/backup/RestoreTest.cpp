@@ -96,6 +96,21 @@ TEST_F(RestoreTest, BringsBackTheBackedUpDataKeepsTheReplacedDataAndStartsSynchr
     EXPECT_EQ(AppDatabase::instance().kbCardDao().getOne(card.id)->alarmId, cardEntries[0].alarmId);
 }
 
+TEST_F(RestoreTest, ABackupFromBeforeTheProgramsOwnIndicesGetsThem) {
+    addSampleData();
+    Connection& conn = AppDatabase::instance().connection();
+    const auto objectCount = [&conn](const char* name) {
+        return conn.queryInt(std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'");
+    };
+    conn.exec("DROP INDEX orbit_KbChecklistItems_RemindTime");
+    ASSERT_EQ(objectCount("orbit_KbChecklistItems_RemindTime"), 0);
+    const BackupInfo backup = BackupStore::create(BackupReason::manual);
+
+    const BackupRestore::Result result = BackupRestore::restore(backup.name, {});
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(objectCount("orbit_KbChecklistItems_RemindTime"), 1);
+}
+
 TEST_F(RestoreTest, AnotherThreadsOpenConnectionSeesTheRestoredDataAtItsNextStatement) {
     addSampleData();
     const BackupInfo backup = BackupStore::create(BackupReason::manual);
