@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace orbit;
@@ -166,6 +167,18 @@ void TestSearch::resultsFollowTheTypingWithTheirCount() {
     QCOMPARE(view->field()->accessibleDescription(), QStringLiteral("2 results"));
     QCOMPARE(view->results()->accessibleDescription(), QStringLiteral("2 results"));
     QCOMPARE(view->currentHit()->id, records.plan.id);
+    // The field's clear button sits inside it, in its middle.
+    auto* clear = view->field()->findChild<QToolButton*>();
+    QVERIFY(clear);
+    QTRY_VERIFY(clear->isVisible());
+    QVERIFY2(view->field()->rect().contains(clear->geometry()),
+             qPrintable(QStringLiteral("button %1,%2 %3x%4 in a field %5 high")
+                            .arg(clear->x())
+                            .arg(clear->y())
+                            .arg(clear->width())
+                            .arg(clear->height())
+                            .arg(view->field()->height())));
+    QVERIFY(qAbs(clear->geometry().center().y() - view->field()->rect().center().y()) <= 1);
 
     // One Chinese character is enough.
     view->field()->clear();

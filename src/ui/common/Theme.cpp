@@ -374,7 +374,8 @@ QPushButton:focus, QToolButton:focus, QCheckBox:focus, QComboBox:focus { border:
 )")
                .arg(c(ColorRole::primary));
 
-    // Icon buttons: a 40 × 40 target with a circular state layer.
+    // Icon buttons: a 40 × 40 target with a circular state layer. A field's own side buttons (the clear
+    // button) are sized and centred by the field; the 40-pixel minimum pushed them below its middle.
     css += QStringLiteral(R"(
 QToolButton { border: none; background: transparent; border-radius: %1px; min-width: %2px; min-height: %2px;
     max-width: %2px; max-height: %2px; padding: 0; }
@@ -383,6 +384,9 @@ QToolButton:pressed { background: %4; }
 QToolButton[iconButtonStyle="disc"] { background: %5; border-radius: 30px; min-width: 60px; max-width: 60px;
     min-height: 60px; max-height: 60px; }
 QToolButton[iconButtonStyle="disc"]:hover { background: %6; }
+QLineEdit QToolButton { min-width: 0; min-height: 0; max-width: 16777215px; max-height: 16777215px;
+    border-radius: 0; }
+QLineEdit QToolButton:hover, QLineEdit QToolButton:pressed { background: transparent; }
 )")
                .arg(kIconButtonSize / 2)
                .arg(kIconButtonSize)
