@@ -284,23 +284,46 @@ void CardEditorView::buildPalette(QWidget* body) {
     static_cast<QVBoxLayout*>(body->layout())->addWidget(palette_);
 }
 
+namespace {
+
+// A titled, expandable section of the sheet: its rows go into the returned box's layout below the button
+// that adds one.
+struct SheetSection {
+    QWidget* box;
+    QVBoxLayout* layout;
+    QPushButton* add;
+    ExpandableSection* section;
+};
+
+SheetSection addSheetSection(QWidget* body, const QString& title, const QString& name, const QString& addText,
+                             const QString& addName) {
+    SheetSection s{};
+    s.box = new QWidget;
+    s.layout = new QVBoxLayout(s.box);
+    s.layout->setContentsMargins(Theme::kSpace2, 0, 0, 0);
+    s.layout->setSpacing(Theme::kSpace2);
+    s.add = new QPushButton(addText, s.box);
+    s.add->setObjectName(addName);
+    Theme::setButtonStyle(s.add, ButtonStyle::tonal);
+    s.layout->addWidget(s.add, 0, Qt::AlignLeft);
+    s.section = new ExpandableSection(title, s.box, body);
+    s.section->setObjectName(name);
+    body->layout()->addWidget(s.section);
+    return s;
+}
+
+} // namespace
+
 void CardEditorView::buildSections(QWidget* body) {
-    auto* checklistBox = new QWidget;
-    auto* checklistLayout = new QVBoxLayout(checklistBox);
-    checklistLayout->setContentsMargins(Theme::kSpace2, 0, 0, 0);
-    checklistLayout->setSpacing(Theme::kSpace2);
-    addChecklist_ = new QPushButton(tr("Add checklist"), checklistBox);
-    addChecklist_->setObjectName(QStringLiteral("addChecklistButton"));
-    Theme::setButtonStyle(addChecklist_, ButtonStyle::tonal);
-    checklistLayout->addWidget(addChecklist_, 0, Qt::AlignLeft);
-    checklistSection_ = new ExpandableSection(tr("Checklist"), checklistBox, body);
-    checklistSection_->setObjectName(QStringLiteral("checklistSection"));
-    body->layout()->addWidget(checklistSection_);
+    const SheetSection checklistPart = addSheetSection(body, tr("Checklist"), QStringLiteral("checklistSection"),
+                                                       tr("Add checklist"), QStringLiteral("addChecklistButton"));
+    addChecklist_ = checklistPart.add;
+    checklistSection_ = checklistPart.section;
 
     checklists_ = new LiveListModel<KbChecklist>(AppDatabase::instance().kbChecklistDao().watchForCard(card_.id), this);
     checklistRows_ = std::make_unique<LiveRows<KbChecklist, ChecklistPanel>>(
-        checklists_, checklistLayout, 0, [checklistBox, this](const KbChecklist& checklist) {
-            auto* panel = new ChecklistPanel(checklist, checklistBox);
+        checklists_, checklistPart.layout, 0, [box = checklistPart.box, this](const KbChecklist& checklist) {
+            auto* panel = new ChecklistPanel(checklist, box);
             connect(panel, &ChecklistPanel::edited, this, &CardEditorView::validateChecklists);
             return panel;
         });
@@ -317,22 +340,15 @@ void CardEditorView::buildSections(QWidget* body) {
         ActionGuard::run(this, tr("Failed to add the checklist"), [id] { CardService::addChecklist(id); });
     });
 
-    auto* commentBox = new QWidget;
-    auto* commentLayout = new QVBoxLayout(commentBox);
-    commentLayout->setContentsMargins(Theme::kSpace2, 0, 0, 0);
-    commentLayout->setSpacing(Theme::kSpace2);
-    addComment_ = new QPushButton(tr("Add comment"), commentBox);
-    addComment_->setObjectName(QStringLiteral("addCommentButton"));
-    Theme::setButtonStyle(addComment_, ButtonStyle::tonal);
-    commentLayout->addWidget(addComment_, 0, Qt::AlignLeft);
-    commentSection_ = new ExpandableSection(tr("Comment"), commentBox, body);
-    commentSection_->setObjectName(QStringLiteral("commentSection"));
-    body->layout()->addWidget(commentSection_);
+    const SheetSection commentPart = addSheetSection(body, tr("Comment"), QStringLiteral("commentSection"),
+                                                     tr("Add comment"), QStringLiteral("addCommentButton"));
+    addComment_ = commentPart.add;
+    commentSection_ = commentPart.section;
 
     comments_ = new LiveListModel<KbComment>(AppDatabase::instance().kbCommentDao().watchForCard(card_.id), this);
     commentRows_ = std::make_unique<LiveRows<KbComment, CommentRow>>(
-        comments_, commentLayout, 0, [commentBox, this](const KbComment& comment) {
-            auto* row = new CommentRow(comment, commentBox);
+        comments_, commentPart.layout, 0, [box = commentPart.box, this](const KbComment& comment) {
+            auto* row = new CommentRow(comment, box);
             connect(row, &CommentRow::edited, this, &CardEditorView::validateComments);
             return row;
         });
