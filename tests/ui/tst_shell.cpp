@@ -1,10 +1,11 @@
-// The root view and the main view: routes by login state, the rail, synchronisation on every rebuild,
-// theme and language rebuilds, the way back from every route, the lifetime of a tab's model, keyboard
-// and assistive-technology reach.
+// The root view and the main view: routes by login state, the rail, synchronisation on every rebuild (the
+// first one after the first paint), theme and language rebuilds, the way back from every route, the
+// lifetime of a tab's model, keyboard and assistive-technology reach.
 
 #include "UiTestSupport.h"
 
 #include "core/plan/PlanModel.h"
+#include "core/sync/WorkerPools.h"
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
 #include "ui/settings/SettingsView.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void unknownRouteFollowsLoginState();
     void railHasSixIconDestinationsAndTwoActions();
     void everyDestinationChangeStartsOneSynchronisation();
+    void theFirstSynchronisationWaitsForTheFirstPaint_data();
+    void theFirstSynchronisationWaitsForTheFirstPaint();
     void syncButtonStartsSynchronisationOffTheUiThread();
     void settingsButtonPushesSettingsAndBackReturns();
     void everyRouteAboveTheMainViewHasAWayBack_data();
@@ -161,6 +164,38 @@ void TestShell::everyDestinationChangeStartsOneSynchronisation() {
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 4);
     QTest::mouseClick(main->rail()->destination(MainView::kanban), Qt::LeftButton);
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 5);
+}
+
+void TestShell::theFirstSynchronisationWaitsForTheFirstPaint_data() {
+    QTest::addColumn<int>("chosenBeforePaint");
+    QTest::addColumn<int>("runsBeforePaint");
+    QTest::newRow("left on its first page") << -1 << 0;
+    // The choice's own run stands in for the first page's; none follows the paint.
+    QTest::newRow("a destination chosen first") << int(MainView::plan) << 1;
+}
+
+void TestShell::theFirstSynchronisationWaitsForTheFirstPaint() {
+    QFETCH(int, chosenBeforePaint);
+    QFETCH(int, runsBeforePaint);
+    AppFixture fixture(true);
+    const auto runs = [&] { return fixture.gateway->count(QStringLiteral("syncData")); };
+    // The fixture's own window has had its run; a second main view of its own is counted from there.
+    QTRY_COMPARE(runs(), 1);
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    auto view = std::make_unique<MainView>();
+    if (chosenBeforePaint >= 0)
+        view->select(chosenBeforePaint);
+    QCoreApplication::processEvents();
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    QCOMPARE(runs(), 1 + runsBeforePaint);
+
+    view->resize(800, 600);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTRY_COMPARE(runs(), 2);
+    QCoreApplication::processEvents();
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    QCOMPARE(runs(), 2);
 }
 
 void TestShell::syncButtonStartsSynchronisationOffTheUiThread() {
