@@ -94,7 +94,8 @@ bool MainView::event(QEvent* event) {
 
 void MainView::rebuild(QWidget* next) {
     rail_->setSelectedIndex(selectedIndex_);
-    next->setParent(this);
+    if (next->parentWidget() != this)
+        next->setParent(this);
     if (tab_) {
         // The layout hands the old tab's item back to us; only the widget goes through deleteLater.
         delete layout_->replaceWidget(tab_, next);
@@ -121,11 +122,11 @@ QWidget* MainView::selectTabView() {
 
 QWidget* MainView::buildTab() {
     const ScreenEntry* entry = ScreenTable::destinations().at(std::size_t(selectedIndex_));
-    return entry->build ? entry->build(ScreenContext{}) : placeholder(selectedIndex_);
+    return entry->build ? entry->build(ScreenContext{{}, nullptr, this}) : placeholder(selectedIndex_);
 }
 
 QWidget* MainView::placeholder(int index) {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tabPlaceholder%1").arg(index));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);
