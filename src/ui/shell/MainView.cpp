@@ -85,6 +85,12 @@ bool MainView::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] {
             if (firstSync_ != FirstSync::queued)
                 return;
+            // Closed or covered since (the program quitting, a screen pushed above): the run waits for the
+            // view's next paint.
+            if (!isVisible()) {
+                firstSync_ = FirstSync::awaitingPaint;
+                return;
+            }
             firstSync_ = FirstSync::started;
             (void)AccountService::instance().synchronise();
         });
