@@ -1,10 +1,11 @@
-// The root view and the main view: routes by login state, the rail, synchronisation on every rebuild,
-// theme and language rebuilds, the way back from every route, the lifetime of a tab's model, keyboard
-// and assistive-technology reach.
+// The root view and the main view: routes by login state, the rail, synchronisation on every rebuild (the
+// first one after the first paint), theme and language rebuilds, the way back from every route, the
+// lifetime of a tab's model, keyboard and assistive-technology reach.
 
 #include "UiTestSupport.h"
 
 #include "core/plan/PlanModel.h"
+#include "core/sync/WorkerPools.h"
 #include "ui/about/TabAboutView.h"
 #include "ui/account/TabMineView.h"
 #include "ui/settings/SettingsView.h"
@@ -46,6 +47,27 @@ private:
     ScreenTable::Build previous_;
 };
 
+// Hides a widget in the same turn of the event loop as its first paint, before anything the paint queued.
+class HideAfterFirstPaint : public QObject {
+public:
+    explicit HideAfterFirstPaint(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, widget_, [this] {
+                widget_->hide();
+                hidden = true;
+            });
+        }
+        return false;
+    }
+    bool hidden = false;
+
+private:
+    QWidget* widget_;
+    bool painted_ = false;
+};
+
 QList<int> checkedDestinations(NavigationRail* rail) {
     QList<int> checked;
     for (int i = 0; i < rail->count(); ++i) {
@@ -66,6 +88,8 @@ private Q_SLOTS:
     void unknownRouteFollowsLoginState();
     void railHasSixIconDestinationsAndTwoActions();
     void everyDestinationChangeStartsOneSynchronisation();
+    void theFirstSynchronisationWaitsForTheFirstPaint_data();
+    void theFirstSynchronisationWaitsForTheFirstPaint();
     void syncButtonStartsSynchronisationOffTheUiThread();
     void settingsButtonPushesSettingsAndBackReturns();
     void everyRouteAboveTheMainViewHasAWayBack_data();
@@ -161,6 +185,53 @@ void TestShell::everyDestinationChangeStartsOneSynchronisation() {
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 4);
     QTest::mouseClick(main->rail()->destination(MainView::kanban), Qt::LeftButton);
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 5);
+}
+
+void TestShell::theFirstSynchronisationWaitsForTheFirstPaint_data() {
+    QTest::addColumn<int>("chosenBeforePaint");
+    QTest::addColumn<bool>("hiddenAfterFirstPaint");
+    QTest::addColumn<int>("runsBeforePaint");
+    QTest::newRow("left on its first page") << -1 << false << 0;
+    // The choice's own run stands in for the first page's; none follows the paint.
+    QTest::newRow("a destination chosen first") << int(MainView::plan) << false << 1;
+    // Hidden in the turn of its first paint, as the window is when the program quits: the run waits for
+    // the next paint.
+    QTest::newRow("hidden right after its first paint") << -1 << true << 0;
+}
+
+void TestShell::theFirstSynchronisationWaitsForTheFirstPaint() {
+    QFETCH(int, chosenBeforePaint);
+    QFETCH(bool, hiddenAfterFirstPaint);
+    QFETCH(int, runsBeforePaint);
+    AppFixture fixture(true);
+    const auto runs = [&] { return fixture.gateway->count(QStringLiteral("syncData")); };
+    // The fixture's own window has had its run; a second main view of its own is counted from there.
+    QTRY_COMPARE(runs(), 1);
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    auto view = std::make_unique<MainView>();
+    if (chosenBeforePaint >= 0)
+        view->select(chosenBeforePaint);
+    QCoreApplication::processEvents();
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    QCOMPARE(runs(), 1 + runsBeforePaint);
+
+    view->resize(800, 600);
+    if (hiddenAfterFirstPaint) {
+        HideAfterFirstPaint hider(view.get());
+        view->show();
+        QTRY_VERIFY(hider.hidden);
+        QCoreApplication::processEvents();
+        QVERIFY(WorkerPools::waitForIdle(5000));
+        QCOMPARE(runs(), 1);
+        view->show();
+    } else {
+        view->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTRY_COMPARE(runs(), 2);
+    QCoreApplication::processEvents();
+    QVERIFY(WorkerPools::waitForIdle(5000));
+    QCOMPARE(runs(), 2);
 }
 
 void TestShell::syncButtonStartsSynchronisationOffTheUiThread() {

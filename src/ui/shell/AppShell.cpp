@@ -147,7 +147,7 @@ QWidget* AppShell::build(const QString& name, const QVariant& arguments, QWidget
     const ScreenEntry* entry = ScreenTable::route(name);
     if (!entry->build)
         return placeholderScreen(*entry);
-    return entry->build(ScreenContext{arguments, previous});
+    return entry->build(ScreenContext{arguments, previous, this});
 }
 
 void AppShell::pushNamed(const QString& name, const QVariant& arguments) {

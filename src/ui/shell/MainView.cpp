@@ -13,8 +13,10 @@
 #include "ui/shell/ScreenTable.h"
 #include "ui/shell/TabHeader.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orbit {
@@ -60,7 +62,7 @@ MainView::MainView(int selectedIndex, QWidget* parent)
         if (AppShell* app = AppShell::of(this))
             app->pushNamed(QStringLiteral("/SettingsView"));
     });
-    rebuild();
+    rebuild(buildTab());
     search_ = new SearchView(this);
     auto* find = new QShortcut(QKeySequence::Find, this);
     // At rest the application itself holds the keyboard, so the whole window listens; a screen opened above
@@ -73,13 +75,33 @@ void MainView::select(int index) {
     if (index < 0 || index >= destinationCount)
         return;
     selectedIndex_ = index;
-    rebuild();
+    rebuild(selectTabView());
 }
 
-void MainView::rebuild() {
+bool MainView::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && firstSync_ == FirstSync::awaitingPaint) {
+        firstSync_ = FirstSync::queued;
+        // After this paint the rest of the frame is drawn in the same pass; the run waits for it.
+        QTimer::singleShot(0, this, [this] {
+            if (firstSync_ != FirstSync::queued)
+                return;
+            // Closed or covered since (the program quitting, a screen pushed above): the run waits for the
+            // view's next paint.
+            if (!isVisible()) {
+                firstSync_ = FirstSync::awaitingPaint;
+                return;
+            }
+            firstSync_ = FirstSync::started;
+            (void)AccountService::instance().synchronise();
+        });
+    }
+    return QWidget::event(event);
+}
+
+void MainView::rebuild(QWidget* next) {
     rail_->setSelectedIndex(selectedIndex_);
-    QWidget* next = selectTabView();
-    next->setParent(this);
+    if (next->parentWidget() != this)
+        next->setParent(this);
     if (tab_) {
         // The layout hands the old tab's item back to us; only the widget goes through deleteLater.
         delete layout_->replaceWidget(tab_, next);
@@ -98,13 +120,19 @@ void MainView::rebuild() {
 }
 
 QWidget* MainView::selectTabView() {
+    // A selection's own run stands in for the first one, should it come before the first paint.
+    firstSync_ = FirstSync::started;
     (void)AccountService::instance().synchronise();
+    return buildTab();
+}
+
+QWidget* MainView::buildTab() {
     const ScreenEntry* entry = ScreenTable::destinations().at(std::size_t(selectedIndex_));
-    return entry->build ? entry->build(ScreenContext{}) : placeholder(selectedIndex_);
+    return entry->build ? entry->build(ScreenContext{{}, nullptr, this}) : placeholder(selectedIndex_);
 }
 
 QWidget* MainView::placeholder(int index) {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tabPlaceholder%1").arg(index));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin, Theme::kPageMargin);

@@ -13,7 +13,8 @@ class SearchView;
 // The main window content after login: the rail with the destinations of ScreenTable and the sync and
 // settings actions, and the selected destination's page filling the rest. Every selection builds the
 // page afresh (its models start anew) and starts a background synchronisation; the page it replaces is
-// deleted only afterwards, which is why tab models are shared handles.
+// deleted only afterwards, which is why tab models are shared handles. The view's own first page starts
+// its synchronisation once the view has been painted, so the window shows before the network is touched.
 class MainView : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +37,12 @@ public:
 
     static QString destinationText(int index);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    void rebuild();
+    void rebuild(QWidget* next);
+    QWidget* buildTab();
     QWidget* placeholder(int index);
 
     int selectedIndex_ = 0;
@@ -47,6 +52,9 @@ private:
     QHBoxLayout* layout_ = nullptr;
     QWidget* tab_ = nullptr;
     SearchView* search_ = nullptr;
+    // The first page's run: held until the view is first painted, then queued behind that frame.
+    enum class FirstSync { awaitingPaint, queued, started };
+    FirstSync firstSync_ = FirstSync::awaitingPaint;
 };
 
 } // namespace orbit

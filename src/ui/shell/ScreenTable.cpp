@@ -17,19 +17,19 @@ namespace orbit {
 
 namespace {
 
-template <class Screen> QWidget* make(const ScreenContext&) {
-    return new Screen;
+template <class Screen> QWidget* make(const ScreenContext& context) {
+    return new Screen(context.parent);
 }
 
 // A rebuilt main view keeps the destination that was shown.
 QWidget* makeMainView(const ScreenContext& context) {
     auto* previous = qobject_cast<MainView*>(context.previous);
-    return new MainView(previous ? previous->selectedIndex() : 0);
+    return new MainView(previous ? previous->selectedIndex() : 0, context.parent);
 }
 
 // The board of the kanban the route carries.
 QWidget* makeKanbanView(const ScreenContext& context) {
-    return new KanbanView(context.arguments.value<KbKanban>());
+    return new KanbanView(context.arguments.value<KbKanban>(), context.parent);
 }
 
 } // namespace

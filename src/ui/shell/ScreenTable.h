@@ -10,11 +10,14 @@ class QWidget;
 
 namespace orbit {
 
-// What a screen is built from: the route's argument ("/KanbanView": the KbKanban) and, when a theme or
-// language change rebuilds the stack, the screen it replaces (null otherwise).
+// What a screen is built from: the route's argument ("/KanbanView": the KbKanban), when a theme or
+// language change rebuilds the stack, the screen it replaces (null otherwise), and the widget that will
+// hold it. A screen made inside its holder is styled once; one moved there afterwards has its whole tree
+// styled again.
 struct ScreenContext {
     QVariant arguments;
     QWidget* previous = nullptr;
+    QWidget* parent = nullptr;
 };
 
 // One screen of the application: a destination of the rail (icon and text), a screen opened by route
