@@ -202,6 +202,16 @@ QSize CardView::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+bool CardView::event(QEvent* event) {
+    // The tile paints everything from the theme and the application's style sheet has nothing for it;
+    // matching its rules against a thousand tiles was a third of building a board.
+    if (event->type() == QEvent::Polish) {
+        setAttribute(Qt::WA_WState_Polished);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CardView::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::current();
     QPainter painter(this);

@@ -55,6 +55,7 @@ Q_SIGNALS:
     void moveRequested(qint64 cardId, int dx, int dy);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
