@@ -209,6 +209,11 @@ bool CardView::event(QEvent* event) {
         setAttribute(Qt::WA_WState_Polished);
         return true;
     }
+    // A new theme or language brings other fonts: the height kept for the width is measured again.
+    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::StyleChange) {
+        cachedWidth_ = -1;
+        updateGeometry();
+    }
     return QWidget::event(event);
 }
 
