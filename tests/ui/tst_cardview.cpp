@@ -67,6 +67,8 @@ private Q_SLOTS:
     void summaryItemsOnlyForWhatTheCardHas();
     void durationText();
     void labelsFollowTheDatabase();
+    void heightFollowsTheRecordAtEveryWidth_data();
+    void heightFollowsTheRecordAtEveryWidth();
     void menuByChecklists_data();
     void menuByChecklists();
     void markCompleteCancelsTheReminderAndCancelDoneReopens();
@@ -164,6 +166,78 @@ void TestCardView::labelsFollowTheDatabase() {
     QVERIFY(board->cardView(other.id)->labels().empty());
     AppDatabase::instance().kbLabelDao().deleteOne(label);
     QTRY_VERIFY(tile->labels().empty());
+}
+
+using LabelNames = QStringList;
+
+void TestCardView::heightFollowsTheRecordAtEveryWidth_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<LabelNames>("labels");
+    QTest::addColumn<QString>("newDescription");
+    QTest::addColumn<qint64>("newRemindTime");
+    QTest::addColumn<LabelNames>("newLabels");
+    QTest::addColumn<bool>("grows");
+    const QString longText = QStringLiteral("A description long enough to need a summary row of its own");
+    QTest::newRow("description added") << QString() << LabelNames{} << longText << qint64(0) << LabelNames{} << true;
+    QTest::newRow("description lengthened")
+        << QStringLiteral("short") << LabelNames{} << longText << qint64(0) << LabelNames{} << true;
+    QTest::newRow("description shortened")
+        << longText << LabelNames{} << QStringLiteral("short") << qint64(0) << LabelNames{} << false;
+    QTest::newRow("reminder added") << QStringLiteral("short") << LabelNames{} << QStringLiteral("short")
+                                    << qint64(1765000000000) << LabelNames{} << true;
+    QTest::newRow("labels added") << QString() << LabelNames{} << QString() << qint64(0)
+                                  << LabelNames{"first", "second"} << true;
+    QTest::newRow("labels renamed to wrap")
+        << QString() << LabelNames{"a", "b", "c"} << QString() << qint64(0)
+        << LabelNames{"a much longer first label", "a much longer second label", "c"} << true;
+}
+
+// A tile asked for its height at several widths, then given a new record or labels, answers as a tile
+// made for them does: nothing measured for the old texts survives.
+void TestCardView::heightFollowsTheRecordAtEveryWidth() {
+    QFETCH(QString, description);
+    QFETCH(LabelNames, labels);
+    QFETCH(QString, newDescription);
+    QFETCH(qint64, newRemindTime);
+    QFETCH(LabelNames, newLabels);
+    QFETCH(bool, grows);
+    AppFixture fixture(true);
+    const auto labelsOf = [](const LabelNames& names) {
+        std::vector<KbLabel> made;
+        for (const QString& name : names)
+            made.push_back(KbLabel::make(
+                {.id = qint64(made.size()) + 1, .ownerId = 1, .type = 0, .name = name, .color = 0xFF2196F3}));
+        return made;
+    };
+    KbCard card;
+    card.id = 1;
+    card.name = QStringLiteral("card");
+    card.description = description;
+    // A checklist count first, so a longer description moves to a row of its own.
+    card.listCount = 2;
+    CardView tile(card);
+    tile.setLabels(labelsOf(labels));
+    const std::vector<int> widths{160, 240, 360};
+    std::vector<int> before;
+    for (int width : widths)
+        before.push_back(tile.heightForWidth(width));
+
+    // Only what the row changes: a record or labels that stay the same are ignored by the tile.
+    KbCard changed = card;
+    changed.description = newDescription;
+    changed.remindTime = newRemindTime;
+    tile.setCard(changed);
+    tile.setLabels(labelsOf(newLabels));
+    CardView fresh(changed);
+    fresh.setLabels(labelsOf(newLabels));
+    bool grew = false;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int height = tile.heightForWidth(widths[i]);
+        QCOMPARE(height, fresh.heightForWidth(widths[i]));
+        QVERIFY(grows ? height >= before[i] : height <= before[i]);
+        grew = grew || height > before[i];
+    }
+    QCOMPARE(grew, grows);
 }
 
 void TestCardView::menuByChecklists_data() {

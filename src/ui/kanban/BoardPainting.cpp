@@ -12,17 +12,20 @@ namespace orbit {
 
 namespace {
 
-// Lays out the chips; `place` receives each chip's rectangle (relative to the origin) and label.
-template <class Place> int layoutChips(const std::vector<KbLabel>& labels, int width, const QFont& font, Place place) {
+// Lays out the chips of names `advances` wide; `place` receives each chip's rectangle (relative to the
+// origin) and label.
+template <class Place>
+int layoutChips(const std::vector<KbLabel>& labels, const std::vector<int>& advances, int width, Place place) {
     if (labels.empty())
         return 0;
-    const QFontMetrics metrics(font);
+    Q_ASSERT(advances.size() == labels.size());
     int x = 0;
     int y = 0;
-    for (const KbLabel& label : labels) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const KbLabel& label = labels[i];
         // Two pixels of slack so the measured name is not cut when drawn.
-        int chipWidth = std::min(metrics.horizontalAdvance(label.name) + 2 * BoardPainting::kChipPadding + 2,
-                                 std::min(BoardPainting::kChipMaxWidth, width));
+        int chipWidth =
+            std::min(advances[i] + 2 * BoardPainting::kChipPadding + 2, std::min(BoardPainting::kChipMaxWidth, width));
         chipWidth = std::max(chipWidth, BoardPainting::kChipHeight);
         if (x > 0 && x + chipWidth > width) {
             x = 0;
@@ -60,17 +63,36 @@ QPixmap BoardPainting::icon(const QString& name, const QColor& color, int size, 
     return pixmap;
 }
 
+std::vector<int> BoardPainting::labelNameAdvances(const std::vector<KbLabel>& labels, const QFont& font) {
+    const QFontMetrics metrics(font);
+    std::vector<int> advances;
+    advances.reserve(labels.size());
+    for (const KbLabel& label : labels)
+        advances.push_back(metrics.horizontalAdvance(label.name));
+    return advances;
+}
+
 int BoardPainting::labelChipsHeight(const std::vector<KbLabel>& labels, int width, const QFont& font) {
-    return layoutChips(labels, width, font, [](const QRect&, const KbLabel&) {});
+    return labelChipsHeight(labels, labelNameAdvances(labels, font), width);
+}
+
+int BoardPainting::labelChipsHeight(const std::vector<KbLabel>& labels, const std::vector<int>& advances, int width) {
+    return layoutChips(labels, advances, width, [](const QRect&, const KbLabel&) {});
 }
 
 void BoardPainting::paintLabelChips(QPainter& painter, const QPoint& topLeft, int width,
                                     const std::vector<KbLabel>& labels, const QFont& font) {
+    paintLabelChips(painter, topLeft, width, labels, labelNameAdvances(labels, font), font);
+}
+
+void BoardPainting::paintLabelChips(QPainter& painter, const QPoint& topLeft, int width,
+                                    const std::vector<KbLabel>& labels, const std::vector<int>& advances,
+                                    const QFont& font) {
     painter.save();
     painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics(font);
-    layoutChips(labels, width, font, [&](const QRect& chip, const KbLabel& label) {
+    layoutChips(labels, advances, width, [&](const QRect& chip, const KbLabel& label) {
         const QRect rect = chip.translated(topLeft);
         painter.setPen(Qt::NoPen);
         painter.setBrush(color(label.color));

@@ -31,6 +31,12 @@ public:
     static int labelChipsHeight(const std::vector<KbLabel>& labels, int width, const QFont& font);
     static void paintLabelChips(QPainter& painter, const QPoint& topLeft, int width, const std::vector<KbLabel>& labels,
                                 const QFont& font);
+    // The same with the names' advances measured beforehand (labelNameAdvances): shaping text is the
+    // costly part, and a tile asked for its height at several widths measures its names once.
+    static std::vector<int> labelNameAdvances(const std::vector<KbLabel>& labels, const QFont& font);
+    static int labelChipsHeight(const std::vector<KbLabel>& labels, const std::vector<int>& advances, int width);
+    static void paintLabelChips(QPainter& painter, const QPoint& topLeft, int width, const std::vector<KbLabel>& labels,
+                                const std::vector<int>& advances, const QFont& font);
 
     static constexpr int kChipHeight = 20;
     static constexpr int kChipGap = 4;

@@ -77,6 +77,7 @@ void CardView::setLabels(std::vector<KbLabel> labels) {
     if (labels == labels_)
         return;
     labels_ = std::move(labels);
+    measured_ = false;
     cachedWidth_ = -1;
     updateGeometry();
     update();
@@ -84,7 +85,26 @@ void CardView::setLabels(std::vector<KbLabel> labels) {
 
 void CardView::updateSummary() {
     summary_ = summaryOf(card_);
+    summaryLines_.clear();
+    summaryLines_.reserve(summary_.size());
+    // One line each: a description keeps its first line.
+    for (const SummaryItem& item : summary_)
+        summaryLines_.push_back(item.text.section(QLatin1Char('\n'), 0, 0));
+    measured_ = false;
     cachedWidth_ = -1;
+}
+
+void CardView::measure(const QFont& font) const {
+    if (measured_ && font == measuredFont_)
+        return;
+    const QFontMetrics metrics(font);
+    summaryAdvances_.clear();
+    summaryAdvances_.reserve(summaryLines_.size());
+    for (const QString& line : summaryLines_)
+        summaryAdvances_.push_back(metrics.horizontalAdvance(line));
+    labelAdvances_ = BoardPainting::labelNameAdvances(labels_, font);
+    measuredFont_ = font;
+    measured_ = true;
 }
 
 const QString& CardView::mimeType() {
@@ -131,22 +151,23 @@ int CardView::layoutPanel(int width, QPainter* painter, int top) const {
     const int inner = std::max(0, width - 2 * kPanelPadding);
     int y = top + kPanelPadding;
     const QFont font = smallFont();
+    measure(font);
     if (!labels_.empty()) {
         if (painter)
-            BoardPainting::paintLabelChips(*painter, QPoint(kPanelPadding, y), inner, labels_, font);
-        y += BoardPainting::labelChipsHeight(labels_, inner, font) + kRowGap;
+            BoardPainting::paintLabelChips(*painter, QPoint(kPanelPadding, y), inner, labels_, labelAdvances_, font);
+        y += BoardPainting::labelChipsHeight(labels_, labelAdvances_, inner) + kRowGap;
     }
-    const std::vector<SummaryItem>& items = summary_;
-    if (!items.empty()) {
+    if (!summary_.empty()) {
         const QFontMetrics metrics(font);
         const int rowHeight = std::max(metrics.height(), kIconPixels);
         const QColor textColor = Theme::current().color(ColorRole::onSurface);
         int x = 0;
-        for (const SummaryItem& item : items) {
-            // One line each: a description keeps its first line, long texts are cut.
-            const QString text = item.text.section(QLatin1Char('\n'), 0, 0);
+        for (std::size_t i = 0; i < summary_.size(); ++i) {
+            const SummaryItem& item = summary_[i];
+            // Long texts are cut.
+            const QString& text = summaryLines_[i];
             // Two pixels of slack: a width rounded down would cut the text it was measured for.
-            const int itemWidth = std::min(kIconPixels + 4 + metrics.horizontalAdvance(text) + 2, inner);
+            const int itemWidth = std::min(kIconPixels + 4 + summaryAdvances_[i] + 2, inner);
             if (x > 0 && x + itemWidth > inner) {
                 x = 0;
                 y += rowHeight + 2;
@@ -179,6 +200,21 @@ int CardView::heightForWidth(int width) const {
 QSize CardView::sizeHint() const {
     const int width = std::max(this->width(), 300);
     return {width, heightForWidth(width)};
+}
+
+bool CardView::event(QEvent* event) {
+    // The tile paints everything from the theme and the application's style sheet has nothing for it;
+    // matching its rules against a thousand tiles was a third of building a board.
+    if (event->type() == QEvent::Polish) {
+        setAttribute(Qt::WA_WState_Polished);
+        return true;
+    }
+    // A new theme or language brings other fonts: the height kept for the width is measured again.
+    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::StyleChange) {
+        cachedWidth_ = -1;
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }
 
 void CardView::paintEvent(QPaintEvent*) {

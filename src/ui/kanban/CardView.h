@@ -3,6 +3,7 @@
 #include "core/db/records/KbCard.h"
 #include "core/db/records/KbLabel.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -54,6 +55,7 @@ Q_SIGNALS:
     void moveRequested(qint64 cardId, int dx, int dy);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -68,12 +70,20 @@ private:
     int layoutPanel(int width, class QPainter* painter, int top) const;
 
     void updateSummary();
+    // Measures the panel's texts in `font` unless they were measured in it already.
+    void measure(const QFont& font) const;
 
     KbCard card_;
     std::vector<KbLabel> labels_;
-    // Formatting dates is costly and layouts ask for heights often: both are kept until the card or
-    // its labels change.
+    // Formatting dates and shaping text are costly and layouts ask for heights at several widths: the
+    // summary, the advances of its first lines and of the label names are kept until the card, its
+    // labels or the font change.
     std::vector<SummaryItem> summary_;
+    std::vector<QString> summaryLines_;
+    mutable std::vector<int> summaryAdvances_;
+    mutable std::vector<int> labelAdvances_;
+    mutable QFont measuredFont_;
+    mutable bool measured_ = false;
     mutable int cachedWidth_ = -1;
     mutable int cachedHeight_ = 0;
     QPoint pressPos_;

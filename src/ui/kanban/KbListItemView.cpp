@@ -51,8 +51,6 @@ KbListItemView::KbListItemView(const KbKanban& kanban, const KbList& list, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kInset, kHeadHeight + kRuleHeight + kInset, kInset, kInset);
     body_ = new QStackedWidget(this);
-    body_->addWidget(new UnavailableView(QStringLiteral("inbox"), tr("Nothing"), tr("Right-click to add a card"),
-                                         kWidth - 4 * kInset, body_));
     scroll_ = new QScrollArea(body_);
     scroll_->setObjectName(QStringLiteral("listCards"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -125,7 +123,7 @@ CardView* KbListItemView::cardView(qint64 cardId) const {
 }
 
 bool KbListItemView::showsNothing() const {
-    return body_->currentIndex() == 0;
+    return nothing_ && body_->currentWidget() == nothing_;
 }
 
 void KbListItemView::insertCards(int first, int last) {
@@ -172,7 +170,13 @@ void KbListItemView::applyLabels(const std::vector<KbLabel>& labels) {
 }
 
 void KbListItemView::updateEmptyState() {
-    body_->setCurrentIndex(model_->rowCount() > 0 ? 1 : 0);
+    const bool empty = model_->rowCount() == 0;
+    if (empty && !nothing_) {
+        nothing_ = new UnavailableView(QStringLiteral("inbox"), tr("Nothing"), tr("Right-click to add a card"),
+                                       kWidth - 4 * kInset, body_);
+        body_->addWidget(nothing_);
+    }
+    body_->setCurrentWidget(empty ? nothing_ : scroll_);
 }
 
 void KbListItemView::createCard() {

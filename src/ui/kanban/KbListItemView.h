@@ -83,6 +83,8 @@ private:
     QHash<qint64, std::vector<KbLabel>> labelsByCard_;
     std::vector<CardView*> cards_;
     QStackedWidget* body_ = nullptr;
+    // Made when the list is first seen empty: most lists of a board never are.
+    QWidget* nothing_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
