@@ -211,7 +211,11 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     int64_t lastSeq = 0;
     std::size_t next = 0;
     do {
-        auto tx = store_.begin(ServerStore::Access::Write);
+        // One sync of the disk per request: the last slice's makes the earlier ones durable before the
+        // answer. A crash before it may take back earlier slices, but the device was not answered and
+        // pushes them again.
+        const bool lastSlice = work.size() - next <= static_cast<std::size_t>(kRecordsPerTransaction);
+        auto tx = store_.begin(lastSlice ? ServerStore::Access::Write : ServerStore::Access::WriteUnsynced);
         // The account's row is locked first: pushes to one account apply one after another, in the order
         // of their sequence values, while other accounts go on.
         if (tx->query(std::string("SELECT last_seq FROM accounts WHERE id = $1") + tx->forUpdate(), {caller.accountId})

@@ -26,7 +26,8 @@ struct WireTable;
 //
 // A push is applied in transactions of at most kRecordsPerTransaction records, each with its own value of
 // the sequence: a large push holds the database (SQLite's single writer) or the account's row (PostgreSQL)
-// for one such slice at a time, and other requests run between its slices.
+// for one such slice at a time, and other requests run between its slices. Only the request's last slice
+// waits for the disk; it makes the earlier ones durable with it.
 class SyncService {
 public:
     static constexpr int kRecordsPerTransaction = 500;
