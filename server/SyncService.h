@@ -2,6 +2,7 @@
 
 #include "ApiResult.h"
 #include "Caller.h"
+#include "PushDocument.h"
 #include "ServerSettings.h"
 #include "ServerStore.h"
 
@@ -51,8 +52,8 @@ private:
     struct PushStatements;
 
     int64_t takeSequence(StoreTransaction& tx, Sequence& sequence);
-    void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
-                     PushStats& stats);
+    void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const PushDocument& document,
+                     const PushDocument::Record& record, PushStats& stats);
     void applyDeletion(PushStatements& sql, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
 
     ServerStore& store_;
