@@ -86,7 +86,7 @@ public:
     PostgresTransaction(PostgresStore& store, ServerStore::Access access)
         : store_(store), connection_(store.acquire()) {
         pqxx::connection_base& connection = *connection_->connection;
-        if (access == ServerStore::Access::Write)
+        if (access != ServerStore::Access::Read)
             transaction_ = std::make_unique<pqxx::work>(connection);
         else
             // One snapshot for every statement, as a pull's pages and counts must agree.

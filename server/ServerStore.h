@@ -33,6 +33,10 @@ public:
     enum class Access {
         Read,  // a consistent snapshot; no writes
         Write, // the request's writes, applied together
+        // As Write, but the commit need not wait for the disk where the database allows it: it becomes
+        // durable with the next synced commit of any transaction (the log is written in order), so a
+        // request that answers only after a Write commit of its own loses nothing it was told is stored.
+        WriteUnsynced,
     };
     virtual ~ServerStore() = default;
     virtual std::unique_ptr<StoreTransaction> begin(Access access) = 0;

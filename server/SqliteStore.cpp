@@ -90,11 +90,23 @@ PRAGMA user_version = 1;
 class SqliteTransaction : public StoreTransaction {
 public:
     SqliteTransaction(SqliteStore& store, ServerStore::Access access) : store_(store), connection_(store.acquire()) {
-        if (access == ServerStore::Access::Write) {
-            lock_ = std::unique_lock(store.writeLock());
-            connection_->db->exec("BEGIN IMMEDIATE");
-        } else {
+        if (access == ServerStore::Access::Read) {
             connection_->db->exec("BEGIN");
+            return;
+        }
+        lock_ = std::unique_lock(store.writeLock());
+        if (access == ServerStore::Access::WriteUnsynced) {
+            // Under WAL, NORMAL appends the commit to the log without syncing it; the next FULL commit
+            // syncs the log with everything before it. The level can only change outside a transaction.
+            connection_->db->exec("PRAGMA synchronous=NORMAL");
+            unsynced_ = true;
+        }
+        try {
+            connection_->db->exec("BEGIN IMMEDIATE");
+        } catch (...) {
+            if (unsynced_)
+                connection_.reset(); // it must not serve a later transaction at NORMAL
+            throw;
         }
     }
 
@@ -106,6 +118,8 @@ public:
                 return; // a connection in an unknown state does not go back to the pool
             }
         }
+        if (unsynced_ && !restoreSynchronous())
+            return;
         store_.release(std::move(connection_));
     }
 
@@ -155,6 +169,15 @@ public:
     bool isSqlite() const override { return true; }
 
 private:
+    bool restoreSynchronous() {
+        try {
+            connection_->db->exec("PRAGMA synchronous=FULL");
+            return true;
+        } catch (...) {
+            return false; // not back in the pool: it would go on committing without syncing
+        }
+    }
+
     SQLite::Statement& prepare(const std::string& sql, const SqlParams& params) {
         auto it = connection_->statements.find(sql);
         if (it == connection_->statements.end())
@@ -181,6 +204,7 @@ private:
     std::unique_ptr<SqliteStore::Connection> connection_;
     std::unique_lock<std::mutex> lock_;
     bool open_ = true;
+    bool unsynced_ = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SyncService.h"
 
 #include "AccountService.h"
+#include "PushDocument.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
 #include "TableCatalog.h"
@@ -89,23 +90,24 @@ int64_t SyncService::takeSequence(StoreTransaction& tx, Sequence& sequence) {
 
 // The client's merge rule, applied on the server: a record is refused when a deletion of it dated after
 // its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
-void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const JsonValue& array,
-                              PushStats& stats) {
-    const std::optional<int64_t> recordId = array.empty() ? std::nullopt : WireJson::toInt64(array[0]);
-    if (!recordId || *recordId == 0) {
+void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table,
+                              const PushDocument& document, const PushDocument::Record& record, PushStats& stats) {
+    using Kind = PushDocument::Element::Kind;
+    if (record.elementCount == 0 || document.element(record, 0).kind != Kind::Integer ||
+        document.element(record, 0).value == 0) {
         ++stats.malformed;
         return;
     }
-    const int64_t id = *recordId;
+    const int64_t id = document.element(record, 0).value;
     const std::size_t lmIndex = static_cast<std::size_t>(table.lastModifiedIndex);
     int64_t lastModified = 0;
-    if (lmIndex < array.size() && array[lmIndex].is_number_integer()) {
-        const auto stamp = WireJson::toInt64(array[lmIndex]);
-        if (!stamp) {
+    if (lmIndex < record.elementCount && document.element(record, lmIndex).kind != Kind::Other) {
+        const PushDocument::Element& stamp = document.element(record, lmIndex);
+        if (stamp.kind == Kind::OutOfRange) {
             ++stats.malformed; // a stamp past the 64-bit range would be stored wrapped
             return;
         }
-        lastModified = *stamp;
+        lastModified = stamp.value;
     }
     const std::string idText = std::to_string(id);
     std::optional<int64_t> deleted;
@@ -130,7 +132,7 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
         "INSERT INTO records(account_id, type, id, last_modified, seq, data) VALUES($1, $2, $3, $4, $5, $6) "
         "ON CONFLICT(account_id, type, id) DO UPDATE SET last_modified = excluded.last_modified, seq = excluded.seq, "
         "data = excluded.data WHERE records.last_modified < excluded.last_modified",
-        {sequence.accountId, int64_t{table.typeCode}, id, lastModified, seq, array.dump()});
+        {sequence.accountId, int64_t{table.typeCode}, id, lastModified, seq, std::string(document.text(record))});
     if (changed == 0) {
         ++stats.ignored;
         return;
@@ -184,34 +186,37 @@ void SyncService::applyDeletion(PushStatements& sql, Sequence& sequence, const J
 ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     if (isBlank(body))
         return ApiResult::fail(rc::EmptyData);
-    const JsonValue document = WireJson::parse(body);
-    if (document.is_discarded() || !document.is_array())
+    const std::optional<PushDocument> document = PushDocument::parse(body, WireJson::kMaxDepth);
+    if (!document)
         return ApiResult::fail(rc::InvalidType);
-    for (const auto& entry : document)
-        if (!entry.is_object() || !entry.contains("Table") || !entry["Table"].is_string() ||
-            !absentOrInt64(entry, "SyncPoint") || !absentOrInt64(entry, "Done"))
+    for (const auto& entry : document->entries()) {
+        const JsonValue& members = entry.members;
+        if (!members.contains("Table") || !members["Table"].is_string() || !absentOrInt64(members, "SyncPoint") ||
+            !absentOrInt64(members, "Done"))
             return ApiResult::fail(rc::InvalidType);
+    }
 
     // The records in document order, applied in slices of one transaction each.
-    std::vector<std::pair<const WireTable*, const JsonValue*>> work;
+    std::vector<std::pair<const WireTable*, const PushDocument::Record*>> work;
     PushStats stats;
-    for (const auto& entry : document) {
-        const WireTable* table = TableCatalog::byName(entry["Table"].get<std::string>());
-        auto data = entry.find("Data");
-        if (!table || data == entry.end() || !data->is_array())
+    for (const auto& entry : document->entries()) {
+        const WireTable* table = TableCatalog::byName(entry.members["Table"].get<std::string>());
+        auto data = entry.members.find("Data");
+        if (!table || data == entry.members.end() || !data->is_array())
             continue;
-        for (const auto& array : *data) {
-            if (array.is_array())
-                work.emplace_back(table, &array);
-            else
-                ++stats.malformed;
-        }
+        for (const auto& record : entry.records)
+            work.emplace_back(table, &record);
+        stats.malformed += entry.notArrays;
     }
 
     int64_t lastSeq = 0;
     std::size_t next = 0;
     do {
-        auto tx = store_.begin(ServerStore::Access::Write);
+        // One sync of the disk per request: the last slice's makes the earlier ones durable before the
+        // answer. A crash before it may take back earlier slices, but the device was not answered and
+        // pushes them again.
+        const bool lastSlice = work.size() - next <= static_cast<std::size_t>(kRecordsPerTransaction);
+        auto tx = store_.begin(lastSlice ? ServerStore::Access::Write : ServerStore::Access::WriteUnsynced);
         // The account's row is locked first: pushes to one account apply one after another, in the order
         // of their sequence values, while other accounts go on.
         if (tx->query(std::string("SELECT last_seq FROM accounts WHERE id = $1") + tx->forUpdate(), {caller.accountId})
@@ -223,11 +228,11 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
         PushStatements statements(*tx, caller.accountId);
         const std::size_t end = std::min(work.size(), next + static_cast<std::size_t>(kRecordsPerTransaction));
         for (; next < end; ++next) {
-            const auto& [table, array] = work[next];
+            const auto& [table, record] = work[next];
             if (table->typeCode == 0)
-                applyDeletion(statements, sequence, *array, stats);
+                applyDeletion(statements, sequence, JsonValue::parse(document->text(*record)), stats);
             else
-                applyRecord(statements, sequence, *table, *array, stats);
+                applyRecord(statements, sequence, *table, *document, *record, stats);
         }
         const SqlRows rows = tx->query("SELECT last_seq FROM accounts WHERE id = $1", {caller.accountId});
         if (rows.empty())
@@ -240,11 +245,12 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
     // that point and comes back once with the next pull (harmless: equal stamps change nothing), while
     // moving the point past it could hide another device's changes stored in between.
     JsonValue answer = JsonValue::array();
-    for (const auto& entry : document) {
-        const int64_t point = integerOr(entry, "SyncPoint", 0);
-        const int64_t done = integerOr(entry, "Done", 0) == 1 ? 1 : 0;
+    for (const auto& entry : document->entries()) {
+        const JsonValue& members = entry.members;
+        const int64_t point = integerOr(members, "SyncPoint", 0);
+        const int64_t done = integerOr(members, "Done", 0) == 1 ? 1 : 0;
         JsonValue out = JsonValue::object();
-        out["Table"] = entry["Table"];
+        out["Table"] = members["Table"];
         out["SyncPoint"] = done ? std::min(point, lastSeq) : point;
         out["Done"] = done;
         out["Data"] = JsonValue::array();

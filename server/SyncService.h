@@ -2,6 +2,7 @@
 
 #include "ApiResult.h"
 #include "Caller.h"
+#include "PushDocument.h"
 #include "ServerSettings.h"
 #include "ServerStore.h"
 
@@ -26,7 +27,8 @@ struct WireTable;
 //
 // A push is applied in transactions of at most kRecordsPerTransaction records, each with its own value of
 // the sequence: a large push holds the database (SQLite's single writer) or the account's row (PostgreSQL)
-// for one such slice at a time, and other requests run between its slices.
+// for one such slice at a time, and other requests run between its slices. Only the request's last slice
+// waits for the disk; it makes the earlier ones durable with it.
 class SyncService {
 public:
     static constexpr int kRecordsPerTransaction = 500;
@@ -50,8 +52,8 @@ private:
     struct PushStatements;
 
     int64_t takeSequence(StoreTransaction& tx, Sequence& sequence);
-    void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const nlohmann::json& array,
-                     PushStats& stats);
+    void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const PushDocument& document,
+                     const PushDocument::Record& record, PushStats& stats);
     void applyDeletion(PushStatements& sql, Sequence& sequence, const nlohmann::json& array, PushStats& stats);
 
     ServerStore& store_;

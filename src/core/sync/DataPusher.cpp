@@ -2,6 +2,8 @@
 
 #include "core/base/Log.h"
 #include "core/base/SharedPrefs.h"
+#include "core/db/AppDatabase.h"
+#include "core/db/Connection.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
@@ -14,8 +16,34 @@
 namespace orbit {
 
 namespace {
+
 const QString kTag = QStringLiteral("DataPusher2");
-}
+
+// The push reads every changed row once, in order: pages kept in the connection's large cache are not
+// read again, and with a million records that cache alone would add its full size to the peak memory.
+// SQLite's default size (2 MB) while the push runs; the connection's own size comes back afterwards.
+class SmallPageCache {
+public:
+    SmallPageCache()
+        : connection_(AppDatabase::instance().connection()), size_(connection_.queryInt("PRAGMA cache_size")) {
+        connection_.exec("PRAGMA cache_size=-2000");
+    }
+    ~SmallPageCache() {
+        try {
+            connection_.exec("PRAGMA cache_size=" + std::to_string(size_));
+        } catch (const std::exception& e) {
+            Log::e(kTag, QStringLiteral("restoring the page cache failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    Connection& connection_;
+    const qint64 size_;
+};
+
+} // namespace
 
 DataPusher::DataPusher(SyncProgress onPushProgress, const SyncPoints& fromPoints, SyncPoints& syncPoints)
     : onPushProgress_(std::move(onPushProgress)), fromPoints_(fromPoints), syncPoints_(syncPoints) {}
@@ -32,6 +60,7 @@ void DataPusher::reportProgress() {
 }
 
 DataPusher::Result DataPusher::pushChanges() {
+    const SmallPageCache smallCache;
     const qint64 installTime = SharedPrefs::instance().getInstallTime();
     const auto& tables = SyncTableAdapter::all();
 

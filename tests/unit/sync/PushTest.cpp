@@ -270,11 +270,14 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
     prefs().setSyncPoints(SyncPoints().toString());
     pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(100)); };
     push = [&](const JsonValue&) { return c.reply; };
+    // The push reads with a small page cache; the connection gets its own back however the run ends.
+    const qint64 cacheSize = AppDatabase::instance().connection().queryInt("PRAGMA cache_size");
 
     EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.code);
     EXPECT_EQ(prefs().getSyncPoints(), SyncPoints().toString());
     EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 1);
     EXPECT_FALSE(SyncHelper::instance().isSyncing());
+    EXPECT_EQ(AppDatabase::instance().connection().queryInt("PRAGMA cache_size"), cacheSize);
 
     // The next run with a sound server pushes the same changes again.
     push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 900)); };
@@ -284,6 +287,7 @@ TEST_P(BadPushAnswerTest, EndsTheRunAndLosesNothing) {
     EXPECT_EQ(resent[0]["Data"].size(), 1u);
     EXPECT_EQ(resent[1]["Data"][0][0], 500000002);
     EXPECT_EQ(AppDatabase::instance().deletionDao().countChanged(0), 0);
+    EXPECT_EQ(AppDatabase::instance().connection().queryInt("PRAGMA cache_size"), cacheSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
