@@ -2,7 +2,9 @@
 // generates records and pushes them over HTTPS to a real orbit-sync-server; a fresh device B logs in,
 // which pulls them all. Push and pull are timed as whole processes and set beside a raw SQLite merge of
 // the same records, made in the same run, into the program's own empty database (same tables, indices
-// and full-text triggers). B must end up with exactly A's records, or the figures are void.
+// and full-text triggers). The pull is set beside that merge, search index included, as B keeps one; the
+// push beside the same merge without the search index, as the server keeps none. B must end up with
+// exactly A's records, or the figures are void.
 // Usage: bench_sync_roundtrip [records...]   (default 100000). Several sizes run one after another, and each
 // later one is set beside the first: time at most linear in the records, peak memory flat.
 #include "core/db/records/KbCard.h"
@@ -15,6 +17,8 @@
 #include "core/db/records/Plan.h"
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
+
+#include "core/search/SearchIndex.h"
 
 #include "BenchProcesses.h"
 
@@ -135,7 +139,14 @@ Rows readRows(Db& db, const TableInfo& table) {
 
 // Newer-wins merge of every row into `file`, opened as the program opens its database, in one
 // transaction with one prepared statement per table. Returns the seconds from opening to closing.
-double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, const std::vector<Rows>& rows) {
+// Without the search index the triggers that feed it are dropped first, outside the time.
+double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, const std::vector<Rows>& rows,
+                bool withSearchIndex) {
+    if (!withSearchIndex) {
+        Db db(file);
+        for (const std::string& sql : orbit::SearchIndex::dropTriggerStatements())
+            db.exec(sql);
+    }
     const auto started = Clk::now();
     {
         Db db(file);
@@ -273,31 +284,45 @@ Figures run(long long records, const fs::path& root) {
             rows.push_back(readRows(a, table));
     }
     // The median of three merges, each into its own fresh copy: one run alone swings with the disk.
-    std::vector<double> rawRuns;
-    for (int run = 0; run < 3; ++run) {
-        const fs::path rawFile = root / ("raw" + std::to_string(run) + ".sqlite");
-        fs::copy_file(root / "E" / "orbit_database_2.sqlite", rawFile);
-        rawRuns.push_back(rawMerge(rawFile, tables, rows));
-        Db raw(rawFile, SQLITE_OPEN_READONLY);
-        long long rawTotal = 0;
-        for (const TableInfo& table : tables)
-            rawTotal += raw.queryInt("SELECT COUNT(*) FROM " + table.table);
-        if (rawTotal != generatedTotal)
-            die("the raw merge stored " + std::to_string(rawTotal) + " records");
-    }
-    std::sort(rawRuns.begin(), rawRuns.end());
+    const auto rawMedian = [&](bool withSearchIndex) {
+        std::vector<double> runs;
+        for (int run = 0; run < 3; ++run) {
+            const fs::path rawFile = root / ((withSearchIndex ? "raw" : "raw-plain") + std::to_string(run) + ".sqlite");
+            fs::copy_file(root / "E" / "orbit_database_2.sqlite", rawFile);
+            runs.push_back(rawMerge(rawFile, tables, rows, withSearchIndex));
+            Db raw(rawFile, SQLITE_OPEN_READONLY);
+            long long rawTotal = 0;
+            for (const TableInfo& table : tables)
+                rawTotal += raw.queryInt("SELECT COUNT(*) FROM " + table.table);
+            if (rawTotal != generatedTotal)
+                die("the raw merge stored " + std::to_string(rawTotal) + " records");
+            std::error_code ignored;
+            fs::remove(rawFile, ignored);
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs;
+    };
+    const std::vector<double> rawRuns = rawMedian(true);
+    const std::vector<double> plainRuns = rawMedian(false);
     const double rawSeconds = rawRuns[1];
+    const double plainSeconds = plainRuns[1];
 
     const double n = double(generatedTotal);
     const double rawRate = n / rawSeconds;
+    const double plainRate = n / plainSeconds;
     std::printf("records                      %lld (ten tables; B holds exactly A's records; %s)\n", generatedTotal,
                 loadAverage().c_str());
     std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; one transaction "
                 "into the program's empty database)\n",
                 rawSeconds, rawRate, rawRuns.front(), rawRuns.back());
-    std::printf("push  A: orbit-cli sync      %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
-                push.seconds, n / push.seconds, n / push.seconds / rawRate, pushRequests, pushServerSeconds);
-    std::printf("pull  B: orbit-cli login     %7.3f s %9.0f records/s  %.2f of raw  (%d requests, server %.3f s)\n",
+    std::printf("raw merge, no search index   %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; the same "
+                "without the triggers that feed the search index)\n",
+                plainSeconds, plainRate, plainRuns.front(), plainRuns.back());
+    std::printf("push  A: orbit-cli sync      %7.3f s %9.0f records/s  %.2f of raw without the search index, as the "
+                "server keeps none (goal >= 0.7; %d requests, server %.3f s)\n",
+                push.seconds, n / push.seconds, n / push.seconds / plainRate, pushRequests, pushServerSeconds);
+    std::printf("pull  B: orbit-cli login     %7.3f s %9.0f records/s  %.2f of raw, search index included as B keeps "
+                "one (goal >= 0.7; %d requests, server %.3f s)\n",
                 pull.seconds, n / pull.seconds, n / pull.seconds / rawRate, pullRequests, pullServerSeconds);
     std::printf("peak memory                  B %.1f MB, A's push %.1f MB, server %.1f MB\n", pull.peakKb / 1024.0,
                 push.peakKb / 1024.0, serverRun.peakKb / 1024.0);
