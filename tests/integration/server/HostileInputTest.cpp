@@ -289,8 +289,9 @@ TEST(HostileInput, SlowClientsAreCutOffAtTheRequestDeadline) {
         SCOPED_TRACE(c.what);
         RawTlsConnection connection(server.port());
         ASSERT_TRUE(connection.connected());
-        if (c.handshake)
+        if (c.handshake) {
             ASSERT_TRUE(connection.handshake());
+        }
         const std::string request = "GET /software/getLatestVersion HTTP/1.1\r\nHost: localhost\r\n";
         bool closed = false;
         // Bounded: far longer than the deadline; the old limit was 60 s per read.

@@ -88,6 +88,15 @@ TEST_P(PushDocumentAccepted, AgreesWithTheParseIntoValues) {
     }
 }
 
+// Test names take the case's words joined by underscores.
+std::string caseName(const ::testing::TestParamInfo<DocumentCase>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, PushDocumentAccepted,
     ::testing::Values(
@@ -110,13 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"other members", R"([{"Table":"KbCard","Extra":{"Data":[[1]]},"List":[[2]],"SyncPoint":1.5}])"},
         DocumentCase{"entries", R"([{"Table":"Deletion","Data":[[6,"12",1.5e12]]},{},{"Table":"KbLabel","Data":[]}])"},
         DocumentCase{"deepest allowed", R"([{"Table":"KbCard","Data":[[1,[[[[2]]]]]]}])"}),
-    [](const ::testing::TestParamInfo<DocumentCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    caseName);
 
 class PushDocumentRefused : public ::testing::TestWithParam<DocumentCase> {};
 
@@ -144,12 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"bad number", R"([{"Table":"KbCard","Data":[[01]]}])"},
                       DocumentCase{"trailing comma", R"([{"Table":"KbCard","Data":[[1,]]}])"},
                       DocumentCase{"number overflow", R"([{"Table":"KbCard","Data":[[1,1e400]]}])"}),
-    [](const ::testing::TestParamInfo<DocumentCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    caseName);
 
 } // namespace

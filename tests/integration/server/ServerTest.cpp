@@ -404,9 +404,9 @@ TEST_F(ServerTest, MalformedAndUnknownRequestsAreRefusedWithCodes) {
 TEST_F(ServerTest, VersionAndTermsAnswerAndNoSecretReachesTheLog) {
     SyncClient a(*server);
     EXPECT_EQ(a.get("/software/getLatestVersion?appStore=windows").data, 42);
-    for (const std::string& kind : {"Service", "Privacy"}) {
-        for (const std::string& locale : {"", "zh-Hans-CN", "zh-Hant-CN", "..%2F..%2Fetc%2Fpasswd"}) {
-            const auto terms = a.get("/software/get" + kind + "Terms?locale=" + locale + "&channel=apple");
+    for (const char* kind : {"Service", "Privacy"}) {
+        for (const char* locale : {"", "zh-Hans-CN", "zh-Hant-CN", "..%2F..%2Fetc%2Fpasswd"}) {
+            const auto terms = a.get(std::string("/software/get") + kind + "Terms?locale=" + locale + "&channel=apple");
             ASSERT_EQ(terms.rc, 0);
             EXPECT_NE(terms.data.get<std::string>().find("<html>"), std::string::npos) << kind << locale;
         }
