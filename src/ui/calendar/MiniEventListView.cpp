@@ -35,7 +35,6 @@ MiniEventListView::MiniEventListView(bool inCell, QWidget* parent) : QListView(p
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setItemDelegate(new MiniEventDelegate(this));
 
     model_ = new EventModel(
