@@ -268,8 +268,13 @@ void TestCalendarEventList::fullDayBehindMore() {
     QCOMPARE(editors.plans.size(), std::size_t(1));
     QCOMPARE(editors.plans.front().taskId, 100);
     // A task added while the dialog is open shows up in it.
+    const int hidden = day->hiddenCount();
     addTask(200, 1, localMs(2025, 3, 12, 23));
     QTRY_COMPARE(all->eventModel()->rowCount(), count + 1);
+    // The cell counts it behind its "more" line, its shown lines unchanged.
+    QTRY_COMPARE(day->hiddenCount(), hidden + 1);
+    QCOMPARE(day->eventModel()->rowCount(), shown);
+    QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(hidden + 1));
 }
 
 void TestCalendarEventList::cellHeightDecidesItsLines_data() {
