@@ -81,6 +81,8 @@ private Q_SLOTS:
     void goneRecordsAreLoggedAndOpenNothing_data();
     void goneRecordsAreLoggedAndOpenNothing();
     void fullDayBehindMore();
+    void cellHeightDecidesItsLines_data();
+    void cellHeightDecidesItsLines();
 };
 
 void TestCalendarEventList::init() {
@@ -241,12 +243,14 @@ void TestCalendarEventList::fullDayBehindMore() {
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2025, 3}); // six rows: short cells
     MiniEventListView* day = dayList(tab, QDate(2025, 3, 12));
-    QCOMPARE(day->eventModel()->rowCount(), count);
+    QCOMPARE(int(day->dayEvents().size()), count);
     QTRY_VERIFY(day->hiddenCount() > 0);
-    int shown = 0;
-    for (int row = 0; row < count; ++row)
-        shown += day->isRowHidden(row) ? 0 : 1;
+    // The cell's lines are the day's first events in their order; the rest are only counted.
+    const int shown = day->eventModel()->rowCount();
+    QVERIFY(shown > 0);
     QCOMPARE(shown + day->hiddenCount(), count);
+    for (int row = 0; row < shown; ++row)
+        QCOMPARE(day->eventModel()->record(row), day->dayEvents()[std::size_t(row)]);
     QVERIFY(day->moreLabel()->isVisible());
     QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(day->hiddenCount()));
     // Every shown line and the "more" line lie inside the cell.
@@ -264,8 +268,51 @@ void TestCalendarEventList::fullDayBehindMore() {
     QCOMPARE(editors.plans.size(), std::size_t(1));
     QCOMPARE(editors.plans.front().taskId, 100);
     // A task added while the dialog is open shows up in it.
+    const int hidden = day->hiddenCount();
     addTask(200, 1, localMs(2025, 3, 12, 23));
     QTRY_COMPARE(all->eventModel()->rowCount(), count + 1);
+    // The cell counts it behind its "more" line, its shown lines unchanged.
+    QTRY_COMPARE(day->hiddenCount(), hidden + 1);
+    QCOMPARE(day->eventModel()->rowCount(), shown);
+    QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(hidden + 1));
+}
+
+void TestCalendarEventList::cellHeightDecidesItsLines_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("shown");
+    // Ten events; a cell's lines: none, one (only "+10 more"), four (three and "+7 more"), exactly ten
+    // (all, no "more"), and more than needed.
+    QTest::newRow("no line") << 0 << 0;
+    QTest::newRow("one line") << 1 << 0;
+    QTest::newRow("four lines") << 4 << 3;
+    QTest::newRow("as many lines as events") << 10 << 10;
+    QTest::newRow("room to spare") << 14 << 10;
+}
+
+void TestCalendarEventList::cellHeightDecidesItsLines() {
+    QFETCH(int, lines);
+    QFETCH(int, shown);
+    AppFixture fixture(true);
+    addPlan(1, QStringLiteral("plan"));
+    const int count = 10;
+    for (int i = 0; i < count; ++i)
+        addTask(100 + i, 1, localMs(2025, 3, 12, 6, i));
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2025, 3});
+    MiniEventListView* day = dayList(tab, QDate(2025, 3, 12));
+    QTRY_COMPARE(int(day->dayEvents().size()), count);
+    // Taller and shorter again, so the lines follow the height both ways.
+    for (const int height : {lines + 3, lines}) {
+        day->resize(day->width(), height * MiniEventDelegate::rowHeight());
+        const int expected = height == lines ? shown : (count > height ? std::max(0, height - 1) : count);
+        QCOMPARE(day->eventModel()->rowCount(), expected);
+        QCOMPARE(day->hiddenCount(), count - expected);
+        QCOMPARE(day->moreLabel()->isVisibleTo(day), expected < count);
+        for (int row = 0; row < expected; ++row)
+            QCOMPARE(day->eventModel()->record(row).id, 100 + row);
+    }
+    if (shown < count)
+        QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(count - shown));
 }
 
 QTEST_MAIN(TestCalendarEventList)

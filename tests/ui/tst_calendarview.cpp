@@ -22,7 +22,7 @@ const bool berlin = useBerlinTime();
 
 std::vector<std::pair<int, qint64>> keysOf(MiniEventListView* list) {
     std::vector<std::pair<int, qint64>> keys;
-    for (const CalendarEvent& e : list->eventModel()->rows())
+    for (const CalendarEvent& e : list->dayEvents())
         keys.push_back({e.status * 10 + e.type, e.id});
     return keys;
 }
@@ -178,7 +178,7 @@ void TestCalendarView::eventsLandOnTheirLocalDay() {
     tab->model()->setSelectedMonth({2024, 10});
     int listed = 0;
     for (CalendarDayCell* cell : tab->grid()->cells()) {
-        const int rows = cell->events()->eventModel()->rowCount();
+        const int rows = int(cell->events()->dayEvents().size());
         listed += rows;
         QCOMPARE(rows, cell->day().toDate() == day ? 1 : 0);
     }
@@ -206,7 +206,7 @@ void TestCalendarView::doneCardOnItsReminderDayAndItsDoneDay() {
         QVERIFY(list->eventModel()->index(0).data(MiniEventListView::DoneRole).toBool());
     int listed = 0;
     for (CalendarDayCell* cell : tab->grid()->cells())
-        listed += cell->events()->eventModel()->rowCount();
+        listed += int(cell->events()->dayEvents().size());
     QCOMPARE(listed, 3);
 }
 

@@ -199,8 +199,8 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (current_ >= 0) {
             MiniEventListView* list = cells_[std::size_t(current_)]->events();
-            if (list->eventModel()->rowCount() > 0)
-                list->showEventEditor(list->eventModel()->record(0));
+            if (!list->dayEvents().empty())
+                list->showEventEditor(list->dayEvents().front());
         }
         return;
     case Qt::Key_Space:

@@ -35,7 +35,6 @@ MiniEventListView::MiniEventListView(bool inCell, QWidget* parent) : QListView(p
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setItemDelegate(new MiniEventDelegate(this));
 
     model_ = new EventModel(
@@ -80,14 +79,37 @@ MiniEventListView::MiniEventListView(bool inCell, QWidget* parent) : QListView(p
 }
 
 void MiniEventListView::setEvents(const std::vector<CalendarEvent>& events, const std::map<qint64, QString>& titles) {
+    events_ = events;
+    allTitles_.clear();
+    for (const CalendarEvent& e : events_) {
+        if (e.type != 1 || !e.name.isEmpty())
+            continue;
+        if (const auto it = titles.find(e.id); it != titles.end())
+            allTitles_.emplace(*it);
+    }
+    applyShown();
+}
+
+int MiniEventListView::shownCount(int total) const {
+    if (!inCell_)
+        return total;
+    const int capacity = std::max(0, viewport()->height() / MiniEventDelegate::rowHeight());
+    return total > capacity ? std::max(0, capacity - 1) : total;
+}
+
+void MiniEventListView::applyShown() {
+    const std::size_t shown = std::size_t(shownCount(int(events_.size())));
     std::map<qint64, QString> mine;
-    for (const CalendarEvent& e : events) {
-        if (const auto it = titles.find(e.id); e.type == 1 && it != titles.end())
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (const auto it = allTitles_.find(events_[i].id); events_[i].type == 1 && it != allTitles_.end())
             mine.emplace(*it);
     }
     const bool titlesChanged = mine != titles_;
     titles_ = std::move(mine);
-    model_->apply(events);
+    if (shown == events_.size())
+        model_->apply(events_);
+    else
+        model_->apply(std::vector<CalendarEvent>(events_.begin(), events_.begin() + std::ptrdiff_t(shown)));
     // A renamed plan changes no event, only the text its unnamed tasks show.
     if (titlesChanged && model_->rowCount() > 0)
         Q_EMIT model_->dataChanged(model_->index(0), model_->index(model_->rowCount() - 1));
@@ -141,6 +163,9 @@ void MiniEventListView::showDayList() {
 
 void MiniEventListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    // Another height fits another number of lines.
+    if (inCell_ && model_->rowCount() != shownCount(int(events_.size())))
+        applyShown();
     updateOverflow();
 }
 
@@ -156,17 +181,9 @@ bool MiniEventListView::eventFilter(QObject* watched, QEvent* event) {
 void MiniEventListView::updateOverflow() {
     if (!inCell_)
         return;
-    const int rows = model_->rowCount();
+    const int shown = model_->rowCount();
     const int lineHeight = MiniEventDelegate::rowHeight();
-    const int capacity = std::max(0, viewport()->height() / lineHeight);
-    // With more events than lines, the last line says how many are not shown.
-    const int shown = rows > capacity ? std::max(0, capacity - 1) : rows;
-    // Only rows whose state changes: setting it at all lays out and repaints the whole list.
-    for (int row = 0; row < rows; ++row) {
-        if (isRowHidden(row) != (row >= shown))
-            setRowHidden(row, row >= shown);
-    }
-    hiddenCount_ = rows - shown;
+    hiddenCount_ = int(events_.size()) - shown;
     if (hiddenCount_ > 0) {
         const QString more = tr("+%n more", nullptr, hiddenCount_);
         if (more_->text() != more)

@@ -30,13 +30,17 @@ public:
     // `inCell`: the list of a day cell (no scroll bar, overflow summarised); otherwise the day's full list.
     explicit MiniEventListView(bool inCell, QWidget* parent = nullptr);
 
-    // The day's events, as the month page delivers them; `titles` names the plans of unnamed tasks.
+    // The day's events, as the month page delivers them; `titles` names the plans of unnamed tasks. A
+    // cell's model holds only the lines that fit: a busy day has thousands of events and shows a few.
     void setEvents(const std::vector<CalendarEvent>& events, const std::map<qint64, QString>& titles);
+    // All of the day's events, shown or not, in the order of the event query.
+    const std::vector<CalendarEvent>& dayEvents() const { return events_; }
     // A list of its own for one day (the day's dialog): a live one-day page.
     void watchDay(const Day& day);
 
     const Day& day() const { return day_; }
     void setDay(const Day& day) { day_ = day; }
+    // Its rows: in a cell only the lines it shows, in the full list every event of the day.
     EventModel* eventModel() const { return model_; }
     // How many events the cell could not show ("+N more"); 0 in the full list.
     int hiddenCount() const { return hiddenCount_; }
@@ -58,10 +62,16 @@ protected:
 
 private:
     void updateOverflow();
+    // The lines a cell of this height shows out of `total` events; the last line says "+N more" instead
+    // when not all of them fit.
+    int shownCount(int total) const;
+    void applyShown();
 
     bool inCell_ = true;
     Day day_;
     EventModel* model_ = nullptr;
+    std::vector<CalendarEvent> events_;
+    std::map<qint64, QString> allTitles_;
     std::map<qint64, QString> titles_;
     LiveQueryPtr<CalendarPage> ownQuery_;
     QLabel* more_ = nullptr;
