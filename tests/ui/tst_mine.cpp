@@ -1,6 +1,7 @@
 // The "Mine" destination: ids with copy buttons, the password row, refreshing the account, logging out.
 
 #include "UiTestSupport.h"
+#include "core/sync/AccountService.h"
 
 #include "ui/account/TabMineView.h"
 #include "ui/common/BusyMask.h"
@@ -196,7 +197,8 @@ void TestMine::refreshAccount() {
     AppFixture fixture(true);
     SharedPrefs::instance().setInt(QStringLiteral("syncPoint"), 42);
     TabMineView* mine = openMine(fixture);
-    QTRY_VERIFY(fixture.gateway->count(QStringLiteral("syncData")) >= 2);
+    // The window's own runs end first: one, or two when its first paint came before the selection.
+    QTRY_VERIFY(fixture.gateway->count(QStringLiteral("syncData")) >= 1 && !AccountService::instance().isSyncing());
     const int syncs = fixture.gateway->count(QStringLiteral("syncData"));
     nlohmann::ordered_json bad;
     bad["Uid"] = true;
