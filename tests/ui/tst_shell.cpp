@@ -362,6 +362,9 @@ void TestShell::aRebuiltTabKeepsItsModelAlive() {
 void TestShell::themeAndLanguageChangesRebuildAtOnce() {
     AppFixture fixture(true);
     auto* main = fixture.screen<MainView>();
+    // The window's own run, after its first paint; a destination chosen before that paint would stand in
+    // for it.
+    QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 1);
     QTest::mouseClick(main->rail()->destination(MainView::about), Qt::LeftButton);
     QTRY_COMPARE(fixture.gateway->count(QStringLiteral("syncData")), 2);
     QVERIFY(!Theme::current().isDark());
