@@ -18,6 +18,7 @@
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
 
+#include "core/db/Connection.h"
 #include "core/search/SearchIndex.h"
 
 #include "BenchProcesses.h"
@@ -139,7 +140,9 @@ Rows readRows(Db& db, const TableInfo& table) {
 
 // Newer-wins merge of every row into `file`, opened as the program opens its database, in one
 // transaction with one prepared statement per table. Returns the seconds from opening to closing.
-// Without the search index the triggers that feed it are dropped first, outside the time.
+// Without the search index the triggers that feed it are dropped first, outside the time. With it, the
+// merge goes the quickest way into an empty index, as a first pull does: every trigger of the index off,
+// then the index built from the stored records in one pass, both inside the time.
 double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, const std::vector<Rows>& rows,
                 bool withSearchIndex) {
     if (!withSearchIndex) {
@@ -150,6 +153,9 @@ double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, cons
     const auto started = Clk::now();
     {
         Db db(file);
+        if (withSearchIndex)
+            for (const std::string& sql : orbit::SearchIndex::dropAllTriggerStatements())
+                db.exec(sql);
         db.exec("PRAGMA journal_mode=WAL");
         db.exec("PRAGMA synchronous=FULL");
         db.exec("PRAGMA cache_size=-32000");
@@ -185,6 +191,12 @@ double rawMerge(const fs::path& file, const std::vector<TableInfo>& tables, cons
             sqlite3_finalize(upsert);
         }
         db.exec("COMMIT");
+    }
+    if (withSearchIndex) {
+        orbit::Connection conn(QString::fromStdString(file.string()));
+        orbit::SearchIndex::install(conn);
+        if (conn.queryInt("SELECT COUNT(*) FROM orbit_search_entries") == 0)
+            die("the raw merge built no search index");
     }
     return secondsSince(started);
 }
@@ -273,6 +285,11 @@ Figures run(long long records, const fs::path& root) {
     if (!sameRecords(dbA, dbB, tables, checkedTotal) || checkedTotal != generatedTotal)
         die("B does not hold exactly A's " + std::to_string(generatedTotal) + " records (" +
             std::to_string(checkedTotal) + " in A)");
+    {
+        Db b(dbB, SQLITE_OPEN_READONLY);
+        if (b.queryInt("SELECT COUNT(*) FROM orbit_search_entries") != generatedTotal)
+            die("B's search index does not hold every pulled record");
+    }
 
     // The baseline: the program's own empty database (schema, indices, full-text triggers), made by
     // orbit-cli in a third home, receives A's rows straight through SQLite.
@@ -313,7 +330,7 @@ Figures run(long long records, const fs::path& root) {
     std::printf("records                      %lld (ten tables; B holds exactly A's records; %s)\n", generatedTotal,
                 loadAverage().c_str());
     std::printf("raw SQLite merge             %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; one transaction "
-                "into the program's empty database)\n",
+                "into the program's empty database, its search index built after)\n",
                 rawSeconds, rawRate, rawRuns.front(), rawRuns.back());
     std::printf("raw merge, no search index   %7.3f s %9.0f records/s  (median of 3 runs %.3f-%.3f s; the same "
                 "without the triggers that feed the search index)\n",

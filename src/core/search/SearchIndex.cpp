@@ -130,6 +130,14 @@ std::vector<std::string> SearchIndex::createStatements() {
     return statements;
 }
 
+std::vector<std::string> SearchIndex::dropAllTriggerStatements() {
+    std::vector<std::string> statements = dropTriggerStatements();
+    for (const char* name :
+         {"orbit_search_entries_insert", "orbit_search_entries_delete", "orbit_search_entries_update"})
+        statements.push_back(std::string("DROP TRIGGER IF EXISTS ") + name);
+    return statements;
+}
+
 std::vector<std::string> SearchIndex::dropTriggerStatements() {
     std::vector<std::string> statements;
     for (const Source& s : kSources)
@@ -138,18 +146,32 @@ std::vector<std::string> SearchIndex::dropTriggerStatements() {
     return statements;
 }
 
+int SearchIndex::triggerCount(Connection& conn) {
+    return int(conn.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                             "'orbit\\_search\\_%' ESCAPE '\\'"));
+}
+
+int SearchIndex::expectedTriggerCount() {
+    return int(kEntryTriggers.size() + kSources.size() * 3);
+}
+
 void SearchIndex::install(Connection& conn) {
     try {
         for (const SyncTable& table : SyncTables::all())
             if (!exists(conn, table.table))
                 return;
         Transaction transaction(conn);
-        const bool fresh = !exists(conn, kEntries);
-        if (fresh) {
-            // A file from before the index: its entries are filled before the triggers exist, and the
-            // full-text index is then built at once, far quicker than one insert per entry.
+        // Without its entries table the file is from before the index; without every trigger it was left
+        // in the middle of a bulk load (or by a crash during one), and what the entries hold may be stale.
+        // Either way the entries are filled from the records before the triggers exist, and the full-text
+        // index is then built at once, far quicker than one insert per entry.
+        const bool refill = !exists(conn, kEntries) || triggerCount(conn) != expectedTriggerCount();
+        if (refill) {
             Log::i(kTag, QStringLiteral("install() - indexing the stored records."));
+            for (const std::string& sql : dropAllTriggerStatements())
+                conn.exec(sql);
             conn.exec(kCreateEntries);
+            conn.exec("DELETE FROM orbit_search_entries");
             for (const Source& s : kSources)
                 conn.exec(std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) "
                                       "SELECT ") +
@@ -157,11 +179,27 @@ void SearchIndex::install(Connection& conn) {
         }
         for (const std::string& sql : createStatements())
             conn.exec(sql);
-        if (fresh)
+        if (refill)
             conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('rebuild')");
         transaction.commit();
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("install() failed with ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool SearchIndex::beginBulkLoad(Connection& conn) {
+    try {
+        if (!exists(conn, kEntries) || conn.queryInt("SELECT EXISTS (SELECT 1 FROM orbit_search_entries)") != 0)
+            return false;
+        Transaction transaction(conn);
+        for (const std::string& sql : dropAllTriggerStatements())
+            conn.exec(sql);
+        transaction.commit();
+        Log::i(kTag, QStringLiteral("beginBulkLoad() - the index is built when the load ends."));
+        return true;
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("beginBulkLoad() failed with ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 

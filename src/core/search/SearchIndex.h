@@ -27,6 +27,18 @@ public:
     static std::vector<std::string> createStatements();
     // Drops the record tables' triggers, so a benchmark can measure writes without the index.
     static std::vector<std::string> dropTriggerStatements();
+    // Drops every trigger of the index, the entries' own included.
+    static std::vector<std::string> dropAllTriggerStatements();
+
+    // Before many records arrive at an index that holds nothing (a first pull): drops the triggers, so the
+    // records go in without an entry each, and says whether it did. install() then builds the index from
+    // the records in one pass, several times quicker; a program stopped in between finds the triggers
+    // missing when it next opens the file and builds it then. Search finds nothing new meanwhile, as before.
+    static bool beginBulkLoad(Connection& conn);
+
+    // Triggers of the index present in the file, and how many a complete index has.
+    static int triggerCount(Connection& conn);
+    static int expectedTriggerCount();
 };
 
 } // namespace orbit

@@ -5,6 +5,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
 #include "core/db/dao/DeletionDao.h"
+#include "core/search/SearchIndexBulkLoad.h"
 #include "core/sync/HttpClient.h"
 #include "core/sync/HttpDefs.h"
 #include "core/sync/SyncHelper.h"
@@ -108,6 +109,9 @@ void DataPuller::reportProgress() {
 }
 
 DataPuller::Result DataPuller::pullChanges() {
+    // A first pull brings every record at once: into an empty search index they go without an entry each,
+    // and the index is built from them when the pull ends, however it ends.
+    SearchIndexBulkLoad searchIndex(AppDatabase::instance().connection());
     PullPostData document = PullPostData::fromJsonString();
     document.setTableSyncPoints(syncPoints_);
     InFlight request;

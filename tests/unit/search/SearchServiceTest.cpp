@@ -4,12 +4,15 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/Transaction.h"
 #include "core/db/dao/KbCardDao.h"
+#include "core/db/dao/KbCommentDao.h"
 #include "core/db/dao/KbKanbanDao.h"
+#include "core/db/dao/KbListDao.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/db/records/PlanCategory.h"
 #include "core/db/records/PlanTask.h"
 #include "core/kanban/KanbanModel.h"
 #include "core/search/SearchIndex.h"
+#include "core/search/SearchIndexBulkLoad.h"
 #include "support/KanbanRecords.h"
 #include "support/StoredRecord.h"
 #include "support/TestHome.h"
@@ -48,6 +51,12 @@ protected:
         names[record.id] = name;
         ids[name] = record.id;
         return record;
+    }
+
+    KbCard keepCard(const KbList& list, const std::string& name, const char* title, const char* description = "") {
+        KbCard c = KbCard::make({.id = newId(), .kanbanId = list.kanbanId, .listId = list.id, .name = title});
+        c.description = QString::fromUtf8(description);
+        return keep(name, c);
     }
 
     void addHousehold() {
@@ -220,15 +229,10 @@ TEST_F(SearchServiceTest, titleMatchesComeFirstThenTheMostRecent) {
     const KbKanban board = addKanban(QStringLiteral("Board"), 0);
     names[board.id] = "board";
     const KbList list = addList(board.id, QStringLiteral("List"));
-    const auto card = [&](const std::string& name, const char* title, const char* description) {
-        KbCard c = KbCard::make({.id = newId(), .kanbanId = board.id, .listId = list.id, .name = title});
-        c.description = QString::fromUtf8(description);
-        keep(name, c);
-    };
-    card("titleOlder", "orbit older", "");
-    card("bodyOlder", "plain", "about orbit");
-    card("titleNewer", "Orbit newer", "");
-    card("bodyNewer", "plain too", "orbit again");
+    keepCard(list, "titleOlder", "orbit older", "");
+    keepCard(list, "bodyOlder", "plain", "about orbit");
+    keepCard(list, "titleNewer", "Orbit newer", "");
+    keepCard(list, "bodyNewer", "plain too", "orbit again");
     EXPECT_EQ(found(QStringLiteral("orbit")),
               (std::vector<std::string>{"card titleNewer", "card titleOlder", "card bodyNewer", "card bodyOlder"}));
     // The scan for short words orders the same way.
@@ -241,15 +245,10 @@ TEST_F(SearchServiceTest, titleMatchesComeFirstThenTheMostRecent) {
 TEST_F(SearchServiceTest, fewMatchesBehindManyNewerEntriesKeepTheirOrder) {
     const KbKanban board = addKanban(QStringLiteral("Board"), 0);
     const KbList list = addList(board.id, QStringLiteral("List"));
-    const auto card = [&](const std::string& name, const char* title, const char* description) {
-        KbCard c = KbCard::make({.id = newId(), .kanbanId = board.id, .listId = list.id, .name = title});
-        c.description = QString::fromUtf8(description);
-        keep(name, c);
-    };
-    card("titleOlder", "qzx older", "");
-    card("bodyOlder", "plain", "about qzx");
-    card("titleNewer", "Qzx newer", "");
-    card("bodyNewer", "plain too", "qzx again");
+    keepCard(list, "titleOlder", "qzx older", "");
+    keepCard(list, "bodyOlder", "plain", "about qzx");
+    keepCard(list, "titleNewer", "Qzx newer", "");
+    keepCard(list, "bodyNewer", "plain too", "qzx again");
     for (int i = 0; i < 2100; ++i)
         keep("filler",
              KbCard::make(
@@ -346,6 +345,62 @@ TEST_F(SearchServiceTest, aFileFromBeforeTheIndexIsIndexedWhenItOpens) {
     card.name = QStringLiteral("Renamed");
     AppDatabase::instance().kbCardDao().replaceOne(card);
     EXPECT_EQ(found(QStringLiteral("renamed")), std::vector<std::string>{"card card"});
+}
+
+TEST_F(SearchServiceTest, aBulkLoadIntoAnEmptyIndexBuildsItWhenItEnds) {
+    Connection& conn = db.connection();
+    {
+        SearchIndexBulkLoad load(conn);
+        ASSERT_TRUE(load.active());
+        EXPECT_EQ(SearchIndex::triggerCount(conn), 0);
+        addHousehold();
+        EXPECT_EQ(conn.queryInt("SELECT COUNT(*) FROM orbit_search_entries"), 0);
+    }
+    EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{"comment comment"});
+    EXPECT_EQ(found(QStringLiteral("review")), (std::vector<std::string>{"task task", "card card"}));
+    // Writes are followed again.
+    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Renamed");
+    db.kbCardDao().replaceOne(card);
+    EXPECT_EQ(found(QStringLiteral("renamed")), std::vector<std::string>{"card card"});
+    EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{});
+}
+
+TEST_F(SearchServiceTest, aBulkLoadLeavesAnIndexInUseAlone) {
+    addHousehold();
+    Connection& conn = db.connection();
+    SearchIndexBulkLoad load(conn);
+    EXPECT_FALSE(load.active());
+    EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    keepCard(*db.kbListDao().getOne(ids.at("backlog")), "late", "Arrived during the load");
+    EXPECT_EQ(found(QStringLiteral("during")), std::vector<std::string>{"card late"});
+}
+
+// A program stopped in the middle of a bulk load leaves the triggers missing and the entries behind the
+// records; the next open builds the index again from the records, without a second entry for any.
+TEST_F(SearchServiceTest, aFileLeftInTheMiddleOfABulkLoadIsIndexedWhenItOpens) {
+    addHousehold();
+    Connection& conn = db.connection();
+    for (const std::string& sql : SearchIndex::dropAllTriggerStatements())
+        conn.exec(sql);
+    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Architecture talk");
+    db.kbCardDao().replaceOne(card);
+    db.kbCommentDao().deleteOne(*db.kbCommentDao().getOne(ids.at("comment")));
+    EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{"card card"});
+
+    AppDatabase::reset();
+    Connection& reopened = AppDatabase::instance().connection();
+    EXPECT_EQ(SearchIndex::triggerCount(reopened), SearchIndex::expectedTriggerCount());
+    EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{"card card"});
+    EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{});
+    qint64 records = 0;
+    for (const char* table : {"PlanCategories", "Plans", "PlanTasks", "KbKanbans", "KbLists", "KbCards", "KbChecklists",
+                              "KbChecklistItems", "KbComments", "KbLabels"})
+        records += reopened.queryInt(std::string("SELECT COUNT(*) FROM ") + table);
+    EXPECT_EQ(reopened.queryInt("SELECT COUNT(*) FROM orbit_search_entries"), records);
 }
 
 TEST_F(SearchServiceTest, recordsThatCanNoLongerOpenAreLeftOut) {

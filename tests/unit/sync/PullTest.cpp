@@ -4,6 +4,8 @@
 #include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbCommentDao.h"
 #include "core/db/dao/PlanDao.h"
+#include "core/search/SearchIndex.h"
+#include "core/search/SearchService.h"
 #include "core/sync/SyncHelper.h"
 
 #include <atomic>
@@ -345,3 +347,57 @@ INSTANTIATE_TEST_SUITE_P(
                                       return answer;
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A first pull fills the search index in one pass when it ends, also when a later answer fails: what the
+// earlier answers merged can be found, and later writes are indexed again as they happen.
+struct FirstPullCase {
+    const char* name;
+    bool secondAnswerFails;
+};
+
+class FirstPullSearchTest : public PullTest, public ::testing::WithParamInterface<FirstPullCase> {};
+
+TEST_P(FirstPullSearchTest, BuildsTheSearchIndexWhenThePullEnds) {
+    const bool fails = GetParam().secondAnswerFails;
+    int round = 0;
+    pull = [&](const JsonValue&) {
+        ++round;
+        if (round == 1) {
+            JsonValue answer = pullAllDone(50, 2);
+            answer["Done"] = 0;
+            answer["Tables"][2] =
+                pullEntry("Plan", 0, 0, JsonValue::array({plan(7, kStart, QStringLiteral("Alpha orbit")).toData()}), 1);
+            return ScriptedServer::answer(answer);
+        }
+        if (fails)
+            return ScriptedServer::refuse(7);
+        return ScriptedServer::answer(JsonValue{
+            {"Total", 2},
+            {"Done", 1},
+            {"Tables",
+             JsonValue::array({pullEntry(
+                 "Plan", 60, 1, JsonValue::array({plan(8, kStart, QStringLiteral("Beta orbit")).toData()}), 1)})}});
+    };
+    push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), fails ? 7 : 0);
+    EXPECT_EQ(round, 2);
+    EXPECT_TRUE(home.logText().contains(QStringLiteral("beginBulkLoad() - the index is built when the load ends.")));
+
+    Connection& conn = AppDatabase::instance().connection();
+    EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    const auto ids = [](const QString& query) {
+        std::vector<qint64> found;
+        for (const SearchHit& hit : SearchService::search(query))
+            found.push_back(hit.id);
+        return found;
+    };
+    EXPECT_EQ(ids(QStringLiteral("alpha")), std::vector<qint64>{7});
+    EXPECT_EQ(ids(QStringLiteral("beta")), fails ? std::vector<qint64>{} : std::vector<qint64>{8});
+    Plan gamma = plan(9, kStart, QStringLiteral("Gamma orbit"));
+    AppDatabase::instance().planDao().insertOne(gamma);
+    EXPECT_EQ(ids(QStringLiteral("gamma")), std::vector<qint64>{9});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, FirstPullSearchTest,
+                         ::testing::Values(FirstPullCase{"Finished", false}, FirstPullCase{"SecondAnswerFails", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
