@@ -11,6 +11,7 @@
 #include "core/db/records/Deletion.h"
 #include "core/db/records/RecordIo.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/search/SearchIndexBulkLoad.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -299,6 +300,8 @@ DataExchange::ImportResult DataExchange::importJson(const QString& path) {
     BackupStore::createLogged(BackupReason::import);
     try {
         Connection& conn = AppDatabase::instance().connection();
+        // Into an empty profile the records go without a search entry each; the index is built once after.
+        SearchIndexBulkLoad searchIndex(conn);
         Transaction transaction(conn);
         qint64 deleted = 0;
         for (const Deletion& deletion : deletions) {

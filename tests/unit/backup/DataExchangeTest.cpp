@@ -12,6 +12,8 @@
 #include "core/db/dao/TodoEntryDao.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/reminder/RecordingNotifier.h"
+#include "core/search/SearchIndex.h"
+#include "core/search/SearchService.h"
 
 #include <QFile>
 
@@ -123,6 +125,13 @@ TEST_F(DataExchangeTest, ExportThenImportIntoAnEmptyProfileGivesEqualTables) {
     EXPECT_EQ(AppDatabase::instance().kbCardDao().getOne(card.id)->lastModified, card.lastModified);
     // The open task due in an hour is armed, as after a pull.
     EXPECT_EQ(AppDatabase::instance().todoEntryDao().getForEntry(1, 101).size(), 1u);
+    // The search index, built once after the records went in, holds them and follows writes again.
+    EXPECT_TRUE(empty.logText().contains(QStringLiteral("beginBulkLoad() - the index is built when the load ends.")));
+    Connection& conn = AppDatabase::instance().connection();
+    EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    const std::vector<SearchHit> hits = SearchService::search(card.name);
+    ASSERT_FALSE(hits.empty()) << card.name.toStdString();
+    EXPECT_EQ(hits.front().id, card.id);
 }
 
 TEST_F(DataExchangeTest, ImportMergesLikeAPullNewerWinsAndDeletionsApply) {
