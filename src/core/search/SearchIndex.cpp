@@ -5,7 +5,10 @@
 #include "core/db/SyncTables.h"
 #include "core/db/Transaction.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace orbit {
@@ -99,17 +102,33 @@ const char* const kCreateFullText =
     "content_rowid='docid', tokenize='trigram', columnsize=0)";
 
 // The full-text index follows its entries. A change of recency or owner alone leaves the text as it was.
-const std::array<const char*, 3> kEntryTriggers{
-    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_insert AFTER INSERT ON orbit_search_entries BEGIN "
-    "INSERT INTO orbit_search (rowid, title, body) VALUES (new.docid, new.title, new.body); END",
-    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_delete AFTER DELETE ON orbit_search_entries BEGIN "
-    "INSERT INTO orbit_search (orbit_search, rowid, title, body) VALUES ('delete', old.docid, old.title, old.body); "
-    "END",
-    "CREATE TRIGGER IF NOT EXISTS orbit_search_entries_update AFTER UPDATE OF title, body ON orbit_search_entries "
-    "WHEN old.title IS NOT new.title OR old.body IS NOT new.body BEGIN "
-    "INSERT INTO orbit_search (orbit_search, rowid, title, body) VALUES ('delete', old.docid, old.title, old.body); "
-    "INSERT INTO orbit_search (rowid, title, body) VALUES (new.docid, new.title, new.body); END",
-};
+// While the index is built in steps, the full text follows only the entries it already holds (`indexed`
+// and below); the steps take the others as they come to them.
+std::array<std::string, 3> entryTriggers(bool whileBuilding) {
+    const auto indexed = [whileBuilding](const char* row) {
+        return whileBuilding ? std::string(row) + ".docid <= (SELECT indexed FROM orbit_search_progress)"
+                             : std::string();
+    };
+    const auto trigger = [](const char* event, const char* on, const std::string& when, const std::string& body) {
+        return std::string("CREATE TRIGGER IF NOT EXISTS orbit_search_entries_") + event + " AFTER " + on +
+               " ON orbit_search_entries" + (when.empty() ? "" : " WHEN " + when) + " BEGIN " + body + "END";
+    };
+    const std::string deleteOld = "INSERT INTO orbit_search (orbit_search, rowid, title, body) "
+                                  "VALUES ('delete', old.docid, old.title, old.body); ";
+    const std::string insertNew = "INSERT INTO orbit_search (rowid, title, body) VALUES (new.docid, new.title, "
+                                  "new.body); ";
+    std::string changed = "(old.title IS NOT new.title OR old.body IS NOT new.body)";
+    if (whileBuilding)
+        changed += " AND " + indexed("old");
+    return {
+        trigger("insert", "INSERT", indexed("new"), insertNew),
+        trigger("delete", "DELETE", indexed("old"), deleteOld),
+        trigger("update", "UPDATE OF title, body", changed, deleteOld + insertNew),
+    };
+}
+
+// Marks an index being built in steps; its one row says up to which entry the full text is written.
+const char* const kProgress = "orbit_search_progress";
 
 bool exists(Connection& conn, const std::string& name) {
     auto stmt = conn.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = ?");
@@ -121,7 +140,8 @@ bool exists(Connection& conn, const std::string& name) {
 
 std::vector<std::string> SearchIndex::createStatements() {
     std::vector<std::string> statements{kCreateEntries, kCreateRecency, kCreateFullText};
-    statements.insert(statements.end(), kEntryTriggers.begin(), kEntryTriggers.end());
+    for (std::string& trigger : entryTriggers(false))
+        statements.push_back(std::move(trigger));
     for (const Source& s : kSources) {
         statements.push_back(insertTrigger(s));
         statements.push_back(updateTrigger(s));
@@ -152,7 +172,7 @@ int SearchIndex::triggerCount(Connection& conn) {
 }
 
 int SearchIndex::expectedTriggerCount() {
-    return int(kEntryTriggers.size() + kSources.size() * 3);
+    return int(3 + kSources.size() * 3);
 }
 
 void SearchIndex::install(Connection& conn) {
@@ -161,15 +181,17 @@ void SearchIndex::install(Connection& conn) {
             if (!exists(conn, table.table))
                 return;
         Transaction transaction(conn);
-        // Without its entries table the file is from before the index; without every trigger it was left
-        // in the middle of a bulk load (or by a crash during one), and what the entries hold may be stale.
+        // Without its entries table the file is from before the index; without every trigger, or with a
+        // build in steps unfinished, it was left during a bulk load, and what the entries hold may be stale.
         // Either way the entries are filled from the records before the triggers exist, and the full-text
         // index is then built at once, far quicker than one insert per entry.
-        const bool refill = !exists(conn, kEntries) || triggerCount(conn) != expectedTriggerCount();
+        const bool refill =
+            !exists(conn, kEntries) || exists(conn, kProgress) || triggerCount(conn) != expectedTriggerCount();
         if (refill) {
             Log::i(kTag, QStringLiteral("install() - indexing the stored records."));
             for (const std::string& sql : dropAllTriggerStatements())
                 conn.exec(sql);
+            conn.exec(std::string("DROP TABLE IF EXISTS ") + kProgress);
             conn.exec(kCreateEntries);
             conn.exec("DELETE FROM orbit_search_entries");
             for (const Source& s : kSources)
@@ -184,6 +206,96 @@ void SearchIndex::install(Connection& conn) {
         transaction.commit();
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("install() failed with ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::function<void()>& afterStep) {
+    const std::int64_t step = std::max(rowsPerStep, 1);
+    try {
+        // First the triggers of the records, so that whatever is written from now on keeps its entry
+        // current; the entries' own ones wait for the full text to reach them.
+        {
+            Transaction transaction(conn);
+            for (const std::string& sql : dropAllTriggerStatements())
+                conn.exec(sql);
+            conn.exec(std::string("CREATE TABLE IF NOT EXISTS ") + kProgress + " (indexed INTEGER NOT NULL)");
+            conn.exec(std::string("DELETE FROM ") + kProgress);
+            conn.exec(std::string("INSERT INTO ") + kProgress + " (indexed) VALUES (0)");
+            conn.exec(kCreateEntries);
+            conn.exec(kCreateRecency);
+            conn.exec(kCreateFullText);
+            conn.exec("DELETE FROM orbit_search_entries");
+            conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('delete-all')");
+            for (const std::string& sql : entryTriggers(true))
+                conn.exec(sql);
+            for (const Source& s : kSources) {
+                conn.exec(insertTrigger(s));
+                conn.exec(updateTrigger(s));
+                conn.exec(deleteTrigger(s));
+            }
+            transaction.commit();
+        }
+        const auto stepDone = [&] {
+            if (afterStep)
+                afterStep();
+        };
+        stepDone();
+        // The entries, a slice of each table at a time. A record written meanwhile may have its entry
+        // already; that entry is current.
+        for (const Source& s : kSources) {
+            std::int64_t after = std::numeric_limits<std::int64_t>::min();
+            for (bool more = true; more;) {
+                Transaction transaction(conn);
+                auto last = conn.prepare(std::string("SELECT rowid FROM ") + s.table +
+                                         " WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?");
+                last->bind(1, after);
+                last->bind(2, step - 1);
+                more = last->executeStep();
+                const std::int64_t upTo =
+                    more ? last->getColumn(0).getInt64() : std::numeric_limits<std::int64_t>::max();
+                auto fill = conn.prepare(std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, "
+                                                     "modified, owner) SELECT ") +
+                                         values(s, s.table) + " FROM " + s.table +
+                                         " WHERE rowid > ? AND rowid <= ? ON CONFLICT (kind, rid) DO NOTHING");
+                fill->bind(1, after);
+                fill->bind(2, upTo);
+                fill->exec();
+                transaction.commit();
+                after = upTo;
+                stepDone();
+            }
+        }
+        // The full text, a slice of entries at a time, until it has reached the last one; then the entries'
+        // own triggers take over in the same transaction.
+        for (;;) {
+            Transaction transaction(conn);
+            const std::int64_t indexed = conn.queryInt(std::string("SELECT indexed FROM ") + kProgress);
+            const std::int64_t lastEntry = conn.queryInt("SELECT IFNULL(MAX(docid), 0) FROM orbit_search_entries");
+            const std::int64_t upTo = std::min(lastEntry, indexed + step);
+            auto write = conn.prepare("INSERT INTO orbit_search (rowid, title, body) SELECT docid, title, body "
+                                      "FROM orbit_search_entries WHERE docid > ? AND docid <= ?");
+            write->bind(1, indexed);
+            write->bind(2, upTo);
+            write->exec();
+            if (upTo >= lastEntry) {
+                for (const char* event : {"insert", "delete", "update"})
+                    conn.exec(std::string("DROP TRIGGER IF EXISTS orbit_search_entries_") + event);
+                for (const std::string& sql : entryTriggers(false))
+                    conn.exec(sql);
+                conn.exec(std::string("DROP TABLE ") + kProgress);
+                transaction.commit();
+                break;
+            }
+            auto progress = conn.prepare(std::string("UPDATE ") + kProgress + " SET indexed = ?");
+            progress->bind(1, upTo);
+            progress->exec();
+            transaction.commit();
+            stepDone();
+        }
+        Log::i(kTag, QStringLiteral("buildInSteps() - the index holds every record."));
+    } catch (const std::exception& e) {
+        // What is left unfinished is finished the next time the file opens.
+        Log::e(kTag, QStringLiteral("buildInSteps() failed with ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,15 @@ public:
     static std::vector<std::string> dropAllTriggerStatements();
 
     // Before many records arrive at an index that holds nothing (a first pull): drops the triggers, so the
-    // records go in without an entry each, and says whether it did. install() then builds the index from
-    // the records in one pass, several times quicker; a program stopped in between finds the triggers
-    // missing when it next opens the file and builds it then. Search finds nothing new meanwhile, as before.
+    // records go in without an entry each, and says whether it did. buildInSteps() then makes the index
+    // from the records, several times quicker than one entry per record; a program stopped in between
+    // finds the index unfinished when it next opens the file and builds it then. Search finds nothing new
+    // meanwhile, as before.
     static bool beginBulkLoad(Connection& conn);
+    // Builds the whole index from the records in short transactions of `rowsPerStep` rows each, so that
+    // other writers wait for one step at most; what they write meanwhile is indexed too. `afterStep` runs
+    // after each committed step (tests write there).
+    static void buildInSteps(Connection& conn, int rowsPerStep = 20000, const std::function<void()>& afterStep = {});
 
     // Triggers of the index present in the file, and how many a complete index has.
     static int triggerCount(Connection& conn);

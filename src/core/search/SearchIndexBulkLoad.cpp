@@ -7,9 +7,9 @@ namespace orbit {
 SearchIndexBulkLoad::SearchIndexBulkLoad(Connection& conn) : conn_(conn), active_(SearchIndex::beginBulkLoad(conn)) {}
 
 SearchIndexBulkLoad::~SearchIndexBulkLoad() {
-    // install() logs its own failures and never throws; the next open tries again.
+    // The build logs its own failures and never throws; the next open finishes what it left.
     if (active_)
-        SearchIndex::install(conn_);
+        SearchIndex::buildInSteps(conn_);
 }
 
 } // namespace orbit

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -377,31 +378,107 @@ TEST_F(SearchServiceTest, aBulkLoadLeavesAnIndexInUseAlone) {
     EXPECT_EQ(found(QStringLiteral("during")), std::vector<std::string>{"card late"});
 }
 
-// A program stopped in the middle of a bulk load leaves the triggers missing and the entries behind the
-// records; the next open builds the index again from the records, without a second entry for any.
-TEST_F(SearchServiceTest, aFileLeftInTheMiddleOfABulkLoadIsIndexedWhenItOpens) {
+// Writes that come while the index is built in steps (a user's edits at the end of a first pull) are indexed
+// like the rest: after the build the full text agrees with its entries, and the entries with a build from
+// scratch of the records as they are then.
+TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
+    addHousehold();
+    const KbList backlog = *db.kbListDao().getOne(ids.at("backlog"));
+    for (int i = 0; i < 12; ++i)
+        keepCard(backlog, "filler" + std::to_string(i), "filler card");
+    Connection& conn = db.connection();
+    const auto entries = [] {
+        std::set<std::string> rows;
+        auto stmt = AppDatabase::instance().connection().prepare(
+            "SELECT kind, rid, title, body, owner FROM orbit_search_entries");
+        while (stmt->executeStep())
+            rows.insert(stmt->getColumn(0).getString() + "|" + stmt->getColumn(1).getString() + "|" +
+                        stmt->getColumn(2).getString() + "|" + stmt->getColumn(3).getString() + "|" +
+                        stmt->getColumn(4).getString());
+        return rows;
+    };
+
+    int step = 0;
+    KbCardDao& cards = db.kbCardDao();
+    SearchIndex::buildInSteps(conn, 3, [&] {
+        ++step;
+        // Each step changes records: a card renamed, one added, every third step one deleted, a comment
+        // rewritten; early steps touch records whose entries are not made yet, later ones records whose
+        // text is already indexed.
+        KbCard renamed = *cards.getOne(ids.at("filler" + std::to_string(step % 12)));
+        renamed.name = QStringLiteral("renamed at step %1").arg(step);
+        cards.replaceOne(renamed);
+        keepCard(backlog, "added" + std::to_string(step), "added at a step");
+        if (step % 3 == 0)
+            cards.deleteOne(*cards.getOne(ids.at("added" + std::to_string(step - 1))));
+        KbComment comment = *db.kbCommentDao().getOne(ids.at("comment"));
+        comment.content = QStringLiteral("comment of step %1").arg(step);
+        db.kbCommentDao().replaceOne(comment);
+    });
+    ASSERT_GT(step, 10);
+    EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    EXPECT_EQ(conn.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE name = 'orbit_search_progress'"), 0);
+    EXPECT_NO_THROW(conn.exec("INSERT INTO orbit_search (orbit_search, rank) VALUES ('integrity-check', 1)"));
+    EXPECT_EQ(found(QStringLiteral("comment of step %1").arg(step)), std::vector<std::string>{"comment comment"});
+    EXPECT_EQ(SearchService::search(QStringLiteral("added at a step")).size(), std::size_t(step - step / 3));
+    const std::set<std::string> built = entries();
+
+    // The same records indexed from scratch.
+    conn.exec("DROP TRIGGER orbit_search_KbCards_insert");
+    AppDatabase::reset();
+    EXPECT_EQ(entries(), built);
+}
+
+// A program stopped during a bulk load leaves the triggers missing, or a build in steps unfinished, and the
+// entries behind the records; the next open builds the index again from the records, without a second entry
+// for any.
+class SearchIndexLeftUnfinished : public SearchFixture, public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SearchIndexLeftUnfinished, isBuiltAgainWhenTheFileOpens) {
     addHousehold();
     Connection& conn = db.connection();
-    for (const std::string& sql : SearchIndex::dropAllTriggerStatements())
-        conn.exec(sql);
-    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
-    card.name = QStringLiteral("Architecture talk");
-    db.kbCardDao().replaceOne(card);
-    db.kbCommentDao().deleteOne(*db.kbCommentDao().getOne(ids.at("comment")));
-    EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{"card card"});
+    const std::string how = GetParam();
+    const auto change = [&] {
+        KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+        card.name = QStringLiteral("Architecture talk");
+        db.kbCardDao().replaceOne(card);
+        db.kbCommentDao().deleteOne(*db.kbCommentDao().getOne(ids.at("comment")));
+    };
+    if (how == "triggersDropped") {
+        for (const std::string& sql : SearchIndex::dropAllTriggerStatements())
+            conn.exec(sql);
+        change();
+    } else {
+        // Stopped after its second step: every trigger is there, but the full text is not yet written.
+        int steps = 0;
+        SearchIndex::buildInSteps(conn, 2, [&] {
+            if (++steps == 2) {
+                change();
+                throw std::runtime_error("stopped");
+            }
+        });
+        ASSERT_EQ(conn.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE name = 'orbit_search_progress'"), 1);
+    }
 
     AppDatabase::reset();
     Connection& reopened = AppDatabase::instance().connection();
     EXPECT_EQ(SearchIndex::triggerCount(reopened), SearchIndex::expectedTriggerCount());
+    EXPECT_EQ(reopened.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE name = 'orbit_search_progress'"), 0);
     EXPECT_EQ(found(QStringLiteral("design")), std::vector<std::string>{});
     EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{"card card"});
     EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{});
+    EXPECT_EQ(found(QStringLiteral("review")), std::vector<std::string>{"task task"});
     qint64 records = 0;
     for (const char* table : {"PlanCategories", "Plans", "PlanTasks", "KbKanbans", "KbLists", "KbCards", "KbChecklists",
                               "KbChecklistItems", "KbComments", "KbLabels"})
         records += reopened.queryInt(std::string("SELECT COUNT(*) FROM ") + table);
     EXPECT_EQ(reopened.queryInt("SELECT COUNT(*) FROM orbit_search_entries"), records);
+    EXPECT_NO_THROW(reopened.exec("INSERT INTO orbit_search (orbit_search, rank) VALUES ('integrity-check', 1)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(SearchService, SearchIndexLeftUnfinished,
+                         ::testing::Values("triggersDropped", "buildStoppedAfterTwoSteps"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(SearchServiceTest, recordsThatCanNoLongerOpenAreLeftOut) {
     addHousehold();
