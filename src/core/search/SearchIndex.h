@@ -12,7 +12,9 @@ class Connection;
 // schema's fts_ tables cannot serve: nothing keeps them current, and their tokenizer takes a run of
 // Chinese characters for one word. This index is a table of entries, one per record keyed by (kind, id),
 // with an FTS5 trigram index over it; triggers on the record tables keep both current inside the writing
-// transaction, so local edits, pulls, tree copies, deletions and rollbacks need no code of their own.
+// transaction, so local edits, pulls, tree copies, deletions and rollbacks need no code of their own. Only
+// loads into an empty index (a first pull, an import into a new profile) hold the triggers off and build
+// the index afterwards, which is several times quicker (SearchIndexBulkLoad).
 class SearchIndex {
 public:
     static constexpr const char* kEntries = "orbit_search_entries";
