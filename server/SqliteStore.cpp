@@ -229,6 +229,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() {
     // one WAL sync per transaction, not per record.
     db.exec("PRAGMA synchronous=FULL");
     db.exec("PRAGMA foreign_keys=OFF");
+    // A statement that upserts several records keeps the pages it changes in a statement journal, to undo
+    // it alone should it fail halfway; in memory (a few pages) rather than in a temporary file.
+    db.exec("PRAGMA temp_store=MEMORY");
     return connection;
 }
 

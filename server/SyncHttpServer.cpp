@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,9 @@ namespace {
 std::string param(const httplib::Request& request, const char* name) {
     return request.has_param(name) ? request.get_param_value(name) : std::string();
 }
+
+// A device's push documents stop near 2 MB; one record may take a document past that.
+constexpr uint64_t kReservedBodyBytes = 4 * 1024 * 1024;
 
 std::string envelope(int code, const std::string& data) {
     return "{\"rc\":" + std::to_string(code) + ",\"data\":" + data + "}";
@@ -130,6 +134,10 @@ void SyncHttpServer::routeUpload(const std::string& path, BodyAction action) {
                                         std::chrono::milliseconds(
                                             announced * 1000 / static_cast<uint64_t>(settings_.uploadBytesPerSecond)));
             std::string body;
+            // Grown by appending, a body of megabytes would be copied to fresh pages a dozen times. The room
+            // is taken as announced, but only up to what a device's push sends: an announcement alone
+            // (its bytes may never come) does not make the server hold the whole limit.
+            body.reserve(static_cast<std::size_t>(std::min<uint64_t>(announced, kReservedBodyBytes)));
             bool tooLarge = false;
             const bool complete = reader([&](const char* data, size_t size) {
                 if (body.size() + size > limit) {

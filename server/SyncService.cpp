@@ -76,6 +76,40 @@ struct SyncService::PushStatements {
 
 SyncService::SyncService(ServerStore& store, const ServerSettings& settings) : store_(store), settings_(settings) {}
 
+// The upsert of `rows` records. A stored copy that is not older stays: its update then changes nothing.
+const std::string& SyncService::upsertStatement(std::size_t rows) {
+    static const std::vector<std::string> statements = [] {
+        std::vector<std::string> texts(kRowsPerStatement + 1);
+        for (std::size_t n = 1; n <= kRowsPerStatement; ++n) {
+            std::string sql = "INSERT INTO records(account_id, type, id, last_modified, seq, data) VALUES";
+            for (std::size_t row = 0; row < n; ++row) {
+                sql += row == 0 ? "(" : ", (";
+                for (std::size_t column = 0; column < 6; ++column)
+                    sql += (column == 0 ? "$" : ", $") + std::to_string(row * 6 + column + 1);
+                sql += ")";
+            }
+            sql += " ON CONFLICT(account_id, type, id) DO UPDATE SET last_modified = excluded.last_modified, "
+                   "seq = excluded.seq, data = excluded.data WHERE records.last_modified < excluded.last_modified";
+            texts[n] = std::move(sql);
+        }
+        return texts;
+    }();
+    return statements[rows];
+}
+
+// Rows of one statement are upserted one after another, as separate statements would be (SQLite lets a
+// later row update one the same statement inserted), so only the count of rows changed differs: it is
+// the statement's.
+void SyncService::flushRows(StoreTransaction& tx, SqlParams& rows, PushStats& stats) {
+    if (rows.empty())
+        return;
+    const std::size_t count = rows.size() / 6;
+    const int64_t changed = tx.exec(upsertStatement(count), rows);
+    stats.applied += changed;
+    stats.ignored += static_cast<int64_t>(count) - changed;
+    rows.clear();
+}
+
 int64_t SyncService::takeSequence(StoreTransaction& tx, Sequence& sequence) {
     if (sequence.value != 0)
         return sequence.value;
@@ -88,27 +122,35 @@ int64_t SyncService::takeSequence(StoreTransaction& tx, Sequence& sequence) {
     return sequence.value;
 }
 
-// The client's merge rule, applied on the server: a record is refused when a deletion of it dated after
-// its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
-void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table,
-                              const PushDocument& document, const PushDocument::Record& record, PushStats& stats) {
+// A record's id and stamp, or nothing when it is malformed.
+std::optional<std::pair<int64_t, int64_t>> SyncService::keyOf(const WireTable& table, const PushDocument& document,
+                                                              const PushDocument::Record& record) {
     using Kind = PushDocument::Element::Kind;
     if (record.elementCount == 0 || document.element(record, 0).kind != Kind::Integer ||
-        document.element(record, 0).value == 0) {
-        ++stats.malformed;
-        return;
-    }
+        document.element(record, 0).value == 0)
+        return std::nullopt;
     const int64_t id = document.element(record, 0).value;
     const std::size_t lmIndex = static_cast<std::size_t>(table.lastModifiedIndex);
     int64_t lastModified = 0;
     if (lmIndex < record.elementCount && document.element(record, lmIndex).kind != Kind::Other) {
         const PushDocument::Element& stamp = document.element(record, lmIndex);
-        if (stamp.kind == Kind::OutOfRange) {
-            ++stats.malformed; // a stamp past the 64-bit range would be stored wrapped
-            return;
-        }
+        if (stamp.kind == Kind::OutOfRange)
+            return std::nullopt; // a stamp past the 64-bit range would be stored wrapped
         lastModified = stamp.value;
     }
+    return std::pair{id, lastModified};
+}
+
+// The client's merge rule, applied on the server: a record is refused when a deletion of it dated after
+// its stamp is known, or when the stored copy's stamp is not older; otherwise it replaces the stored copy.
+void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table,
+                              const PushDocument& document, const PushDocument::Record& record, PushStats& stats) {
+    const auto key = keyOf(table, document, record);
+    if (!key) {
+        ++stats.malformed;
+        return;
+    }
+    const auto [id, lastModified] = *key;
     const std::string idText = std::to_string(id);
     std::optional<int64_t> deleted;
     if (sql.accountHasDeletions) {
@@ -127,12 +169,8 @@ void SyncService::applyRecord(PushStatements& sql, Sequence& sequence, const Wir
         }
     }
     const int64_t seq = takeSequence(sql.tx, sequence);
-    // A stored copy that is not older stays: the update then changes nothing.
-    const int64_t changed = sql.tx.exec(
-        "INSERT INTO records(account_id, type, id, last_modified, seq, data) VALUES($1, $2, $3, $4, $5, $6) "
-        "ON CONFLICT(account_id, type, id) DO UPDATE SET last_modified = excluded.last_modified, seq = excluded.seq, "
-        "data = excluded.data WHERE records.last_modified < excluded.last_modified",
-        {sequence.accountId, int64_t{table.typeCode}, id, lastModified, seq, std::string(document.text(record))});
+    const int64_t changed = sql.tx.exec(upsertStatement(1), {sequence.accountId, int64_t{table.typeCode}, id,
+                                                             lastModified, seq, std::string(document.text(record))});
     if (changed == 0) {
         ++stats.ignored;
         return;
@@ -227,13 +265,31 @@ ApiResult SyncService::push(const Caller& caller, const std::string& body) {
         Sequence sequence{caller.accountId};
         PushStatements statements(*tx, caller.accountId);
         const std::size_t end = std::min(work.size(), next + static_cast<std::size_t>(kRecordsPerTransaction));
+        // Once the slice has its sequence value and while the account has no deletions, a record needs no
+        // look-up before its upsert, and records go to SQLite several to a statement. PostgreSQL takes
+        // them one by one: it refuses a statement that would update one row twice.
+        SqlParams batch;
         for (; next < end; ++next) {
             const auto& [table, record] = work[next];
+            if (table->typeCode != 0 && tx->isSqlite() && sequence.value != 0 && !statements.accountHasDeletions) {
+                const auto key = keyOf(*table, *document, *record);
+                if (!key) {
+                    ++stats.malformed;
+                    continue;
+                }
+                batch.insert(batch.end(), {sequence.accountId, int64_t{table->typeCode}, key->first, key->second,
+                                           sequence.value, std::string(document->text(*record))});
+                if (batch.size() == kRowsPerStatement * 6)
+                    flushRows(*tx, batch, stats);
+                continue;
+            }
+            flushRows(*tx, batch, stats);
             if (table->typeCode == 0)
                 applyDeletion(statements, sequence, JsonValue::parse(document->text(*record)), stats);
             else
                 applyRecord(statements, sequence, *table, *document, *record, stats);
         }
+        flushRows(*tx, batch, stats);
         const SqlRows rows = tx->query("SELECT last_seq FROM accounts WHERE id = $1", {caller.accountId});
         if (rows.empty())
             return ApiResult::fail(rc::InvalidToken);

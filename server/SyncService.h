@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace orbit::server {
 
@@ -51,6 +53,13 @@ private:
 
     struct PushStatements;
 
+    // Records upserted by one statement at most (SQLite only).
+    static constexpr std::size_t kRowsPerStatement = 64;
+
+    static std::optional<std::pair<int64_t, int64_t>> keyOf(const WireTable& table, const PushDocument& document,
+                                                            const PushDocument::Record& record);
+    static const std::string& upsertStatement(std::size_t rows);
+    static void flushRows(StoreTransaction& tx, SqlParams& rows, PushStats& stats);
     int64_t takeSequence(StoreTransaction& tx, Sequence& sequence);
     void applyRecord(PushStatements& sql, Sequence& sequence, const WireTable& table, const PushDocument& document,
                      const PushDocument::Record& record, PushStats& stats);

@@ -10,6 +10,7 @@
 #include "core/sync/SyncTableAdapter.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -113,8 +114,8 @@ int DataPusher::pushData(const QString& table, JsonValue array, bool last) {
     SyncHelper::instance().checkAbandoned();
     if (array.empty())
         return 0;
-    Pending record{table, std::move(array), last, 0, false, false};
-    record.size = plainLength(record.array);
+    Pending record{table, std::string(), last, plainLength(array), false, false};
+    record.text = array.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
     if (!sending_)
         return place(std::move(record));
     pendingBytes_ += record.size;
@@ -127,7 +128,7 @@ int DataPusher::pushData(const QString& table, JsonValue array, bool last) {
 
 void DataPusher::removeTable(const QString& table) {
     if (sending_)
-        pending_.push_back(Pending{table, JsonValue(), false, 0, false, true});
+        pending_.push_back(Pending{table, std::string(), false, 0, false, true});
     else
         document_.removeTable(table);
 }
@@ -147,8 +148,10 @@ int DataPusher::place(Pending record) {
         pending_.push_front(std::move(record));
         return 0;
     }
-    JsonValue* data = document_.getData(record.table);
-    data->push_back(std::move(record.array));
+    std::string& records = records_[record.table.toStdString()];
+    if (!records.empty())
+        records.push_back(',');
+    records += record.text;
     document_.addBytes(record.size);
     if (record.last)
         document_.setDone(record.table);
@@ -159,9 +162,52 @@ void DataPusher::startSend() {
     SharedPrefs& prefs = SharedPrefs::instance();
     const QString path = HttpDefs::urlPushDataChange(HttpDefs::encodeStored(prefs.getUid()),
                                                      HttpDefs::encodeStored(prefs.getLoginToken()));
-    // The document leaves with the request; the answer replaces it.
-    inFlight_ = HttpClient::instance().postAsync(path, std::move(document_.document().raw()));
+    // The records leave with the request; the answer replaces the entries.
+    inFlight_ = HttpClient::instance().postTextAsync(path, requestText());
+    records_.clear();
     sending_ = true;
+}
+
+QByteArray DataPusher::requestText() const {
+    const auto dump = [](const JsonValue& value) {
+        return value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+    };
+    std::size_t recordsSize = 0;
+    for (const auto& [table, records] : records_)
+        recordsSize += records.size();
+    std::string text;
+    text.reserve(recordsSize + 4096);
+    text.push_back('[');
+    std::set<std::string> written; // a table's records go to its first entry, as getData() finds it
+    for (const JsonValue& entry : document_.getAny()) {
+        if (text.size() > 1)
+            text.push_back(',');
+        const auto table = entry.is_object() ? entry.find("Table") : entry.end();
+        const auto records =
+            table != entry.end() && table->is_string() ? records_.find(table->get<std::string>()) : records_.end();
+        if (records == records_.end() || written.count(records->first)) {
+            text += dump(entry);
+            continue;
+        }
+        written.insert(records->first);
+        text.push_back('{');
+        for (auto member = entry.begin(); member != entry.end(); ++member) {
+            if (text.back() != '{')
+                text.push_back(',');
+            text += dump(JsonValue(member.key()));
+            text.push_back(':');
+            if (member.key() == "Data") {
+                text.push_back('[');
+                text += records->second;
+                text.push_back(']');
+            } else {
+                text += dump(member.value());
+            }
+        }
+        text.push_back('}');
+    }
+    text.push_back(']');
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 int DataPusher::finishSend() {

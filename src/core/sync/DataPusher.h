@@ -8,6 +8,8 @@
 #include <QFuture>
 
 #include <deque>
+#include <map>
+#include <string>
 
 namespace orbit {
 
@@ -17,6 +19,8 @@ namespace orbit {
 // succeeded. While a request travels, the worker goes on reading the next records (at most one
 // document's worth) and places them once the answer is in, so every request carries exactly what it
 // would if each waited for the one before, and the database is read while the network is waited for.
+// A record is turned into its JSON text as it is read, so that work too is done while the previous
+// request travels: once the answer is in, the next request only joins the texts.
 class DataPusher {
 public:
     struct Result {
@@ -34,15 +38,13 @@ public:
 
     Result pushChanges();
 
-    const PushPostData& document() const { return document_; }
-
 private:
     // A record read while a request travels, or a table to drop from the document.
     struct Pending {
         QString table;
-        JsonValue array;
+        std::string text; // the record's array as JSON text
         bool last = false;
-        qint64 size = 0;
+        qint64 size = 0;        // its estimated share of the document
         bool afterSend = false; // the record that filled the document: it opens the next one whatever its size
         bool removal = false;
     };
@@ -60,11 +62,17 @@ private:
     // Settles until no request travels and no record waits.
     int drain();
     void reportProgress();
+    // The request's text: the document's entries, each table's records spliced into its `Data` (every entry
+    // has one: the fresh document's, and finishSend() gives one to every entry of an answer).
+    QByteArray requestText() const;
 
     SyncProgress onPushProgress_;
     const SyncPoints& fromPoints_;
     SyncPoints& syncPoints_;
+    // The entries of the next request (their `Data` stays empty) and, per table, its records' texts
+    // joined by commas.
     PushPostData document_;
+    std::map<std::string, std::string> records_;
     QFuture<HttpResult> inFlight_;
     bool sending_ = false;
     std::deque<Pending> pending_;

@@ -355,6 +355,15 @@ HttpResult HttpClient::post(const QString& path, const JsonValue& body) {
     try {
         const std::string text = body.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
         payload = QByteArray(text.data(), qsizetype(text.size()));
+    } catch (const std::exception& e) {
+        Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + QString::fromUtf8(e.what()));
+        return {JsonValue(), false, -1000};
+    }
+    return postText(url, payload);
+}
+
+HttpResult HttpClient::postText(const QString& url, const QByteArray& payload) {
+    try {
         Raw raw = perform(QStringLiteral("POST"), url, &payload);
         if (!raw.completed) {
             Log::e(kTag, QStringLiteral("post(") + url + QStringLiteral(") - error = ") + raw.error +
@@ -394,6 +403,12 @@ QFuture<HttpResult> HttpClient::postAsync(const QString& path, const JsonValue& 
 
 QFuture<HttpResult> HttpClient::postAsync(const QString& path, JsonValue&& body) {
     return QtConcurrent::run(&requestPool(), [this, path, body = std::move(body)] { return post(path, body); });
+}
+
+QFuture<HttpResult> HttpClient::postTextAsync(const QString& path, QByteArray body) {
+    return QtConcurrent::run(&requestPool(), [this, path, body = std::move(body)] {
+        return postText(baseUrl().toString(QUrl::FullyEncoded) + path, body);
+    });
 }
 
 } // namespace orbit

@@ -39,6 +39,8 @@ public:
     QFuture<HttpResult> postAsync(const QString& path, const JsonValue& body);
     // The same for a body the caller gives up: a document of megabytes travels without a copy.
     QFuture<HttpResult> postAsync(const QString& path, JsonValue&& body);
+    // A body already in its JSON text (the caller vouches for it), sent as it stands.
+    QFuture<HttpResult> postTextAsync(const QString& path, QByteArray body);
 
     QUrl baseUrl() const;
     void setBaseUrl(const QUrl& url);
@@ -67,6 +69,7 @@ private:
     HttpClient();
     struct Raw;
     Raw perform(const QString& method, const QString& url, const QByteArray* body);
+    HttpResult postText(const QString& url, const QByteArray& payload);
 
     mutable std::mutex mutex_;
     std::atomic<bool> shutDown_{false};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -204,6 +205,70 @@ TEST_F(ServerTest, PushedRecordsReachAnotherDeviceAndTheNewerCopyWins) {
     auto third = b.pull();
     EXPECT_EQ(third.requests, 1);
     EXPECT_TRUE(third.received.empty());
+}
+
+// A push of thousands of records, with copies of one record newer, older and equal to an earlier one of
+// the same request (near each other and far apart, across the request's transactions) and malformed
+// arrays among them, stores and counts exactly what taking the records one by one in order would.
+TEST_F(ServerTest, ALargePushStoresAndCountsWhatTakingItsRecordsOneByOneWould) {
+    const std::string email = freshEmail();
+    SyncClient a(*server);
+    ASSERT_EQ(a.signup(email, "246810"), 0);
+
+    std::map<std::string, std::vector<JsonValue>> tables;
+    std::map<std::pair<std::string, int64_t>, JsonValue> expected;
+    int64_t applied = 0, keptNewer = 0, malformed = 0;
+    const auto add = [&](const std::string& table, const JsonValue& array) {
+        tables[table].push_back(array);
+        if (!array.at(0).is_number_integer() || array.at(0).get<int64_t>() == 0) {
+            ++malformed;
+            return;
+        }
+        const auto key = std::pair(table, array.at(0).get<int64_t>());
+        auto stored = expected.find(key);
+        if (stored != expected.end() && recordStamp(table, stored->second) >= recordStamp(table, array)) {
+            ++keptNewer;
+            return;
+        }
+        expected[key] = array;
+        ++applied;
+    };
+    for (const std::string table : {"KbCard", "Plan"}) {
+        const int64_t base = table == "KbCard" ? 61000000 : 62000000;
+        for (int64_t i = 0; i < 900; ++i) {
+            add(table, makeRecord(table, base + i, 10000 + i, "v1"));
+            if (i % 7 == 6)
+                add(table, makeRecord(table, base + i - 3, 20000 + i, "newer, near"));
+            if (i % 11 == 10)
+                add(table, makeRecord(table, base + i - 2, 9000, "older"));
+            if (i % 13 == 12)
+                add(table, makeRecord(table, base + i, 10000 + i, "equal"));
+            if (i % 150 == 149)
+                add(table, makeRecord(table, base + i - 140, 30000 + i, "newer, far"));
+            if (i % 97 == 96) {
+                add(table, JsonValue::array({0, "no id"}));
+                add(table, JsonValue::array({"not a number"}));
+            }
+        }
+    }
+    ASSERT_EQ(a.push(tables).rc, 0);
+
+    const std::regex counts("push \\(" + email + "\\): applied (\\d+), kept newer (\\d+), malformed (\\d+)");
+    std::smatch match;
+    const std::string log = server->logText();
+    ASSERT_TRUE(std::regex_search(log, match, counts));
+    EXPECT_EQ(std::stoll(match[1]), applied);
+    EXPECT_EQ(std::stoll(match[2]), keptNewer);
+    EXPECT_EQ(std::stoll(match[3]), malformed);
+
+    SyncClient b = device(email);
+    auto pulled = b.pull(1000);
+    ASSERT_EQ(pulled.rc, 0);
+    std::map<std::pair<std::string, int64_t>, JsonValue> stored;
+    for (const auto& [table, arrays] : pulled.received)
+        for (const auto& array : arrays)
+            EXPECT_TRUE(stored.emplace(std::pair(table, array.at(0).get<int64_t>()), array).second) << "repeated";
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_F(ServerTest, PagesNeverSkipOrRepeatRecordsWithEqualStampsAcrossBoundaries) {

@@ -11,6 +11,8 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -250,6 +252,92 @@ TEST_F(PushTest, RecordsReadWhileARequestTravelsFillTheNextRequestsAsIfEachWaite
     EXPECT_EQ(sent, ids);
     EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("KbComment")), 321);
 }
+
+// Records go out as text spliced into the entries the previous answer gave: whatever the order of an
+// entry's members, and whether the answer gave it a `Data` or not, every request must be one valid JSON
+// document whose records are exactly the rows, with text that needs escaping intact.
+struct AnswerShapeCase {
+    const char* name;
+    std::function<JsonValue(const JsonValue&)> reshape; // of each echoed entry
+    std::vector<std::string> secondRequestMembers;
+};
+
+class PushAnswerShapeTest : public PushTest, public ::testing::WithParamInterface<AnswerShapeCase> {};
+
+TEST_P(PushAnswerShapeTest, RequestsAfterAnAnswerCarryItsEntriesWithTheRecordsInTheirData) {
+    const AnswerShapeCase& c = GetParam();
+    const QString awkward =
+        QStringLiteral("\"quoted\" back\\slash\nline ],[ {\"Data\":[]} \u00e9 \U0001F600 ") + QChar(0x01);
+    clock->advance(1);
+    KbCard cardRow = card(100000001);
+    cardRow.name = awkward;
+    AppDatabase::instance().kbCardDao().insertOne(cardRow);
+    std::vector<qint64> commentIds;
+    for (qint64 id = 600000011; id <= 600000013; ++id) { // 900,000 characters each: two fit in a request
+        clock->advance(1);
+        KbComment c = comment(id, 900000);
+        c.content = awkward + c.content;
+        AppDatabase::instance().kbCommentDao().insertOne(c);
+        commentIds.push_back(id);
+    }
+    std::map<qint64, JsonValue> rows;
+    for (const KbCard& row : AppDatabase::instance().kbCardDao().getChangedPage(10, nullptr, 0))
+        rows[row.id] = row.toData();
+    for (const KbComment& row : AppDatabase::instance().kbCommentDao().getChangedPage(10, nullptr, 0))
+        rows[row.id] = row.toData();
+    ASSERT_EQ(rows.size(), 4u);
+    push = [&c](const JsonValue& body) {
+        JsonValue answer = JsonValue::array();
+        for (const JsonValue& entry : pushEcho(body, 55))
+            answer.push_back(c.reshape(entry));
+        return ScriptedServer::answer(answer);
+    };
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), 0);
+
+    const auto pushes = server.requestsTo(kPushPath);
+    ASSERT_EQ(pushes.size(), 2u);
+    std::vector<qint64> sent;
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        const JsonValue doc = pushes[i].json(); // throws on invalid text
+        for (const JsonValue& entry : doc)
+            for (const JsonValue& array : entry.at("Data")) {
+                const qint64 id = array.at(0).get<qint64>();
+                EXPECT_EQ(array, rows[id]) << id;
+                sent.push_back(id);
+            }
+    }
+    EXPECT_EQ(sent, (std::vector<qint64>{100000001, 600000011, 600000012, 600000013}));
+    const JsonValue second = pushes[1].json();
+    ASSERT_EQ(second.size(), 1u);
+    std::vector<std::string> members;
+    for (auto member = second[0].begin(); member != second[0].end(); ++member)
+        members.push_back(member.key());
+    EXPECT_EQ(members, c.secondRequestMembers);
+    EXPECT_EQ(second[0]["Table"], "KbComment");
+    EXPECT_EQ(second[0]["Done"], 1);
+    EXPECT_EQ(SyncPoints::loadSyncPoints()->get(QStringLiteral("KbComment")), 55);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PushAnswerShapeTest,
+                         ::testing::Values(AnswerShapeCase{"AsSent",
+                                                           [](const JsonValue& entry) { return entry; },
+                                                           {"Table", "SyncPoint", "Done", "Data"}},
+                                           AnswerShapeCase{"DataFirst",
+                                                           [](const JsonValue& entry) {
+                                                               return JsonValue{{"Data", JsonValue::array()},
+                                                                                {"Done", entry.at("Done")},
+                                                                                {"Table", entry.at("Table")},
+                                                                                {"SyncPoint", entry.at("SyncPoint")}};
+                                                           },
+                                                           {"Data", "Done", "Table", "SyncPoint"}},
+                                           AnswerShapeCase{"WithoutData",
+                                                           [](const JsonValue& entry) {
+                                                               JsonValue out = entry;
+                                                               out.erase("Data");
+                                                               return out;
+                                                           },
+                                                           {"Table", "SyncPoint", "Done", "Data"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every bad push answer ends the run with its code; nothing is stored and the deletions stay.
 struct BadPushCase {
