@@ -3,6 +3,8 @@
 #include "core/db/AppDatabase.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -71,24 +73,31 @@ QStringList partTables(PagePart part) {
     return {};
 }
 
-// One row of a page part: the event and, for a task without a text, its plan's title.
+// One row of a page part: the event and, for a task without a text, its plan's title. A row of a cut
+// page also says which day it is listed on.
 struct PageRow {
     CalendarEvent event;
     QString planTitle;
+    int day = -1;
     bool operator==(const PageRow&) const = default;
 };
-using PageRows = std::vector<PageRow>;
+// A part's rows; on a cut page only each day's first ones, with the part's count of every day beside them.
+struct PageRows {
+    std::vector<PageRow> rows;
+    std::vector<int> dayCounts;
+    bool operator==(const PageRows&) const = default;
+};
 
 PageRows readPart(PagePart part, qint64 from, qint64 to) {
     auto stmt = AppDatabase::instance().connection().prepare(partSql(part, from, to));
-    PageRows rows;
+    PageRows result;
     while (stmt->executeStep()) {
         PageRow row{readEvent(*stmt), QString()};
         if (!stmt->getColumn(6).isNull())
             row.planTitle = QString::fromUtf8(stmt->getColumn(6).getText());
-        rows.push_back(std::move(row));
+        result.rows.push_back(std::move(row));
     }
-    return rows;
+    return result;
 }
 
 // The days of a page as time ranges, and the page put together from the rows of its parts.
@@ -106,42 +115,85 @@ public:
     }
 
     bool isEmpty() const { return starts_.empty(); }
+    std::size_t dayCount() const { return starts_.size(); }
     qint64 from() const { return starts_.front(); }
     qint64 to() const { return ends_.back(); }
+
+    // The days an event is listed on: the day of its time, and for a done card also the day of its last
+    // change when that is another day (-1: none). A done card without a time has only the latter.
+    std::pair<qint64, qint64> placesOf(const CalendarEvent& e) const {
+        const bool doneCard = e.type == 2 && e.status == 1;
+        const qint64 byTime = e.remindTime != 0 || !doneCard ? cellOf(e.remindTime) : -1;
+        if (!doneCard)
+            return {byTime, -1};
+        const qint64 byChange = cellOf(e.lastModified);
+        return {byTime, byChange != byTime ? byChange : -1};
+    }
+
+    // The per-day order: pending before done, then by time, then in the per-day statement's branch order
+    // (within a status, the kind); the id settles what is left, so a page never reorders rows that did
+    // not change.
+    static bool listedBefore(const CalendarEvent& a, const CalendarEvent& b) {
+        if (a.status != b.status)
+            return a.status < b.status;
+        if (a.remindTime != b.remindTime)
+            return a.remindTime < b.remindTime;
+        if (a.type != b.type)
+            return a.type < b.type;
+        return a.id < b.id;
+    }
 
     CalendarPage combine(const std::vector<const PageRows*>& parts) const {
         CalendarPage result;
         std::vector<std::vector<CalendarEvent>>& page = result.days;
         page.resize(starts_.size());
-        for (const PageRows* rows : parts) {
-            for (const PageRow& row : *rows) {
+        for (const PageRows* part : parts) {
+            for (const PageRow& row : part->rows) {
                 const CalendarEvent& e = row.event;
                 if (e.type == 1 && e.name.isEmpty() && !row.planTitle.isEmpty())
                     result.planTitles[e.id] = row.planTitle;
-                const qint64 byTime = e.remindTime != 0 || e.type != 2 || e.status != 1 ? cellOf(e.remindTime) : -1;
-                if (byTime >= 0)
-                    page[std::size_t(byTime)].push_back(e);
-                if (e.type == 2 && e.status == 1) {
-                    // A done card is also listed on the day of its last change.
-                    const qint64 byChange = cellOf(e.lastModified);
-                    if (byChange >= 0 && byChange != byTime)
-                        page[std::size_t(byChange)].push_back(e);
+                const auto [byTime, byChange] = placesOf(e);
+                for (const qint64 day : {byTime, byChange}) {
+                    if (day >= 0)
+                        page[std::size_t(day)].push_back(e);
                 }
             }
         }
-        // The per-day order: pending before done, then by time, then in the per-day statement's branch
-        // order; the id settles what is left, so a page never reorders rows that did not change.
-        const auto branch = [](const CalendarEvent& e) { return e.status == 0 ? e.type : 3 + e.type; };
-        for (auto& events : page)
-            std::sort(events.begin(), events.end(), [&](const CalendarEvent& a, const CalendarEvent& b) {
-                if (a.status != b.status)
-                    return a.status < b.status;
-                if (a.remindTime != b.remindTime)
-                    return a.remindTime < b.remindTime;
-                if (branch(a) != branch(b))
-                    return branch(a) < branch(b);
-                return a.id < b.id;
-            });
+        result.counts.reserve(page.size());
+        for (auto& events : page) {
+            std::sort(events.begin(), events.end(), listedBefore);
+            result.counts.push_back(int(events.size()));
+        }
+        return result;
+    }
+
+    // A page cut to `limit` events a day, from parts cut the same way: the day's first `limit` events
+    // are among the parts' first `limit` each, since every part keeps its first by the page's order.
+    CalendarPage combineCut(const std::vector<const PageRows*>& parts, int limit) const {
+        CalendarPage result;
+        result.days.resize(starts_.size());
+        result.counts.assign(starts_.size(), 0);
+        std::map<qint64, QString> titles;
+        for (const PageRows* part : parts) {
+            for (const PageRow& row : part->rows) {
+                const CalendarEvent& e = row.event;
+                if (e.type == 1 && e.name.isEmpty() && !row.planTitle.isEmpty())
+                    titles[e.id] = row.planTitle;
+                result.days[std::size_t(row.day)].push_back(e);
+            }
+            for (std::size_t i = 0; i < part->dayCounts.size() && i < result.counts.size(); ++i)
+                result.counts[i] += part->dayCounts[i];
+        }
+        for (auto& events : result.days) {
+            std::sort(events.begin(), events.end(), listedBefore);
+            if (events.size() > std::size_t(limit))
+                events.resize(std::size_t(limit));
+            // Only the titles of the tasks listed, so a task cut off the page changes nothing on it.
+            for (const CalendarEvent& e : events) {
+                if (const auto it = titles.find(e.id); e.type == 1 && it != titles.end())
+                    result.planTitles.insert(*it);
+            }
+        }
         return result;
     }
 
@@ -158,11 +210,64 @@ private:
     std::vector<qint64> ends_;
 };
 
+// A part of a page cut to `limit` events a day: the part's rows are all read (their count is the day's
+// count) but only each day's first `limit` in the page's order are kept and only they have their texts
+// decoded, as rows arrive and take a place among the first. Numbering the rows per day with window
+// functions and returning only the first of each day was measured slower: the statement's sorting and
+// buffering of every row cost more than the decoding it spares.
+PageRows readCutPart(PagePart part, const PageLayout& layout, int limit) {
+    auto stmt = AppDatabase::instance().connection().prepare(partSql(part, layout.from(), layout.to()));
+    PageRows result;
+    result.dayCounts.assign(layout.dayCount(), 0);
+    std::vector<std::vector<PageRow>> firsts(layout.dayCount());
+    const auto before = [](const PageRow& a, const PageRow& b) { return PageLayout::listedBefore(a.event, b.event); };
+    while (stmt->executeStep()) {
+        PageRow row;
+        CalendarEvent& e = row.event;
+        e.type = stmt->getColumn(0).getInt();
+        e.status = stmt->getColumn(1).getInt();
+        e.id = stmt->getColumn(2).getInt64();
+        e.remindTime = stmt->getColumn(4).getInt64();
+        e.lastModified = stmt->getColumn(5).getInt64();
+        bool decoded = false;
+        const auto [byTime, byChange] = layout.placesOf(e);
+        for (const qint64 day : {byTime, byChange}) {
+            if (day < 0)
+                continue;
+            ++result.dayCounts[std::size_t(day)];
+            std::vector<PageRow>& kept = firsts[std::size_t(day)];
+            if (int(kept.size()) >= limit && !PageLayout::listedBefore(e, kept.back().event))
+                continue;
+            if (!decoded) {
+                e.name = QString::fromUtf8(stmt->getColumn(3).getText());
+                if (!stmt->getColumn(6).isNull())
+                    row.planTitle = QString::fromUtf8(stmt->getColumn(6).getText());
+                decoded = true;
+            }
+            row.day = int(day);
+            kept.insert(std::upper_bound(kept.begin(), kept.end(), row, before), row);
+            if (int(kept.size()) > limit)
+                kept.pop_back();
+        }
+    }
+    for (std::vector<PageRow>& kept : firsts)
+        std::move(kept.begin(), kept.end(), std::back_inserter(result.rows));
+    return result;
+}
+
 // A live page: one live query per part, each re-run only by a change to its own tables.
 struct LivePage {
-    explicit LivePage(const std::vector<Day>& days) : layout(days) {}
+    LivePage(const std::vector<Day>& days, int limit) : layout(days), limit(limit) {}
     PageLayout layout;
+    int limit;
     std::vector<LiveQueryPtr<PageRows>> parts;
+
+    PageRows read(PagePart part) const {
+        return limit > 0 ? readCutPart(part, layout, limit) : readPart(part, layout.from(), layout.to());
+    }
+    CalendarPage combine(const std::vector<const PageRows*>& rows) const {
+        return limit > 0 ? layout.combineCut(rows, limit) : layout.combine(rows);
+    }
 };
 
 } // namespace
@@ -230,14 +335,14 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
     return getPage(days).days;
 }
 
-CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days) {
-    const PageLayout layout(days);
-    if (layout.isEmpty())
+CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days, int limit) {
+    const LivePage page(days, limit);
+    if (page.layout.isEmpty())
         return {};
     std::vector<PageRows> parts;
     for (const PagePart part : kPageParts)
-        parts.push_back(readPart(part, layout.from(), layout.to()));
-    return layout.combine({&parts[0], &parts[1], &parts[2]});
+        parts.push_back(page.read(part));
+    return page.combine({&parts[0], &parts[1], &parts[2]});
 }
 
 LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
@@ -245,14 +350,13 @@ LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchP
         tables(), [days = std::move(days)] { return getPageEvents(days); });
 }
 
-LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) {
-    auto live = std::make_shared<LivePage>(days);
+LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days, int limit) {
+    auto live = std::make_shared<LivePage>(days, limit);
     if (!live->layout.isEmpty()) {
         for (const PagePart part : kPageParts) {
-            const qint64 from = live->layout.from();
-            const qint64 to = live->layout.to();
-            live->parts.push_back(
-                makeLiveQuery<PageRows>(partTables(part), [part, from, to] { return readPart(part, from, to); }));
+            // The part's query lives in the page it reads for, so a plain pointer to the page is enough.
+            const LivePage* page = live.get();
+            live->parts.push_back(makeLiveQuery<PageRows>(partTables(part), [part, page] { return page->read(part); }));
             live->parts.back()->listen([](const PageRows&) {});
         }
     }
@@ -267,7 +371,7 @@ LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) 
                 throw std::runtime_error(part->error().toStdString());
             parts.push_back(&*part->value());
         }
-        return live->layout.combine(parts);
+        return live->combine(parts);
     });
 }
 
