@@ -210,48 +210,103 @@ private:
     std::vector<qint64> ends_;
 };
 
-// A part of a page cut to `limit` events a day: the part's rows are all read (their count is the day's
-// count) but only each day's first `limit` in the page's order are kept and only they have their texts
-// decoded, as rows arrive and take a place among the first. Numbering the rows per day with window
-// functions and returning only the first of each day was measured slower: the statement's sorting and
-// buffering of every row cost more than the decoding it spares.
+// A part's rows for a cut page without their texts: kind, status, id, time and last change, in that order.
+// Tasks and cards are read from indices alone (the program's own, with the status beside the times), so
+// counting a busy month reads no row of their tables. A task's last change is left for its texts.
+std::string keySql(PagePart part, qint64 from, qint64 to) {
+    const std::string f = std::to_string(from);
+    const std::string t = std::to_string(to);
+    switch (part) {
+    case PagePart::tasks:
+        return "SELECT 1, CASE WHEN t.ScheduleId = 0 THEN 1 ELSE 0 END, t.Id, t.DateTime, 0"
+               " FROM Plans AS p CROSS JOIN PlanTasks AS t WHERE t.PlanId = p.Id AND t.DateTime >= " +
+               f + " AND t.DateTime <= " + t;
+    case PagePart::cards:
+        return "SELECT 2, 0, Id, RemindTime, LastModified FROM KbCards WHERE RemindTime >= " + f +
+               " AND RemindTime <= " + t +
+               " AND Status = 0"
+               " UNION ALL SELECT 2, 1, Id, RemindTime, LastModified FROM KbCards WHERE Status = 1"
+               " AND ((RemindTime <> 0 AND RemindTime >= " +
+               f + " AND RemindTime <= " + t + ") OR (LastModified >= " + f + " AND LastModified <= " + t + "))";
+    case PagePart::items:
+        return "SELECT 3, 0, Id, RemindTime, LastModified FROM KbChecklistItems WHERE RemindTime >= " + f +
+               " AND RemindTime <= " + t +
+               " AND Status = 1 AND KanbanId <> 0"
+               " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)";
+    }
+    return {};
+}
+
+// The texts of one of a part's events by its id: name, last change and, for a task without a text, its
+// plan's title.
+std::string textSql(PagePart part) {
+    switch (part) {
+    case PagePart::tasks:
+        return "SELECT t.Comment, t.LastModified, CASE WHEN t.Comment = '' THEN p.Title END"
+               " FROM PlanTasks AS t JOIN Plans AS p ON p.Id = t.PlanId WHERE t.Id = ?";
+    case PagePart::cards:
+        return "SELECT Name, LastModified, NULL FROM KbCards WHERE Id = ?";
+    case PagePart::items:
+        return "SELECT Name, LastModified, NULL FROM KbChecklistItems WHERE Id = ?";
+    }
+    return {};
+}
+
+// A part of a page cut to `limit` events a day: every row's keys are read (their number is the day's
+// count), each day keeps its first `limit` in the page's order as they arrive, and only those have their
+// texts read, by id. Numbering the rows per day with window functions and returning only the first of
+// each day was measured slower: the statement's sorting and buffering of every row cost more than it
+// spared.
 PageRows readCutPart(PagePart part, const PageLayout& layout, int limit) {
-    auto stmt = AppDatabase::instance().connection().prepare(partSql(part, layout.from(), layout.to()));
+    Connection& connection = AppDatabase::instance().connection();
     PageRows result;
     result.dayCounts.assign(layout.dayCount(), 0);
     std::vector<std::vector<PageRow>> firsts(layout.dayCount());
     const auto before = [](const PageRow& a, const PageRow& b) { return PageLayout::listedBefore(a.event, b.event); };
-    while (stmt->executeStep()) {
-        PageRow row;
-        CalendarEvent& e = row.event;
-        e.type = stmt->getColumn(0).getInt();
-        e.status = stmt->getColumn(1).getInt();
-        e.id = stmt->getColumn(2).getInt64();
-        e.remindTime = stmt->getColumn(4).getInt64();
-        e.lastModified = stmt->getColumn(5).getInt64();
-        bool decoded = false;
-        const auto [byTime, byChange] = layout.placesOf(e);
-        for (const qint64 day : {byTime, byChange}) {
-            if (day < 0)
-                continue;
-            ++result.dayCounts[std::size_t(day)];
-            std::vector<PageRow>& kept = firsts[std::size_t(day)];
-            if (int(kept.size()) >= limit && !PageLayout::listedBefore(e, kept.back().event))
-                continue;
-            if (!decoded) {
-                e.name = QString::fromUtf8(stmt->getColumn(3).getText());
-                if (!stmt->getColumn(6).isNull())
-                    row.planTitle = QString::fromUtf8(stmt->getColumn(6).getText());
-                decoded = true;
+    {
+        auto keys = connection.prepare(keySql(part, layout.from(), layout.to()));
+        while (keys->executeStep()) {
+            PageRow row;
+            CalendarEvent& e = row.event;
+            e.type = keys->getColumn(0).getInt();
+            e.status = keys->getColumn(1).getInt();
+            e.id = keys->getColumn(2).getInt64();
+            e.remindTime = keys->getColumn(3).getInt64();
+            e.lastModified = keys->getColumn(4).getInt64();
+            const auto [byTime, byChange] = layout.placesOf(e);
+            for (const qint64 day : {byTime, byChange}) {
+                if (day < 0)
+                    continue;
+                ++result.dayCounts[std::size_t(day)];
+                std::vector<PageRow>& kept = firsts[std::size_t(day)];
+                if (int(kept.size()) >= limit && !PageLayout::listedBefore(e, kept.back().event))
+                    continue;
+                row.day = int(day);
+                kept.insert(std::upper_bound(kept.begin(), kept.end(), row, before), row);
+                if (int(kept.size()) > limit)
+                    kept.pop_back();
             }
-            row.day = int(day);
-            kept.insert(std::upper_bound(kept.begin(), kept.end(), row, before), row);
-            if (int(kept.size()) > limit)
-                kept.pop_back();
         }
     }
-    for (std::vector<PageRow>& kept : firsts)
-        std::move(kept.begin(), kept.end(), std::back_inserter(result.rows));
+    auto texts = connection.prepare(textSql(part));
+    for (std::vector<PageRow>& kept : firsts) {
+        for (PageRow& row : kept) {
+            texts->bind(1, int64_t(row.event.id));
+            if (texts->executeStep()) {
+                row.event.name = QString::fromUtf8(texts->getColumn(0).getText());
+                row.event.lastModified = texts->getColumn(1).getInt64();
+                if (!texts->getColumn(2).isNull())
+                    row.planTitle = QString::fromUtf8(texts->getColumn(2).getText());
+            } else {
+                // Gone since its keys were read (another connection's write): the change's own
+                // notification reads the page again.
+                row.day = -1;
+            }
+            texts->reset();
+        }
+        std::copy_if(kept.begin(), kept.end(), std::back_inserter(result.rows),
+                     [](const PageRow& row) { return row.day >= 0; });
+    }
     return result;
 }
 
