@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     std::size_t events = 0, fewest = SIZE_MAX;
     for (const CalendarDayCell* cell : grid.cells()) {
-        const std::size_t n = std::size_t(cell->events()->dayEvents().size());
+        const std::size_t n = std::size_t(cell->events()->dayCount());
         events += n;
         fewest = std::min(fewest, n);
     }

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void fullDayBehindMore();
     void cellHeightDecidesItsLines_data();
     void cellHeightDecidesItsLines();
+    void busyDayHoldsOnlyItsFirstEvents();
 };
 
 void TestCalendarEventList::init() {
@@ -243,7 +244,7 @@ void TestCalendarEventList::fullDayBehindMore() {
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2025, 3}); // six rows: short cells
     MiniEventListView* day = dayList(tab, QDate(2025, 3, 12));
-    QCOMPARE(int(day->dayEvents().size()), count);
+    QCOMPARE(day->dayCount(), count);
     QTRY_VERIFY(day->hiddenCount() > 0);
     // The cell's lines are the day's first events in their order; the rest are only counted.
     const int shown = day->eventModel()->rowCount();
@@ -300,7 +301,7 @@ void TestCalendarEventList::cellHeightDecidesItsLines() {
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2025, 3});
     MiniEventListView* day = dayList(tab, QDate(2025, 3, 12));
-    QTRY_COMPARE(int(day->dayEvents().size()), count);
+    QTRY_COMPARE(day->dayCount(), count);
     // Taller and shorter again, so the lines follow the height both ways.
     for (const int height : {lines + 3, lines}) {
         day->resize(day->width(), height * MiniEventDelegate::rowHeight());
@@ -313,6 +314,50 @@ void TestCalendarEventList::cellHeightDecidesItsLines() {
     }
     if (shown < count)
         QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(count - shown));
+}
+
+void TestCalendarEventList::busyDayHoldsOnlyItsFirstEvents() {
+    AppFixture fixture(true);
+    EditorRequests editors;
+    addPlan(1, QStringLiteral("plan"));
+    TabCalendarView* tab = openCalendar(fixture);
+    tab->model()->setSelectedMonth({2025, 3});
+    CalendarView* grid = tab->grid();
+    // More events than the page holds of a day.
+    const int limit = grid->lineLimit();
+    const int count = limit + 6;
+    for (int i = 0; i < count; ++i)
+        addTask(100 + i, 1, localMs(2025, 3, 12, 6, i));
+    MiniEventListView* day = dayList(tab, QDate(2025, 3, 12));
+    QTRY_COMPARE(day->dayCount(), count);
+    QCOMPARE(int(day->dayEvents().size()), limit);
+    for (int i = 0; i < limit; ++i)
+        QCOMPARE(day->dayEvents()[std::size_t(i)].id, 100 + i);
+    QCOMPARE(day->hiddenCount(), count - day->eventModel()->rowCount());
+    // A cell taller than the page's lines makes the page hold more, and shows them.
+    const int lines = limit + 3;
+    day->resize(day->width(), lines * MiniEventDelegate::rowHeight());
+    QTRY_COMPARE(day->eventModel()->rowCount(), lines - 1);
+    QVERIFY(grid->lineLimit() >= lines);
+    for (int row = 0; row < lines - 1; ++row)
+        QCOMPARE(day->eventModel()->record(row).id, 100 + row);
+    QCOMPARE(day->hiddenCount(), count - (lines - 1));
+    QCOMPARE(day->moreLabel()->text(), QStringLiteral("+%1 more").arg(count - (lines - 1)));
+    // The day's last event moved to its start comes into view first; Enter opens it.
+    SQLite::Statement move(AppDatabase::instance().connection().database(),
+                           "UPDATE PlanTasks SET DateTime = ? WHERE Id = ?");
+    move.bind(1, int64_t(localMs(2025, 3, 12, 5)));
+    move.bind(2, int64_t(100 + count - 1));
+    move.exec();
+    QTRY_COMPARE(day->eventModel()->record(0).id, 100 + count - 1);
+    QCOMPARE(day->dayCount(), count);
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    grid->setCurrentIndex(int(std::find(grid->cells().begin(), grid->cells().end(), grid->cellOf(QDate(2025, 3, 12))) -
+                              grid->cells().begin()));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(editors.plans.size(), std::size_t(1));
+    QCOMPARE(editors.plans.front().taskId, 100 + count - 1);
 }
 
 QTEST_MAIN(TestCalendarEventList)

@@ -3,7 +3,11 @@
 #include "core/db/AppDatabase.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 namespace orbit {
@@ -71,24 +75,31 @@ QStringList partTables(PagePart part) {
     return {};
 }
 
-// One row of a page part: the event and, for a task without a text, its plan's title.
+// One row of a page part: the event and, for a task without a text, its plan's title. A row of a cut
+// page also says which day it is listed on.
 struct PageRow {
     CalendarEvent event;
     QString planTitle;
+    int day = -1;
     bool operator==(const PageRow&) const = default;
 };
-using PageRows = std::vector<PageRow>;
+// A part's rows; on a cut page only each day's first ones, with the part's count of every day beside them.
+struct PageRows {
+    std::vector<PageRow> rows;
+    std::vector<int> dayCounts;
+    bool operator==(const PageRows&) const = default;
+};
 
 PageRows readPart(PagePart part, qint64 from, qint64 to) {
     auto stmt = AppDatabase::instance().connection().prepare(partSql(part, from, to));
-    PageRows rows;
+    PageRows result;
     while (stmt->executeStep()) {
         PageRow row{readEvent(*stmt), QString()};
         if (!stmt->getColumn(6).isNull())
             row.planTitle = QString::fromUtf8(stmt->getColumn(6).getText());
-        rows.push_back(std::move(row));
+        result.rows.push_back(std::move(row));
     }
-    return rows;
+    return result;
 }
 
 // The days of a page as time ranges, and the page put together from the rows of its parts.
@@ -106,42 +117,85 @@ public:
     }
 
     bool isEmpty() const { return starts_.empty(); }
+    std::size_t dayCount() const { return starts_.size(); }
     qint64 from() const { return starts_.front(); }
     qint64 to() const { return ends_.back(); }
+
+    // The days an event is listed on: the day of its time, and for a done card also the day of its last
+    // change when that is another day (-1: none). A done card without a time has only the latter.
+    std::pair<qint64, qint64> placesOf(const CalendarEvent& e) const {
+        const bool doneCard = e.type == 2 && e.status == 1;
+        const qint64 byTime = e.remindTime != 0 || !doneCard ? cellOf(e.remindTime) : -1;
+        if (!doneCard)
+            return {byTime, -1};
+        const qint64 byChange = cellOf(e.lastModified);
+        return {byTime, byChange != byTime ? byChange : -1};
+    }
+
+    // The per-day order: pending before done, then by time, then in the per-day statement's branch order
+    // (within a status, the kind); the id settles what is left, so a page never reorders rows that did
+    // not change.
+    static bool listedBefore(const CalendarEvent& a, const CalendarEvent& b) {
+        if (a.status != b.status)
+            return a.status < b.status;
+        if (a.remindTime != b.remindTime)
+            return a.remindTime < b.remindTime;
+        if (a.type != b.type)
+            return a.type < b.type;
+        return a.id < b.id;
+    }
 
     CalendarPage combine(const std::vector<const PageRows*>& parts) const {
         CalendarPage result;
         std::vector<std::vector<CalendarEvent>>& page = result.days;
         page.resize(starts_.size());
-        for (const PageRows* rows : parts) {
-            for (const PageRow& row : *rows) {
+        for (const PageRows* part : parts) {
+            for (const PageRow& row : part->rows) {
                 const CalendarEvent& e = row.event;
                 if (e.type == 1 && e.name.isEmpty() && !row.planTitle.isEmpty())
                     result.planTitles[e.id] = row.planTitle;
-                const qint64 byTime = e.remindTime != 0 || e.type != 2 || e.status != 1 ? cellOf(e.remindTime) : -1;
-                if (byTime >= 0)
-                    page[std::size_t(byTime)].push_back(e);
-                if (e.type == 2 && e.status == 1) {
-                    // A done card is also listed on the day of its last change.
-                    const qint64 byChange = cellOf(e.lastModified);
-                    if (byChange >= 0 && byChange != byTime)
-                        page[std::size_t(byChange)].push_back(e);
+                const auto [byTime, byChange] = placesOf(e);
+                for (const qint64 day : {byTime, byChange}) {
+                    if (day >= 0)
+                        page[std::size_t(day)].push_back(e);
                 }
             }
         }
-        // The per-day order: pending before done, then by time, then in the per-day statement's branch
-        // order; the id settles what is left, so a page never reorders rows that did not change.
-        const auto branch = [](const CalendarEvent& e) { return e.status == 0 ? e.type : 3 + e.type; };
-        for (auto& events : page)
-            std::sort(events.begin(), events.end(), [&](const CalendarEvent& a, const CalendarEvent& b) {
-                if (a.status != b.status)
-                    return a.status < b.status;
-                if (a.remindTime != b.remindTime)
-                    return a.remindTime < b.remindTime;
-                if (branch(a) != branch(b))
-                    return branch(a) < branch(b);
-                return a.id < b.id;
-            });
+        result.counts.reserve(page.size());
+        for (auto& events : page) {
+            std::sort(events.begin(), events.end(), listedBefore);
+            result.counts.push_back(int(events.size()));
+        }
+        return result;
+    }
+
+    // A page cut to `limit` events a day, from parts cut the same way: the day's first `limit` events
+    // are among the parts' first `limit` each, since every part keeps its first by the page's order.
+    CalendarPage combineCut(const std::vector<const PageRows*>& parts, int limit) const {
+        CalendarPage result;
+        result.days.resize(starts_.size());
+        result.counts.assign(starts_.size(), 0);
+        std::map<qint64, QString> titles;
+        for (const PageRows* part : parts) {
+            for (const PageRow& row : part->rows) {
+                const CalendarEvent& e = row.event;
+                if (e.type == 1 && e.name.isEmpty() && !row.planTitle.isEmpty())
+                    titles[e.id] = row.planTitle;
+                result.days[std::size_t(row.day)].push_back(e);
+            }
+            for (std::size_t i = 0; i < part->dayCounts.size() && i < result.counts.size(); ++i)
+                result.counts[i] += part->dayCounts[i];
+        }
+        for (auto& events : result.days) {
+            std::sort(events.begin(), events.end(), listedBefore);
+            if (events.size() > std::size_t(limit))
+                events.resize(std::size_t(limit));
+            // Only the titles of the tasks listed, so a task cut off the page changes nothing on it.
+            for (const CalendarEvent& e : events) {
+                if (const auto it = titles.find(e.id); e.type == 1 && it != titles.end())
+                    result.planTitles.insert(*it);
+            }
+        }
         return result;
     }
 
@@ -158,11 +212,152 @@ private:
     std::vector<qint64> ends_;
 };
 
+// A part's rows for a cut page: kind, status, id, time and last change, in that order, and `withTexts`
+// the name and a task's plan title after them. Without texts, tasks and cards are read from indices
+// alone (the program's own, with the status beside the times), so counting a busy month reads no row of
+// their tables, and the texts of the rows kept are read afterwards by id (a task's last change too).
+// Checklist items are read from their table anyway, so they always come with their texts.
+std::string keySql(PagePart part, qint64 from, qint64 to, bool withTexts) {
+    const std::string f = std::to_string(from);
+    const std::string t = std::to_string(to);
+    switch (part) {
+    case PagePart::tasks:
+        return std::string("SELECT 1, CASE WHEN t.ScheduleId = 0 THEN 1 ELSE 0 END, t.Id, t.DateTime, ") +
+               (withTexts ? "t.LastModified, t.Comment, CASE WHEN t.Comment = '' THEN p.Title END" : "0") +
+               " FROM Plans AS p CROSS JOIN PlanTasks AS t WHERE t.PlanId = p.Id AND t.DateTime >= " + f +
+               " AND t.DateTime <= " + t;
+    case PagePart::cards: {
+        const std::string texts = withTexts ? ", Name, NULL" : "";
+        return "SELECT 2, 0, Id, RemindTime, LastModified" + texts + " FROM KbCards WHERE RemindTime >= " + f +
+               " AND RemindTime <= " + t + " AND Status = 0 UNION ALL SELECT 2, 1, Id, RemindTime, LastModified" +
+               texts + " FROM KbCards WHERE Status = 1 AND ((RemindTime <> 0 AND RemindTime >= " + f +
+               " AND RemindTime <= " + t + ") OR (LastModified >= " + f + " AND LastModified <= " + t + "))";
+    }
+    case PagePart::items:
+        return "SELECT 3, 0, Id, RemindTime, LastModified, Name, NULL FROM KbChecklistItems WHERE RemindTime >= " + f +
+               " AND RemindTime <= " + t +
+               " AND Status = 1 AND KanbanId <> 0"
+               " AND EXISTS(SELECT 1 FROM KbKanbans WHERE Id = KanbanId AND TemplateType = 0)";
+    }
+    return {};
+}
+
+// The texts of one of a part's events by its id: name, last change and, for a task, its plan (whose
+// title a task without a text shows).
+std::string textSql(PagePart part) {
+    switch (part) {
+    case PagePart::tasks:
+        return "SELECT Comment, LastModified, PlanId FROM PlanTasks WHERE Id = ?";
+    case PagePart::cards:
+        return "SELECT Name, LastModified, 0 FROM KbCards WHERE Id = ?";
+    case PagePart::items:
+        return "SELECT Name, LastModified, 0 FROM KbChecklistItems WHERE Id = ?";
+    }
+    return {};
+}
+
+// A part of a page cut to `limit` events a day: every row's keys are read (their number is the day's
+// count), each day keeps its first `limit` in the page's order as they arrive, and only those have their
+// texts decoded: read along with the keys, or afterwards by id. Numbering the rows per day with window functions and
+// returning only the first of each day was measured slower: the statement's sorting and buffering of every row cost
+// more than it spared.
+PageRows readCutPart(PagePart part, const PageLayout& layout, int limit, bool withTexts) {
+    Connection& connection = AppDatabase::instance().connection();
+    PageRows result;
+    result.dayCounts.assign(layout.dayCount(), 0);
+    std::vector<std::vector<PageRow>> firsts(layout.dayCount());
+    const auto before = [](const PageRow& a, const PageRow& b) { return PageLayout::listedBefore(a.event, b.event); };
+    bool textsRead = false;
+    {
+        auto keys = connection.prepare(keySql(part, layout.from(), layout.to(), withTexts));
+        textsRead = keys->getColumnCount() > 5;
+        while (keys->executeStep()) {
+            PageRow row;
+            CalendarEvent& e = row.event;
+            e.type = keys->getColumn(0).getInt();
+            e.status = keys->getColumn(1).getInt();
+            e.id = keys->getColumn(2).getInt64();
+            e.remindTime = keys->getColumn(3).getInt64();
+            e.lastModified = keys->getColumn(4).getInt64();
+            const auto [byTime, byChange] = layout.placesOf(e);
+            for (const qint64 day : {byTime, byChange}) {
+                if (day < 0)
+                    continue;
+                ++result.dayCounts[std::size_t(day)];
+                std::vector<PageRow>& kept = firsts[std::size_t(day)];
+                if (int(kept.size()) >= limit && !PageLayout::listedBefore(e, kept.back().event))
+                    continue;
+                if (textsRead && e.name.isEmpty()) {
+                    e.name = QString::fromUtf8(keys->getColumn(5).getText());
+                    if (!keys->getColumn(6).isNull())
+                        row.planTitle = QString::fromUtf8(keys->getColumn(6).getText());
+                }
+                row.day = int(day);
+                kept.insert(std::upper_bound(kept.begin(), kept.end(), row, before), row);
+                if (int(kept.size()) > limit)
+                    kept.pop_back();
+            }
+        }
+    }
+    if (textsRead) {
+        for (std::vector<PageRow>& kept : firsts)
+            std::move(kept.begin(), kept.end(), std::back_inserter(result.rows));
+        return result;
+    }
+    auto texts = connection.prepare(textSql(part));
+    for (std::vector<PageRow>& kept : firsts) {
+        for (PageRow& row : kept) {
+            texts->bind(1, int64_t(row.event.id));
+            qint64 planId = 0;
+            if (texts->executeStep()) {
+                row.event.name = QString::fromUtf8(texts->getColumn(0).getText());
+                row.event.lastModified = texts->getColumn(1).getInt64();
+                planId = texts->getColumn(2).getInt64();
+            } else {
+                // Gone since its keys were read (another connection's write): the change's own
+                // notification reads the page again.
+                row.day = -1;
+            }
+            texts->reset();
+            if (row.day >= 0 && row.event.type == 1 && row.event.name.isEmpty()) {
+                auto plan = connection.prepare("SELECT Title FROM Plans WHERE Id = ?");
+                plan->bind(1, int64_t(planId));
+                if (plan->executeStep())
+                    row.planTitle = QString::fromUtf8(plan->getColumn(0).getText());
+                else
+                    row.day = -1;
+            }
+        }
+        std::copy_if(kept.begin(), kept.end(), std::back_inserter(result.rows),
+                     [](const PageRow& row) { return row.day >= 0; });
+    }
+    return result;
+}
+
 // A live page: one live query per part, each re-run only by a change to its own tables.
 struct LivePage {
-    explicit LivePage(const std::vector<Day>& days) : layout(days) {}
+    LivePage(const std::vector<Day>& days, int limit) : layout(days), limit(limit) {}
     PageLayout layout;
+    int limit;
     std::vector<LiveQueryPtr<PageRows>> parts;
+
+    // Which parts kept most of their rows last time: a look-up by id per kept row then costs more than
+    // reading every row's texts along (at 60 % kept a task write took 0.4 ms longer; at 1.4 % kept,
+    // the generated month, the start took 17 ms less), so they are read along until that changes.
+    mutable std::array<bool, std::size(kPageParts)> mostlyKept{};
+
+    PageRows read(PagePart part) const {
+        if (limit <= 0)
+            return readPart(part, layout.from(), layout.to());
+        bool& dense = mostlyKept[std::size_t(part)];
+        PageRows rows = readCutPart(part, layout, limit, dense);
+        const int total = std::accumulate(rows.dayCounts.begin(), rows.dayCounts.end(), 0);
+        dense = int(rows.rows.size()) * 4 > total;
+        return rows;
+    }
+    CalendarPage combine(const std::vector<const PageRows*>& rows) const {
+        return limit > 0 ? layout.combineCut(rows, limit) : layout.combine(rows);
+    }
 };
 
 } // namespace
@@ -230,14 +425,14 @@ std::vector<std::vector<CalendarEvent>> CalendarEventQuery::getPageEvents(const 
     return getPage(days).days;
 }
 
-CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days) {
-    const PageLayout layout(days);
-    if (layout.isEmpty())
+CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days, int limit) {
+    const LivePage page(days, limit);
+    if (page.layout.isEmpty())
         return {};
     std::vector<PageRows> parts;
     for (const PagePart part : kPageParts)
-        parts.push_back(readPart(part, layout.from(), layout.to()));
-    return layout.combine({&parts[0], &parts[1], &parts[2]});
+        parts.push_back(page.read(part));
+    return page.combine({&parts[0], &parts[1], &parts[2]});
 }
 
 LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
@@ -245,14 +440,13 @@ LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchP
         tables(), [days = std::move(days)] { return getPageEvents(days); });
 }
 
-LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) {
-    auto live = std::make_shared<LivePage>(days);
+LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days, int limit) {
+    auto live = std::make_shared<LivePage>(days, limit);
     if (!live->layout.isEmpty()) {
         for (const PagePart part : kPageParts) {
-            const qint64 from = live->layout.from();
-            const qint64 to = live->layout.to();
-            live->parts.push_back(
-                makeLiveQuery<PageRows>(partTables(part), [part, from, to] { return readPart(part, from, to); }));
+            // The part's query lives in the page it reads for, so a plain pointer to the page is enough.
+            const LivePage* page = live.get();
+            live->parts.push_back(makeLiveQuery<PageRows>(partTables(part), [part, page] { return page->read(part); }));
             live->parts.back()->listen([](const PageRows&) {});
         }
     }
@@ -267,7 +461,7 @@ LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days) 
                 throw std::runtime_error(part->error().toStdString());
             parts.push_back(&*part->value());
         }
-        return live->layout.combine(parts);
+        return live->combine(parts);
     });
 }
 

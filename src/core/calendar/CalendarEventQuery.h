@@ -31,9 +31,11 @@ public:
     static std::string pageSql(qint64 from, qint64 to);
     // The same page with the plan titles its unnamed tasks show: what the month grid listens to. Each
     // part is a live query of its own over its own tables, so a write re-runs only the parts that read
-    // the table it changed, and the page is put together once per change.
-    static LiveQueryPtr<CalendarPage> watchPage(std::vector<Day> days);
-    static CalendarPage getPage(const std::vector<Day>& days);
+    // the table it changed, and the page is put together once per change. A `limit` above 0 keeps only
+    // each day's first `limit` events (the lines a cell can show) beside the day's full count: a busy
+    // month has tens of thousands of events and a cell shows a dozen.
+    static LiveQueryPtr<CalendarPage> watchPage(std::vector<Day> days, int limit = 0);
+    static CalendarPage getPage(const std::vector<Day>& days, int limit = 0);
 };
 
 } // namespace orbit

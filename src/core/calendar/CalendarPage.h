@@ -13,8 +13,11 @@ namespace orbit {
 // tasks written without a text of their own. The titles come with the events so a renamed plan redraws
 // the page like any other change.
 struct CalendarPage {
-    // days[i]: the events of the page's i-th day, pending first, each group in time order.
+    // days[i]: the events of the page's i-th day, pending first, each group in time order; on a page cut
+    // to the lines its cells can show, only the day's first events in that order.
     std::vector<std::vector<CalendarEvent>> days;
+    // counts[i]: how many events the i-th day has, listed or not.
+    std::vector<int> counts;
     // Task id → title of its plan, for the page's tasks whose name is empty.
     std::map<qint64, QString> planTitles;
 

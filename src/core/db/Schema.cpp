@@ -113,9 +113,14 @@ const std::vector<std::string>& Schema::schemaIndexStatements() {
 
 const std::vector<std::string>& Schema::ownIndexStatements() {
     // The month page looks checklist items up by their reminder time; the schema indexes them only by
-    // checklist, modification and done date.
+    // checklist, modification and done date. It counts a page's tasks and cards and picks each day's
+    // first from these three alone, without reading a row of the tables: the status (a task's
+    // ScheduleId, a card's Status) is in the index beside the times.
     static const std::vector<std::string> statements{
         index("orbit_KbChecklistItems_RemindTime", "KbChecklistItems", "RemindTime"),
+        index("orbit_PlanTasks_PlanId_DateTime_ScheduleId", "PlanTasks", "PlanId, DateTime, ScheduleId"),
+        index("orbit_KbCards_RemindTime_Status_LastModified", "KbCards", "RemindTime, Status, LastModified"),
+        index("orbit_KbCards_LastModified_Status_RemindTime", "KbCards", "LastModified, Status, RemindTime"),
     };
     return statements;
 }

@@ -2,10 +2,13 @@
 
 #include "core/calendar/CalendarEventQuery.h"
 #include "ui/calendar/CalendarDayCell.h"
+#include "ui/calendar/MiniEventDelegate.h"
 #include "ui/calendar/MiniEventListView.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orbit {
@@ -14,6 +17,8 @@ CalendarView::CalendarView(CalendarModel::Handle model, QWidget* parent) : QWidg
     setObjectName(QStringLiteral("calendarView"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Days of the month"));
+    const QScreen* shown = screen();
+    lineLimit_ = linesOfTallestCell(shown ? shown->availableGeometry().height() : 0);
     connect(model_.get(), &CalendarModel::changed, this, &CalendarView::rebuild);
     connect(model_.get(), &CalendarModel::todayChanged, this, &CalendarView::markToday);
     rebuild();
@@ -27,6 +32,13 @@ QSizeF CalendarView::cellSize(const QSize& area, int rows) {
     if (width <= 0 || height <= 0)
         return {};
     return {width, height};
+}
+
+int CalendarView::linesOfTallestCell(int screenHeight) {
+    // A month has at least four week rows (cellSize's rule); a cell's list is shorter than the cell by
+    // its day number, so this is an upper bound.
+    const int tallestCell = (screenHeight - 10) / 4;
+    return std::max(1, tallestCell / MiniEventDelegate::rowHeight());
 }
 
 CalendarDayCell* CalendarView::cellOf(const QDate& date) const {
@@ -54,6 +66,7 @@ void CalendarView::rebuild() {
             // A click on a day makes it the keyboard's day.
             cell->installEventFilter(this);
             cell->events()->viewport()->installEventFilter(this);
+            connect(cell->events(), &MiniEventListView::moreLinesWanted, this, &CalendarView::holdMoreLines);
             cells_.push_back(cell);
             cell->show();
         }
@@ -82,14 +95,38 @@ void CalendarView::rebuild() {
     }
     setCurrentIndex(current);
     layoutCells();
+    watchPage();
+}
 
-    query_ = CalendarEventQuery::watchPage(days);
+void CalendarView::watchPage() {
+    query_ = CalendarEventQuery::watchPage(model_->dayList(), lineLimit_);
     query_->listen([this](const CalendarPage& page) { showPage(page); });
 }
 
 void CalendarView::showPage(const CalendarPage& page) {
+    delivering_ = true;
     for (std::size_t i = 0; i < cells_.size() && i < page.days.size(); ++i)
-        cells_[i]->events()->setEvents(page.days[i], page.planTitles);
+        cells_[i]->events()->setEvents(page.days[i], page.counts[i], page.planTitles);
+    delivering_ = false;
+}
+
+void CalendarView::holdMoreLines(int lines) {
+    if (lines <= lineLimit_)
+        return;
+    // Half again at least, so a window dragged taller reads the page again a few times, not per pixel.
+    lineLimit_ = std::max(lines, lineLimit_ + lineLimit_ / 2);
+    if (!delivering_) {
+        watchPage();
+    } else if (!rewatchQueued_) {
+        rewatchQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                rewatchQueued_ = false;
+                watchPage();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CalendarView::markToday() {

@@ -14,7 +14,8 @@ class CalendarDayCell;
 
 // The month grid: pageRowCount rows of seven day cells, 2 pixels apart, filling the space exactly. The
 // whole page is one live query: a change to any of the tables it reads re-runs it once, and each cell
-// receives its day's events and redraws only the lines that changed.
+// receives its day's first events (as many as the tallest cell can show) and their count, and redraws
+// only the lines that changed.
 //
 // Keyboard: the arrow keys move the current day (across month ends, which turns the page), Enter opens
 // the current day's first event, Space the list of all its events. A click on a day makes it current;
@@ -35,6 +36,11 @@ public:
     void setCurrentIndex(int index);
     // How often the page query ran (a change re-runs it once for the whole page).
     int pageQueryRuns() const;
+    // How many events of each day the page holds: the lines of the tallest cell the screen has room for,
+    // raised when a cell grows taller still. The rest of a day is only counted.
+    int lineLimit() const { return lineLimit_; }
+    // The lines a day cell has room for at most when the grid takes a whole screen of this height.
+    static int linesOfTallestCell(int screenHeight);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +52,9 @@ protected:
 private:
     void rebuild();
     void layoutCells();
+    void watchPage();
     void showPage(const CalendarPage& page);
+    void holdMoreLines(int lines);
     void markToday();
     void moveCurrent(int days);
 
@@ -55,6 +63,11 @@ private:
     LiveQueryPtr<CalendarPage> query_;
     int rows_ = 0;
     int current_ = -1;
+    int lineLimit_ = 1;
+    // Set while the page query delivers to the cells, which must not replace the query under it: a cell
+    // that wants more lines then has the page read again on the next turn of the event loop.
+    bool delivering_ = false;
+    bool rewatchQueued_ = false;
     // A day to make current once the page that holds it is shown (the keyboard crossing a month end).
     QDate pendingCurrent_;
 };

@@ -78,8 +78,10 @@ MiniEventListView::MiniEventListView(bool inCell, QWidget* parent) : QListView(p
     }
 }
 
-void MiniEventListView::setEvents(const std::vector<CalendarEvent>& events, const std::map<qint64, QString>& titles) {
+void MiniEventListView::setEvents(const std::vector<CalendarEvent>& events, int count,
+                                  const std::map<qint64, QString>& titles) {
     events_ = events;
+    count_ = std::max(count, int(events_.size()));
     allTitles_.clear();
     for (const CalendarEvent& e : events_) {
         if (e.type != 1 || !e.name.isEmpty())
@@ -88,17 +90,25 @@ void MiniEventListView::setEvents(const std::vector<CalendarEvent>& events, cons
             allTitles_.emplace(*it);
     }
     applyShown();
+    if (inCell_ && shownCount(count_) > int(events_.size()))
+        Q_EMIT moreLinesWanted(capacity());
+}
+
+int MiniEventListView::capacity() const {
+    return std::max(0, viewport()->height() / MiniEventDelegate::rowHeight());
 }
 
 int MiniEventListView::shownCount(int total) const {
     if (!inCell_)
         return total;
-    const int capacity = std::max(0, viewport()->height() / MiniEventDelegate::rowHeight());
-    return total > capacity ? std::max(0, capacity - 1) : total;
+    const int lines = capacity();
+    return total > lines ? std::max(0, lines - 1) : total;
 }
 
 void MiniEventListView::applyShown() {
-    const std::size_t shown = std::size_t(shownCount(int(events_.size())));
+    // Never more than the page holds: until it holds more, a grown cell leaves its last lines empty and
+    // counts the rest behind "+N more".
+    const std::size_t shown = std::min(std::size_t(shownCount(count_)), events_.size());
     std::map<qint64, QString> mine;
     for (std::size_t i = 0; i < shown; ++i) {
         if (const auto it = allTitles_.find(events_[i].id); events_[i].type == 1 && it != allTitles_.end())
@@ -119,7 +129,10 @@ void MiniEventListView::watchDay(const Day& day) {
     day_ = day;
     ownQuery_ = CalendarEventQuery::watchPage({day});
     ownQuery_->listen([this](const CalendarPage& page) {
-        setEvents(page.days.empty() ? std::vector<CalendarEvent>() : page.days.front(), page.planTitles);
+        if (page.days.empty())
+            setEvents({}, 0, page.planTitles);
+        else
+            setEvents(page.days.front(), page.counts.front(), page.planTitles);
     });
 }
 
@@ -163,9 +176,13 @@ void MiniEventListView::showDayList() {
 
 void MiniEventListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
-    // Another height fits another number of lines.
-    if (inCell_ && model_->rowCount() != shownCount(int(events_.size())))
-        applyShown();
+    if (inCell_) {
+        if (shownCount(count_) > int(events_.size()))
+            Q_EMIT moreLinesWanted(capacity());
+        // Another height fits another number of lines.
+        if (model_->rowCount() != std::min(shownCount(count_), int(events_.size())))
+            applyShown();
+    }
     updateOverflow();
 }
 
@@ -183,7 +200,7 @@ void MiniEventListView::updateOverflow() {
         return;
     const int shown = model_->rowCount();
     const int lineHeight = MiniEventDelegate::rowHeight();
-    hiddenCount_ = int(events_.size()) - shown;
+    hiddenCount_ = count_ - shown;
     if (hiddenCount_ > 0) {
         const QString more = tr("+%n more", nullptr, hiddenCount_);
         if (more_->text() != more)

@@ -30,11 +30,15 @@ public:
     // `inCell`: the list of a day cell (no scroll bar, overflow summarised); otherwise the day's full list.
     explicit MiniEventListView(bool inCell, QWidget* parent = nullptr);
 
-    // The day's events, as the month page delivers them; `titles` names the plans of unnamed tasks. A
-    // cell's model holds only the lines that fit: a busy day has thousands of events and shows a few.
-    void setEvents(const std::vector<CalendarEvent>& events, const std::map<qint64, QString>& titles);
-    // All of the day's events, shown or not, in the order of the event query.
+    // The day's first events, as the month page delivers them, out of `count` in all; `titles` names the
+    // plans of unnamed tasks. A cell's model holds only the lines that fit: a busy day has thousands of
+    // events and shows a few.
+    void setEvents(const std::vector<CalendarEvent>& events, int count, const std::map<qint64, QString>& titles);
+    // The day's first events in the order of the event query, as many as the page holds (every one in
+    // the day's full list).
     const std::vector<CalendarEvent>& dayEvents() const { return events_; }
+    // How many events the day has, held or not.
+    int dayCount() const { return count_; }
     // A list of its own for one day (the day's dialog): a live one-day page.
     void watchDay(const Day& day);
 
@@ -56,12 +60,18 @@ public:
     QString lineText(const CalendarEvent& event) const;
     QString toolTipText(const CalendarEvent& event) const;
 
+Q_SIGNALS:
+    // A cell has room for more lines than the page holds for its day; the page should hold `lines`.
+    void moreLinesWanted(int lines);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateOverflow();
+    // The lines a cell of this height has room for.
+    int capacity() const;
     // The lines a cell of this height shows out of `total` events; the last line says "+N more" instead
     // when not all of them fit.
     int shownCount(int total) const;
@@ -71,6 +81,7 @@ private:
     Day day_;
     EventModel* model_ = nullptr;
     std::vector<CalendarEvent> events_;
+    int count_ = 0;
     std::map<qint64, QString> allTitles_;
     std::map<qint64, QString> titles_;
     LiveQueryPtr<CalendarPage> ownQuery_;

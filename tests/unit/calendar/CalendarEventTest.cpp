@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <tuple>
 
 using namespace orbit;
@@ -269,4 +273,315 @@ TEST_F(CalendarEventTest, livePageFollowsWritesToEachPart) {
     sql("UPDATE KbCards SET RemindTime = RemindTime");
     deliver();
     EXPECT_EQ(pages.size(), steps.size() + 1);
+}
+
+namespace {
+
+// A local wall-clock time of the Berlin zone the tests run in; all zero stands for "no time" (0 ms).
+struct LocalTime {
+    int y = 0, m = 0, d = 0, h = 0, min = 0, s = 0, ms = 0;
+    qint64 toMs() const { return y == 0 ? 0 : at(y, m, d, h, min, s, ms); }
+};
+
+// One dated row: a task of plan 1 (kind 't'; done tasks are those never scheduled again), a task without
+// a text ('u'), a card ('c') or an open checklist item on kanban 5 ('i').
+struct CutRow {
+    char kind;
+    qint64 id;
+    int status;
+    LocalTime time;
+    LocalTime changed = {};
+};
+
+struct CutCase {
+    const char* name;
+    int year;
+    int month;
+    int limit;
+    std::vector<CutRow> rows;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutCase& c) {
+    return out << c.name;
+}
+
+} // namespace
+
+class CalendarCutPageTest : public CalendarEventTest {
+protected:
+    void SetUp() override {
+        sql("INSERT INTO Plans (Id, Title) VALUES (1, 'Reading')");
+        sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0)");
+    }
+    void add(const CutRow& row) {
+        const qint64 time = row.time.toMs();
+        switch (row.kind) {
+        case 't':
+            task(row.id, 1, time, row.status == 1 ? 0 : 5);
+            break;
+        case 'u':
+            task(row.id, 1, time, row.status == 1 ? 0 : 5);
+            sql("UPDATE PlanTasks SET Comment = '' WHERE Id = " + std::to_string(row.id));
+            break;
+        case 'c':
+            card(row.id, row.status, time, row.changed.toMs());
+            break;
+        case 'i':
+            item(row.id, 5, 1, time);
+            break;
+        }
+    }
+    // The cut page against the per-day statement: each day holds its first `limit` events in the page's
+    // order, counts all of them, and names the plans of exactly the unnamed tasks it holds.
+    static void expectCutPage(const CalendarPage& page, const std::vector<Day>& days, int limit) {
+        ASSERT_EQ(page.days.size(), days.size());
+        ASSERT_EQ(page.counts.size(), days.size());
+        std::set<qint64> unnamed;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            std::vector<CalendarEvent> all = inPageOrder(
+                CalendarEventQuery::getEvents(days[i].date().toMSecsSinceEpoch(), days[i].end().toMSecsSinceEpoch()));
+            const std::string date = days[i].toDate().toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(page.counts[i], int(all.size())) << date;
+            all.resize(std::min(all.size(), std::size_t(limit)));
+            EXPECT_EQ(page.days[i], all) << date;
+            for (const CalendarEvent& e : page.days[i]) {
+                if (e.type == 1 && e.name.isEmpty())
+                    unnamed.insert(e.id);
+            }
+        }
+        std::set<qint64> titled;
+        SQLite::Statement planTitle(
+            AppDatabase::instance().connection().database(),
+            "SELECT p.Title FROM PlanTasks AS t JOIN Plans AS p ON p.Id = t.PlanId WHERE t.Id = ?");
+        for (const auto& [id, title] : page.planTitles) {
+            titled.insert(id);
+            planTitle.bind(1, int64_t(id));
+            ASSERT_TRUE(planTitle.executeStep()) << id;
+            EXPECT_EQ(title, QString::fromUtf8(planTitle.getColumn(0).getText())) << id;
+            planTitle.reset();
+        }
+        EXPECT_EQ(titled, unnamed);
+    }
+};
+
+class CalendarCutPageCases : public CalendarCutPageTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CalendarCutPageCases, daysHoldTheirFirstEventsAndCountAll) {
+    const CutCase& c = GetParam();
+    {
+        Transaction transaction;
+        for (const CutRow& row : c.rows)
+            add(row);
+        transaction.commit();
+    }
+    const CalendarModel::Handle model = CalendarModel::fresh();
+    model->setSelectedMonth({c.year, c.month});
+    const std::vector<Day>& days = model->dayList();
+    const CalendarPage page = CalendarEventQuery::getPage(days, c.limit);
+    expectCutPage(page, days, c.limit);
+    // The live page is the same page.
+    auto live = CalendarEventQuery::watchPage(days, c.limit);
+    std::optional<CalendarPage> delivered;
+    live->listen([&](const CalendarPage& p) { delivered = p; });
+    ASSERT_TRUE(delivered.has_value());
+    EXPECT_EQ(*delivered, page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CalendarCutPageCases,
+    ::testing::Values(CutCase{"busyDayPastTheLimit",
+                              2024,
+                              9,
+                              4,
+                              {{'t', 1, 0, {2024, 9, 12, 8, 0}},
+                               {'t', 2, 1, {2024, 9, 12, 8, 5}},
+                               {'t', 3, 0, {2024, 9, 12, 8, 10}},
+                               {'u', 4, 0, {2024, 9, 12, 8, 15}},
+                               {'u', 5, 0, {2024, 9, 12, 20, 0}},
+                               {'t', 6, 1, {2024, 9, 12, 6, 0}},
+                               {'t', 7, 0, {2024, 9, 12, 19, 0}},
+                               {'c', 8, 0, {2024, 9, 12, 7, 0}, {2024, 9, 1, 0, 0}},
+                               {'c', 9, 1, {2024, 9, 12, 5, 0}, {2024, 9, 2, 0, 0}},
+                               {'i', 10, 0, {2024, 9, 12, 9, 0}},
+                               {'i', 11, 0, {2024, 9, 12, 23, 0}},
+                               {'t', 12, 0, {2024, 9, 13, 8, 0}}}},
+                      // Done events come after every pending one, however early they are.
+                      CutCase{"doneCutBehindPending",
+                              2024,
+                              9,
+                              3,
+                              {{'t', 1, 1, {2024, 9, 12, 6, 0}},
+                               {'c', 2, 1, {2024, 9, 12, 6, 30}, {2024, 9, 12, 7, 0}},
+                               {'t', 3, 0, {2024, 9, 12, 22, 0}},
+                               {'i', 4, 0, {2024, 9, 12, 22, 30}},
+                               {'c', 5, 0, {2024, 9, 12, 23, 0}, {2024, 9, 1, 0, 0}}}},
+                      // A done card on its reminder day and on the day of its change; one changed on its reminder day
+                      // is listed once; one without a time only on its change day.
+                      CutCase{"doneCardOnTwoDays",
+                              2024,
+                              9,
+                              2,
+                              {{'c', 1, 1, {2024, 9, 10, 9, 0}, {2024, 9, 20, 12, 0}},
+                               {'c', 2, 1, {2024, 9, 5, 9, 0}, {2024, 9, 5, 12, 0}},
+                               {'c', 3, 1, {}, {2024, 9, 20, 8, 0}},
+                               {'t', 4, 0, {2024, 9, 20, 9, 0}},
+                               {'t', 5, 1, {2024, 9, 20, 1, 0}},
+                               {'c', 6, 1, {2024, 8, 1, 9, 0}, {2024, 9, 21, 12, 0}},
+                               {'c', 7, 1, {2024, 9, 21, 9, 0}, {2024, 12, 1, 12, 0}}}},
+                      // October 2024 ends summer time on the 27th (a 25-hour day), with its first and last millisecond.
+                      CutCase{"dayTheClocksGoBack",
+                              2024,
+                              10,
+                              2,
+                              {{'t', 1, 0, {2024, 10, 26, 23, 59, 59, 999}},
+                               {'t', 2, 0, {2024, 10, 27, 0, 0}},
+                               {'c', 3, 0, {2024, 10, 27, 2, 30}, {2024, 9, 1, 0, 0}},
+                               {'i', 4, 0, {2024, 10, 27, 3, 30}},
+                               {'t', 5, 0, {2024, 10, 27, 23, 59, 59, 999}},
+                               {'t', 6, 0, {2024, 10, 28, 0, 0}},
+                               {'t', 7, 0, {2024, 10, 28, 23, 0}},
+                               {'c', 8, 1, {2024, 10, 27, 23, 0}, {2024, 10, 28, 0, 30}}}},
+                      // March 2024 starts summer time on the 31st (a 23-hour day), the page's last day.
+                      CutCase{"dayTheClocksGoForward",
+                              2024,
+                              3,
+                              2,
+                              {{'t', 1, 0, {2024, 3, 30, 23, 59, 59, 999}},
+                               {'t', 2, 0, {2024, 3, 31, 0, 0}},
+                               {'i', 3, 0, {2024, 3, 31, 1, 59}},
+                               {'c', 4, 0, {2024, 3, 31, 3, 0}, {2024, 3, 1, 0, 0}},
+                               {'t', 5, 0, {2024, 3, 31, 23, 59, 59, 999}},
+                               {'t', 6, 0, {2024, 4, 1, 0, 0}},
+                               {'t', 7, 0, {2024, 2, 26, 0, 0}},
+                               {'t', 8, 0, {2024, 2, 25, 23, 59, 59, 999}}}},
+                      // Equal times: the kind, then the id decide, pending before done.
+                      CutCase{"equalTimes",
+                              2024,
+                              9,
+                              3,
+                              {{'t', 7, 0, {2024, 9, 12, 9, 0}},
+                               {'c', 3, 0, {2024, 9, 12, 9, 0}, {2024, 9, 1, 0, 0}},
+                               {'i', 2, 0, {2024, 9, 12, 9, 0}},
+                               {'t', 3, 0, {2024, 9, 12, 9, 0}},
+                               {'c', 1, 0, {2024, 9, 12, 9, 0}, {2024, 9, 1, 0, 0}},
+                               {'i', 9, 0, {2024, 9, 12, 9, 0}},
+                               {'t', 4, 1, {2024, 9, 12, 9, 0}},
+                               {'c', 8, 1, {2024, 9, 12, 9, 0}, {2024, 9, 12, 9, 0}}}},
+                      CutCase{"oneLine",
+                              2024,
+                              9,
+                              1,
+                              {{'t', 1, 0, {2024, 9, 12, 10, 0}},
+                               {'c', 2, 0, {2024, 9, 12, 9, 0}, {2024, 9, 1, 0, 0}},
+                               {'i', 3, 0, {2024, 9, 12, 11, 0}}}},
+                      CutCase{"emptyPage", 2024, 9, 3, {}}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CalendarCutPageTest, randomPagesAtEveryLimit) {
+    // Many events of every kind over a page with a daylight-saving day, cut at a few limits.
+    sql("INSERT INTO Plans (Id, Title) VALUES (2, 'q')");
+    sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (6, 1)");
+    const qint64 from = at(2024, 2, 20, 0, 0);
+    const qint64 span = at(2024, 4, 6, 0, 0) - from;
+    QRandomGenerator random(17);
+    const auto when = [&] { return from + qint64(random.generateDouble() * double(span)); };
+    {
+        Transaction transaction;
+        for (int i = 0; i < 400; ++i) {
+            task(1000 + i, 1 + random.bounded(3), when(), random.bounded(3) == 0 ? 0 : 5);
+            card(2000 + i, random.bounded(2), random.bounded(4) == 0 ? 0 : when(), when());
+            item(3000 + i, 4 + random.bounded(4), random.bounded(2), when());
+        }
+        // Equal times across kinds.
+        for (int i = 0; i < 6; ++i) {
+            task(4000 + i, 1, at(2024, 3, 12, 9, 0), i % 2 == 0 ? 5 : 0);
+            card(5000 + i, i % 2, at(2024, 3, 12, 9, 0), at(2024, 3, 12, 9, 0));
+        }
+        sql("UPDATE PlanTasks SET Comment = '' WHERE Id % 7 = 0");
+        transaction.commit();
+    }
+    const CalendarModel::Handle model = CalendarModel::fresh();
+    model->setSelectedMonth({2024, 3});
+    for (const int limit : {1, 2, 5, 40}) {
+        SCOPED_TRACE(limit);
+        expectCutPage(CalendarEventQuery::getPage(model->dayList(), limit), model->dayList(), limit);
+    }
+    // Without a limit every event is held and counted.
+    const CalendarPage whole = CalendarEventQuery::getPage(model->dayList());
+    for (std::size_t i = 0; i < whole.days.size(); ++i)
+        EXPECT_EQ(whole.counts[i], int(whole.days[i].size()));
+}
+
+TEST_F(CalendarCutPageTest, livePageFollowsWritesAcrossTheLimit) {
+    std::vector<Day> days;
+    for (int i = 0; i < 42; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    const std::size_t day = 17; // 12 September
+    for (int i = 1; i <= 5; ++i)
+        task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
+    constexpr int limit = 3;
+    auto query = CalendarEventQuery::watchPage(days, limit);
+    std::vector<CalendarPage> pages;
+    query->listen([&](const CalendarPage& page) { pages.push_back(page); });
+    ASSERT_EQ(pages.size(), 1u);
+    expectCutPage(pages.back(), days, limit);
+    const auto deliver = [] {
+        ChangeHub::instance().deliverNow();
+        QCoreApplication::processEvents();
+    };
+    const auto ids = [&] {
+        std::vector<qint64> out;
+        for (const CalendarEvent& e : pages.back().days[day])
+            out.push_back(e.type * 100 + e.id);
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string statement;
+        std::vector<qint64> shown; // type * 100 + id
+        int count;
+    } steps[] = {
+        {"a hidden task moves to the top",
+         "UPDATE PlanTasks SET DateTime = " + std::to_string(at(2024, 9, 12, 7, 0)) + " WHERE Id = 5",
+         {105, 101, 102},
+         5},
+        {"a shown task moves behind the others",
+         "UPDATE PlanTasks SET DateTime = " + std::to_string(at(2024, 9, 12, 20, 0)) + " WHERE Id = 1",
+         {105, 102, 103},
+         5},
+        {"a task added behind the shown ones only counts",
+         "INSERT INTO PlanTasks (Id, PlanId, DateTime, Comment, ScheduleId) VALUES (6, 1, " +
+             std::to_string(at(2024, 9, 12, 22, 0)) + ", 't6', 5)",
+         {105, 102, 103},
+         6},
+        {"a shown task done goes behind the pending ones",
+         "UPDATE PlanTasks SET ScheduleId = 0 WHERE Id = 5",
+         {102, 103, 104},
+         6},
+        {"a hidden task deleted", "DELETE FROM PlanTasks WHERE Id = 6", {102, 103, 104}, 5},
+        {"a card before them all",
+         "INSERT INTO KbCards (Id, KanbanId, Name, Status, RemindTime) VALUES (1, 5, 'c', 0, " +
+             std::to_string(at(2024, 9, 12, 6, 0)) + ")",
+         {201, 102, 103},
+         6},
+        {"an unnamed task comes to the top with its plan's title",
+         "UPDATE PlanTasks SET Comment = '', DateTime = " + std::to_string(at(2024, 9, 12, 5, 0)) + " WHERE Id = 4",
+         {104, 201, 102},
+         6},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = pages.size();
+        sql(step.statement);
+        deliver();
+        ASSERT_EQ(pages.size(), before + 1);
+        EXPECT_EQ(ids(), step.shown);
+        EXPECT_EQ(pages.back().counts[day], step.count);
+        expectCutPage(pages.back(), days, limit);
+    }
+    EXPECT_EQ(pages.back().planTitles, (std::map<qint64, QString>{{4, "Reading"}}));
+    // A change to an event the page does not hold leaves the page as it was.
+    sql("UPDATE PlanTasks SET Comment = 'renamed' WHERE Id = 1");
+    deliver();
+    EXPECT_EQ(pages.size(), std::size(steps) + 1);
 }

@@ -53,10 +53,12 @@ TEST(Schema, newDatabaseHoldsExactlyTheSchema) {
     ScopedFakeClock clock(1718000000123);
     EXPECT_EQ(db().queryInt("PRAGMA user_version"), 18);
     EXPECT_EQ(userTables(), kTables);
-    EXPECT_EQ(strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
-                      "'index_%' ORDER BY name"),
-              (QStringList{"orbit_KbChecklistItems_RemindTime", "orbit_search_entries_recency", "sync_cache_index",
-                           "todo_entry_index"}));
+    EXPECT_EQ(
+        strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
+                "'index_%' ORDER BY name"),
+        (QStringList{"orbit_KbCards_LastModified_Status_RemindTime", "orbit_KbCards_RemindTime_Status_LastModified",
+                     "orbit_KbChecklistItems_RemindTime", "orbit_PlanTasks_PlanId_DateTime_ScheduleId",
+                     "orbit_search_entries_recency", "sync_cache_index", "todo_entry_index"}));
     EXPECT_EQ(ftsTables(),
               (QStringList{"fts_KbCards", "fts_KbChecklistItems", "fts_KbChecklists", "fts_KbComments", "fts_KbKanbans",
                            "fts_KbLabels", "fts_KbLists", "fts_PlanCategories", "fts_PlanTasks", "fts_Plans"}));
@@ -111,14 +113,18 @@ TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
     const auto ownIndices = [] {
         // The search index's own objects are installed by it, not by the schema.
         return strings("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'orbit_%' "
-                       "AND tbl_name != 'orbit_search_entries'");
+                       "AND tbl_name != 'orbit_search_entries' ORDER BY name");
     };
-    ASSERT_EQ(ownIndices(), QStringList{"orbit_KbChecklistItems_RemindTime"});
-    db().exec("DROP INDEX orbit_KbChecklistItems_RemindTime");
+    const QStringList own{"orbit_KbCards_LastModified_Status_RemindTime",
+                          "orbit_KbCards_RemindTime_Status_LastModified", "orbit_KbChecklistItems_RemindTime",
+                          "orbit_PlanTasks_PlanId_DateTime_ScheduleId"};
+    ASSERT_EQ(ownIndices(), own);
+    for (const QString& name : own)
+        db().exec("DROP INDEX " + name.toStdString());
     ASSERT_TRUE(ownIndices().isEmpty());
     AppDatabase::reset();
 
-    EXPECT_EQ(ownIndices(), QStringList{"orbit_KbChecklistItems_RemindTime"});
+    EXPECT_EQ(ownIndices(), own);
     EXPECT_EQ(secondaryIndices().size(), 41);
     // The month page's look-up of items by reminder time uses it.
     SQLite::Statement plan(db().database(), "EXPLAIN QUERY PLAN SELECT Id FROM KbChecklistItems WHERE RemindTime >= 1 "
