@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <stdexcept>
 
 namespace orbit {
@@ -22,6 +23,9 @@ namespace orbit {
 namespace {
 
 const QString kTag = QStringLiteral("DataPuller2");
+
+// From this many announced records on, a pull into an empty search index builds the index after the pull.
+constexpr qint64 kBulkLoadRecords = 1000;
 
 qint64 requireInteger(const JsonValue& value, const char* what) {
     if (!value.is_number_integer())
@@ -110,8 +114,9 @@ void DataPuller::reportProgress() {
 
 DataPuller::Result DataPuller::pullChanges() {
     // A first pull brings every record at once: into an empty search index they go without an entry each,
-    // and the index is built from them when the pull ends, however it ends.
-    SearchIndexBulkLoad searchIndex(AppDatabase::instance().connection());
+    // and the index is built from them when the pull ends, however it ends. A pull that announces only a
+    // few records keeps the index's triggers, which is quicker for them.
+    std::optional<SearchIndexBulkLoad> searchIndex;
     PullPostData document = PullPostData::fromJsonString();
     document.setTableSyncPoints(syncPoints_);
     InFlight request;
@@ -152,6 +157,8 @@ DataPuller::Result DataPuller::pullChanges() {
             sentPosition = std::move(nextPosition);
             request.start(document);
         }
+        if (!searchIndex && total_ >= kBulkLoadRecords)
+            searchIndex.emplace(AppDatabase::instance().connection());
         {
             Transaction transaction(AppDatabase::instance().connection());
             applyTables(fetched.tables);

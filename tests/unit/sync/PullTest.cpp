@@ -348,40 +348,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A first pull fills the search index in one pass when it ends, also when a later answer fails: what the
-// earlier answers merged can be found, and later writes are indexed again as they happen.
+// A first pull that announces many records fills the search index in one pass when it ends, also when a
+// later answer fails: what the earlier answers merged can be found, and later writes are indexed again as
+// they happen. One that announces a few keeps the index's triggers.
 struct FirstPullCase {
     const char* name;
+    qint64 total;
     bool secondAnswerFails;
 };
 
 class FirstPullSearchTest : public PullTest, public ::testing::WithParamInterface<FirstPullCase> {};
 
-TEST_P(FirstPullSearchTest, BuildsTheSearchIndexWhenThePullEnds) {
-    const bool fails = GetParam().secondAnswerFails;
+TEST_P(FirstPullSearchTest, LeavesACompleteSearchIndex) {
+    const FirstPullCase& c = GetParam();
     int round = 0;
     pull = [&](const JsonValue&) {
         ++round;
         if (round == 1) {
-            JsonValue answer = pullAllDone(50, 2);
+            JsonValue answer = pullAllDone(50, c.total);
             answer["Done"] = 0;
             answer["Tables"][2] =
                 pullEntry("Plan", 0, 0, JsonValue::array({plan(7, kStart, QStringLiteral("Alpha orbit")).toData()}), 1);
             return ScriptedServer::answer(answer);
         }
-        if (fails)
+        if (c.secondAnswerFails)
             return ScriptedServer::refuse(7);
         return ScriptedServer::answer(JsonValue{
-            {"Total", 2},
+            {"Total", c.total},
             {"Done", 1},
             {"Tables",
              JsonValue::array({pullEntry(
                  "Plan", 60, 1, JsonValue::array({plan(8, kStart, QStringLiteral("Beta orbit")).toData()}), 1)})}});
     };
     push = [](const JsonValue&) { return ScriptedServer::answer(JsonValue::array()); };
-    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), fails ? 7 : 0);
+    EXPECT_EQ(SyncHelper::instance().syncDataBlocking(), c.secondAnswerFails ? 7 : 0);
     EXPECT_EQ(round, 2);
-    EXPECT_TRUE(home.logText().contains(QStringLiteral("beginBulkLoad() - the index is built when the load ends.")));
+    EXPECT_EQ(home.logText().contains(QStringLiteral("beginBulkLoad() - the index is built when the load ends.")),
+              c.total >= 1000);
 
     Connection& conn = AppDatabase::instance().connection();
     EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
@@ -392,12 +395,14 @@ TEST_P(FirstPullSearchTest, BuildsTheSearchIndexWhenThePullEnds) {
         return found;
     };
     EXPECT_EQ(ids(QStringLiteral("alpha")), std::vector<qint64>{7});
-    EXPECT_EQ(ids(QStringLiteral("beta")), fails ? std::vector<qint64>{} : std::vector<qint64>{8});
+    EXPECT_EQ(ids(QStringLiteral("beta")), c.secondAnswerFails ? std::vector<qint64>{} : std::vector<qint64>{8});
     Plan gamma = plan(9, kStart, QStringLiteral("Gamma orbit"));
     AppDatabase::instance().planDao().insertOne(gamma);
     EXPECT_EQ(ids(QStringLiteral("gamma")), std::vector<qint64>{9});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulls, FirstPullSearchTest,
-                         ::testing::Values(FirstPullCase{"Finished", false}, FirstPullCase{"SecondAnswerFails", true}),
+                         ::testing::Values(FirstPullCase{"ManyRecords", 5000, false},
+                                           FirstPullCase{"ManyRecordsSecondAnswerFails", 5000, true},
+                                           FirstPullCase{"FewRecords", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
