@@ -52,6 +52,12 @@ std::string values(const Source& s, const char* row) {
            column(row, s.body) + ", " + column(row, "LastModified") + ", " + column(row, s.owner);
 }
 
+// The entries of a table's stored records (`where` narrows them), as the triggers would have made them.
+std::string fillEntries(const Source& s, const std::string& where = {}) {
+    return std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) SELECT ") +
+           values(s, s.table) + " FROM " + s.table + where;
+}
+
 std::string triggerName(const Source& s, const char* event) {
     return std::string("orbit_search_") + s.table + "_" + event;
 }
@@ -195,9 +201,7 @@ void SearchIndex::install(Connection& conn) {
             conn.exec(kCreateEntries);
             conn.exec("DELETE FROM orbit_search_entries");
             for (const Source& s : kSources)
-                conn.exec(std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) "
-                                      "SELECT ") +
-                          values(s, s.table) + " FROM " + s.table);
+                conn.exec(fillEntries(s));
         }
         for (const std::string& sql : createStatements())
             conn.exec(sql);
@@ -253,10 +257,8 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
                 more = last->executeStep();
                 const std::int64_t upTo =
                     more ? last->getColumn(0).getInt64() : std::numeric_limits<std::int64_t>::max();
-                auto fill = conn.prepare(std::string("INSERT INTO orbit_search_entries (kind, rid, title, body, "
-                                                     "modified, owner) SELECT ") +
-                                         values(s, s.table) + " FROM " + s.table +
-                                         " WHERE rowid > ? AND rowid <= ? ON CONFLICT (kind, rid) DO NOTHING");
+                auto fill =
+                    conn.prepare(fillEntries(s, " WHERE rowid > ? AND rowid <= ? ON CONFLICT (kind, rid) DO NOTHING"));
                 fill->bind(1, after);
                 fill->bind(2, upTo);
                 fill->exec();
