@@ -1,8 +1,12 @@
 // The reference of the start benchmark: a bare Qt Widgets window of the program's size, started the same
-// way as the program, which quits once it has been painted for the first time.
+// way as the program, which ends once it has been painted for the first time, without tearing down (as the
+// program does under ORBIT_EXIT_AFTER_FIRST_PAINT).
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +17,11 @@ protected:
         if (painted_)
             return;
         painted_ = true;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, qApp, [] {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
+        });
     }
 
 private:

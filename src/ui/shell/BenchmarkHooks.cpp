@@ -1,6 +1,7 @@
 #include "ui/shell/BenchmarkHooks.h"
 
 #include "core/sync/AccountService.h"
+#include "core/sync/WorkerPools.h"
 #include "ui/shell/MainView.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace orbit {
 
@@ -63,8 +65,13 @@ bool BenchmarkHooks::eventFilter(QObject* watched, QEvent* event) {
 void BenchmarkHooks::firstPaint() {
     QCoreApplication::instance()->removeEventFilter(this);
     if (exitAfterFirstPaint_) {
-        QCoreApplication::quit();
-        return;
+        // The figure is exec to the first frame; tearing the window down is not part of it, so the process
+        // ends here, as the reference window does. The day's backup, started at launch, is let finish so
+        // that no later start finds it half made.
+        WorkerPools::requests().waitForDone();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(0);
     }
     if (!stallMeter_)
         return;

@@ -9,7 +9,8 @@ namespace orbit {
 
 // Measurements for the programs of tests/bench, each switched on by an environment variable and absent
 // otherwise:
-//   ORBIT_EXIT_AFTER_FIRST_PAINT=1  quit once the main view has been painted for the first time (start-up time)
+//   ORBIT_EXIT_AFTER_FIRST_PAINT=1  end the process once the main view has been painted for the first time
+//                                   (start-up time; no tear-down)
 //   ORBIT_EXIT_AFTER_SYNC=1         quit when the synchronisation running at start (or the next one) ends
 //   ORBIT_STALL_METER=1             from the main view's first paint on, a 5 ms timer notes the longest gap of
 //                                   the event loop; it is printed on standard error when the program quits
