@@ -10,6 +10,8 @@
 #include "ui/common/BottomSheet.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/ContextMenu.h"
+#include "ui/common/GlyphCache.h"
+#include "ui/common/IconProvider.h"
 #include "ui/common/IconText.h"
 #include "ui/common/LabelTextFieldView.h"
 #include "ui/common/NumberWheel.h"
@@ -29,7 +31,9 @@
 #include <QAccessibleValueInterface>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +45,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace orbit;
@@ -49,6 +54,28 @@ using namespace orbit::test;
 namespace {
 QPushButton* button(QWidget* root, const QString& name) {
     return root->findChild<QPushButton*>(name);
+}
+
+// The colour of a glyph's most opaque pixel (its edges are blended with nothing).
+QColor inkOf(const QImage& image) {
+    QColor ink;
+    int alpha = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > alpha) {
+                alpha = qAlpha(pixel);
+                ink = QColor::fromRgba(pixel);
+            }
+        }
+    }
+    return ink;
+}
+
+// Equal but for the rounding of blending with transparent pixels.
+bool nearlySame(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
 }
 } // namespace
 
@@ -89,6 +116,9 @@ private Q_SLOTS:
     void lengthLimitBindsTypingNotTheProgram();
     void aThrowingWriteKeepsTheDialogOpenAndSaysSo_data();
     void aThrowingWriteKeepsTheDialogOpenAndSaysSo();
+    void glyphIconDrawsEachStateInItsColour_data();
+    void glyphIconDrawsEachStateInItsColour();
+    void keptGlyphsAreReadBackAndDamagedOnesDrawnAgain();
     void screenshots();
 };
 
@@ -733,6 +763,87 @@ void TestCommonViews::aThrowingWriteKeepsTheDialogOpenAndSaysSo() {
                                       throw 42; // not even an exception class
                               }),
              !throws);
+}
+
+void TestCommonViews::glyphIconDrawsEachStateInItsColour_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("expected");
+    const QColor normal(200, 0, 0), checked(0, 0, 200), disabled(0, 150, 0);
+    QTest::newRow("normal") << int(QIcon::Normal) << int(QIcon::Off) << normal;
+    QTest::newRow("normal, checked") << int(QIcon::Normal) << int(QIcon::On) << checked;
+    QTest::newRow("hovered") << int(QIcon::Active) << int(QIcon::Off) << normal;
+    QTest::newRow("hovered, checked") << int(QIcon::Active) << int(QIcon::On) << checked;
+    QTest::newRow("selected") << int(QIcon::Selected) << int(QIcon::Off) << normal;
+    QTest::newRow("disabled") << int(QIcon::Disabled) << int(QIcon::Off) << disabled;
+    QTest::newRow("disabled, checked") << int(QIcon::Disabled) << int(QIcon::On) << disabled;
+}
+
+// Icons are drawn when asked for, in the state's colour, at the size and pixel ratio asked for, never
+// larger than their own size.
+void TestCommonViews::glyphIconDrawsEachStateInItsColour() {
+    QFETCH(int, mode);
+    QFETCH(int, state);
+    QFETCH(QColor, expected);
+    AppFixture fixture(false);
+    if (!IconProvider::ensureFont())
+        QSKIP("the icon font is not installed");
+    const QIcon icon =
+        IconProvider::icon(QStringLiteral("add"), QColor(200, 0, 0), QColor(0, 0, 200), QColor(0, 150, 0), 24);
+    QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(24, 24));
+    const QPixmap small = icon.pixmap(QSize(16, 16), QIcon::Mode(mode), QIcon::State(state));
+    QCOMPARE(small.size(), QSize(16, 16));
+    QVERIFY2(nearlySame(inkOf(small.toImage()), expected), qPrintable(inkOf(small.toImage()).name()));
+    const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0, QIcon::Mode(mode), QIcon::State(state));
+    QCOMPARE(sharp.size(), QSize(48, 48));
+    QVERIFY2(nearlySame(inkOf(sharp.toImage()), expected), qPrintable(inkOf(sharp.toImage()).name()));
+}
+
+// A glyph drawn once is read back from its file, the same to the pixel; a damaged file is drawn and
+// written again; a name that is no plain ligature never becomes a path.
+void TestCommonViews::keptGlyphsAreReadBackAndDamagedOnesDrawnAgain() {
+    AppFixture fixture(false);
+    if (!IconProvider::ensureFont())
+        QSKIP("the icon font is not installed");
+    const QColor color(10, 120, 30);
+    const QString name = QStringLiteral("event_note");
+    QVERIFY(!GlyphCache::read(name, color, 24));
+    const QImage drawn = IconProvider::pixmap(name, color, 24).toImage();
+    const std::optional<QImage> kept = GlyphCache::read(name, color, 24);
+    QVERIFY(kept);
+    QCOMPARE(*kept, drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(IconProvider::pixmap(name, color, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             *kept);
+    // Another colour or size is another glyph.
+    QVERIFY(!GlyphCache::read(name, QColor(10, 120, 31), 24));
+    QVERIFY(!GlyphCache::read(name, color, 48));
+
+    const QString path = GlyphCache::filePath(name, color, 24, "argb");
+    for (const QByteArray& damage : {QByteArray("OGL1"), QByteArray(2316, 'x'), QByteArray()}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damage);
+        file.close();
+        QVERIFY(!GlyphCache::read(name, color, 24));
+        QCOMPARE(IconProvider::pixmap(name, color, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 *kept);
+        QVERIFY(GlyphCache::read(name, color, 24));
+    }
+
+    for (const QString& unsafe :
+         {QStringLiteral("../../escape"), QStringLiteral("a/b"), QStringLiteral("Add"), QStringLiteral("")}) {
+        QVERIFY2(GlyphCache::filePath(unsafe, color, 24, "argb").isEmpty(), qPrintable(unsafe));
+        QVERIFY(GlyphCache::imageFile(unsafe, color, 20, 2.0).isEmpty());
+    }
+
+    // Style sheets read their images from PNG files, made once and found again.
+    const QString image = GlyphCache::imageFile(QStringLiteral("check_box"), color, 20, 2.0);
+    QVERIFY(!image.isEmpty());
+    const QDateTime made = QFileInfo(image).lastModified();
+    QCOMPARE(QImage(image).size(), QSize(40, 40));
+    QVERIFY(nearlySame(inkOf(QImage(image)), color));
+    QCOMPARE(GlyphCache::imageFile(QStringLiteral("check_box"), color, 20, 2.0), image);
+    QCOMPARE(QFileInfo(image).lastModified(), made);
 }
 
 void TestCommonViews::screenshots() {

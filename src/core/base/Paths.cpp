@@ -5,7 +5,9 @@
 
 namespace orbit {
 
-QString Paths::homeOverride() { return qEnvironmentVariable("ORBIT_HOME"); }
+QString Paths::homeOverride() {
+    return qEnvironmentVariable("ORBIT_HOME");
+}
 
 QString Paths::documentsDir() {
     const QString home = homeOverride();
@@ -20,6 +22,13 @@ QString Paths::configDir() {
         return QDir::cleanPath(home);
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return base.isEmpty() ? QString() : base + QStringLiteral("/Orbit");
+}
+
+QString Paths::cacheDir() {
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return QDir::cleanPath(home) + QStringLiteral("/cache");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 QString Paths::logFile() {

@@ -13,6 +13,9 @@ public:
     // Folder of the preferences file and the secret fallback file.
     static QString configDir();
     static QString homeOverride();
+    // Files the program can make again from its own (drawn icons): a cache folder, or a folder of the
+    // ORBIT_HOME folder when set. Empty when it cannot be resolved.
+    static QString cacheDir();
     static QString logFile();
     static QString databaseFile();
 };

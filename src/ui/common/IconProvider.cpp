@@ -1,11 +1,16 @@
 #include "ui/common/IconProvider.h"
 
+#include "ui/common/GlyphCache.h"
+#include "ui/common/GlyphIconEngine.h"
 #include "ui/common/Theme.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+
+#include <optional>
 
 namespace orbit {
 
@@ -15,6 +20,17 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
     "/usr/local/share/fonts/MaterialIcons-Regular.ttf",
 };
+
+// The font files to load when the system has no icon font of that name, the setting's first.
+QStringList fontFiles() {
+    QStringList candidates;
+    const QByteArray overridePath = qgetenv("ORBIT_ICON_FONT");
+    if (!overridePath.isEmpty())
+        candidates << QString::fromLocal8Bit(overridePath);
+    for (const char* path : kFontFiles)
+        candidates << QString::fromLatin1(path);
+    return candidates;
+}
 
 QString& loadedFamily() {
     static QString family;
@@ -31,13 +47,7 @@ bool IconProvider::ensureFont() {
         family = QStringLiteral("Material Icons");
         return true;
     }
-    const QByteArray overridePath = qgetenv("ORBIT_ICON_FONT");
-    QStringList candidates;
-    if (!overridePath.isEmpty())
-        candidates << QString::fromLocal8Bit(overridePath);
-    for (const char* path : kFontFiles)
-        candidates << QString::fromLatin1(path);
-    for (const QString& path : candidates) {
+    for (const QString& path : fontFiles()) {
         if (!QFile::exists(path))
             continue;
         const int id = QFontDatabase::addApplicationFont(path);
@@ -50,6 +60,18 @@ bool IconProvider::ensureFont() {
     return false;
 }
 
+QString IconProvider::fontStamp() {
+    static const QString stamp = [] {
+        for (const QString& path : fontFiles()) {
+            const QFileInfo info(path);
+            if (info.exists())
+                return QStringLiteral("%1-%2").arg(info.size()).arg(info.lastModified().toSecsSinceEpoch());
+        }
+        return QStringLiteral("system");
+    }();
+    return stamp;
+}
+
 QString IconProvider::fontFamily() {
     ensureFont();
     return loadedFamily();
@@ -57,40 +79,34 @@ QString IconProvider::fontFamily() {
 
 QPixmap IconProvider::pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio) {
     const int pixels = qRound(size * devicePixelRatio);
+    if (std::optional<QImage> kept = GlyphCache::read(name, color, pixels)) {
+        QPixmap result = QPixmap::fromImage(std::move(*kept));
+        result.setDevicePixelRatio(devicePixelRatio);
+        return result;
+    }
     QPixmap result(pixels, pixels);
     result.fill(Qt::transparent);
     result.setDevicePixelRatio(devicePixelRatio);
     if (!ensureFont())
         return result;
-    QFont font(loadedFamily());
-    font.setPixelSize(size);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(color);
-    // The font's ligature table turns the name into one glyph.
-    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, name);
+    {
+        QFont font(loadedFamily());
+        font.setPixelSize(size);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(color);
+        // The font's ligature table turns the name into one glyph.
+        painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, name);
+    }
+    GlyphCache::write(name, color, result.toImage());
     return result;
 }
 
 QIcon IconProvider::icon(const QString& name, const QColor& normal, const QColor& checked, const QColor& disabled,
                          int size) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(pixmap(name, normal, size, ratio), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(pixmap(name, checked.isValid() ? checked : normal, size, ratio), QIcon::Normal, QIcon::On);
-        icon.addPixmap(pixmap(name, normal, size, ratio), QIcon::Active, QIcon::Off);
-        icon.addPixmap(pixmap(name, checked.isValid() ? checked : normal, size, ratio), QIcon::Active, QIcon::On);
-        QColor off = disabled;
-        if (!off.isValid()) {
-            off = normal;
-            off.setAlphaF(0.38);
-        }
-        icon.addPixmap(pixmap(name, off, size, ratio), QIcon::Disabled, QIcon::Off);
-        icon.addPixmap(pixmap(name, off, size, ratio), QIcon::Disabled, QIcon::On);
-    }
-    return icon;
+    return QIcon(new GlyphIconEngine(name, size, normal, checked, disabled));
 }
 
 QIcon IconProvider::themed(const QString& name, int size) {

@@ -15,9 +15,13 @@ public:
     // Loads the icon font once; false when it is not installed (icons are then empty).
     static bool ensureFont();
     static QString fontFamily();
+    // Names the icon font's file (its size and date), so that glyphs kept on disk are drawn again when
+    // the font changes.
+    static QString fontStamp();
 
     static QPixmap pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio = 1.0);
-    // Normal, checked (On) and disabled states, each in its colour, at 1× and 2×.
+    // Normal, checked (On) and disabled states, each in its colour, drawn when first shown at the size and
+    // pixel ratio it is shown at.
     static QIcon icon(const QString& name, const QColor& normal, const QColor& checked = QColor(),
                       const QColor& disabled = QColor(), int size = 24);
     // The usual theme colours: secondary text at rest, primary when checked, 38 % when disabled.

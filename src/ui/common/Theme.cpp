@@ -1,18 +1,16 @@
 #include "ui/common/Theme.h"
 
-#include "ui/common/IconProvider.h"
+#include "ui/common/GlyphCache.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
@@ -289,16 +287,10 @@ QPalette Theme::palette() const {
     return p;
 }
 
-// Style sheets take images only from files: the check box glyphs are drawn from the icon font into a
-// private folder once per theme.
+// Style sheets take images only from files: the check box glyphs are drawn from the icon font into the
+// glyph cache once, and found there by every later start.
 QString Theme::indicatorImage(const QString& glyph, ColorRole role) const {
-    static QTemporaryDir folder;
-    if (!folder.isValid())
-        return QString();
-    const QString path = folder.filePath(QStringLiteral("%1_%2_%3.png").arg(glyph).arg(int(role)).arg(dark_ ? 1 : 0));
-    if (!QFile::exists(path))
-        IconProvider::pixmap(glyph, color(role), 20, 2.0).save(path);
-    return path;
+    return GlyphCache::imageFile(glyph, color(role), 20, 2.0);
 }
 
 QString Theme::styleSheet() const {
