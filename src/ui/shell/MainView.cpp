@@ -63,12 +63,19 @@ MainView::MainView(int selectedIndex, QWidget* parent)
             app->pushNamed(QStringLiteral("/SettingsView"));
     });
     rebuild(buildTab());
-    search_ = new SearchView(this);
     auto* find = new QShortcut(QKeySequence::Find, this);
     // At rest the application itself holds the keyboard, so the whole window listens; a screen opened above
     // the main view hides it, and with it the shortcut.
     find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, search_, &SearchView::open);
+    connect(find, &QShortcut::activated, this, [this] { searchView()->open(); });
+}
+
+SearchView* MainView::searchView() {
+    // Made when first asked for: most starts never search, and the panel's widgets would delay the first
+    // frame.
+    if (!search_)
+        search_ = new SearchView(this);
+    return search_;
 }
 
 void MainView::select(int index) {

@@ -32,8 +32,8 @@ public:
     NavigationRail* rail() const { return rail_; }
     IconButton* syncButton() const { return syncButton_; }
     IconButton* settingsButton() const { return settingsButton_; }
-    // The search panel, opened over every destination by Ctrl+F.
-    SearchView* searchView() const { return search_; }
+    // The search panel, opened over every destination by Ctrl+F (made on first use).
+    SearchView* searchView();
 
     static QString destinationText(int index);
 
