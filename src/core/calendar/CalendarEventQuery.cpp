@@ -1,6 +1,11 @@
 #include "core/calendar/CalendarEventQuery.h"
 
 #include "core/db/AppDatabase.h"
+#include "core/db/ChangeHub.h"
+#include "core/sync/WorkerPools.h"
+
+#include <QFuture>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 namespace orbit {
@@ -334,9 +340,49 @@ PageRows readCutPart(PagePart part, const PageLayout& layout, int limit, bool wi
     return result;
 }
 
+// A page read ahead on a worker thread while the window builds itself on the thread that asked: the
+// first live page of the same days and limit takes its parts instead of reading them, unless a write
+// came in since the read began. Only the asking thread takes them; each part is taken once.
+struct PagePrefetch {
+    std::vector<Day> days;
+    int limit = 0;
+    QThread* thread = nullptr;
+    quint64 database = 0;
+    quint64 generation = 0;
+    QFuture<std::optional<std::array<PageRows, std::size(kPageParts)>>> rows;
+    std::array<bool, std::size(kPageParts)> taken{};
+};
+
+PagePrefetch& pagePrefetch() {
+    static PagePrefetch prefetch;
+    return prefetch;
+}
+
+std::optional<PageRows> takePrefetched(const std::vector<Day>& days, int limit, PagePart part) {
+    PagePrefetch& prefetch = pagePrefetch();
+    const std::size_t index = std::size_t(part);
+    if (!prefetch.rows.isValid() || prefetch.thread != QThread::currentThread())
+        return std::nullopt;
+    // Read ahead for the first page the thread watches: any other page first means it will not be asked for.
+    if (prefetch.limit != limit || prefetch.days != days || prefetch.database != AppDatabase::instance().serial() ||
+        prefetch.taken[index]) {
+        prefetch = PagePrefetch{};
+        return std::nullopt;
+    }
+    prefetch.taken[index] = true;
+    std::optional<PageRows> rows;
+    // Checked after the wait: a write committed while the worker read may be missing from what it read.
+    if (const auto& read = prefetch.rows.result(); read && ChangeHub::instance().generation() == prefetch.generation)
+        rows = (*read)[index];
+    if (std::all_of(prefetch.taken.begin(), prefetch.taken.end(), [](bool taken) { return taken; }))
+        prefetch = PagePrefetch{};
+    return rows;
+}
+
 // A live page: one live query per part, each re-run only by a change to its own tables.
 struct LivePage {
-    LivePage(const std::vector<Day>& days, int limit) : layout(days), limit(limit) {}
+    LivePage(const std::vector<Day>& days, int limit) : days(days), layout(days), limit(limit) {}
+    std::vector<Day> days;
     PageLayout layout;
     int limit;
     std::vector<LiveQueryPtr<PageRows>> parts;
@@ -350,7 +396,8 @@ struct LivePage {
         if (limit <= 0)
             return readPart(part, layout.from(), layout.to());
         bool& dense = mostlyKept[std::size_t(part)];
-        PageRows rows = readCutPart(part, layout, limit, dense);
+        std::optional<PageRows> ahead = takePrefetched(days, limit, part);
+        PageRows rows = ahead ? std::move(*ahead) : readCutPart(part, layout, limit, dense);
         const int total = std::accumulate(rows.dayCounts.begin(), rows.dayCounts.end(), 0);
         dense = int(rows.rows.size()) * 4 > total;
         return rows;
@@ -438,6 +485,27 @@ CalendarPage CalendarEventQuery::getPage(const std::vector<Day>& days, int limit
 LiveQueryPtr<std::vector<std::vector<CalendarEvent>>> CalendarEventQuery::watchPageEvents(std::vector<Day> days) {
     return makeLiveQuery<std::vector<std::vector<CalendarEvent>>>(
         tables(), [days = std::move(days)] { return getPageEvents(days); });
+}
+
+void CalendarEventQuery::prefetchPage(const std::vector<Day>& days, int limit) {
+    if (days.empty() || limit <= 0)
+        return;
+    PagePrefetch& prefetch = pagePrefetch();
+    prefetch = PagePrefetch{
+        days, limit, QThread::currentThread(), AppDatabase::instance().serial(), ChangeHub::instance().generation(),
+        {},   {}};
+    prefetch.rows = WorkerPools::run([layout = PageLayout(days), limit] {
+        std::optional<std::array<PageRows, std::size(kPageParts)>> rows;
+        try {
+            rows.emplace();
+            for (const PagePart part : kPageParts)
+                (*rows)[std::size_t(part)] = readCutPart(part, layout, limit, false);
+        } catch (const std::exception&) {
+            // The page then reads itself, and shows the error it meets.
+            rows.reset();
+        }
+        return rows;
+    });
 }
 
 LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days, int limit) {

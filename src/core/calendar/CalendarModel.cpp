@@ -48,6 +48,11 @@ CalendarModel::Handle CalendarModel::kept() {
     return handle;
 }
 
+Month CalendarModel::keptMonth() {
+    const Handle& handle = keptHandle();
+    return handle ? handle->selectedMonth() : Month::current();
+}
+
 void CalendarModel::releaseKept() {
     keptHandle().reset();
 }
@@ -79,15 +84,20 @@ void CalendarModel::scheduleTodayCheck() {
     todayTimer_->start(int(std::clamp<qint64>(untilMidnight, 1000, hour)));
 }
 
-void CalendarModel::fillPageDays() {
+std::vector<Day> CalendarModel::pageDays(const Month& month) {
     // Calendar-day arithmetic (QDate), never fixed 24 h steps, so daylight-saving changes and
     // month or year ends cannot skip or repeat a day.
-    const Day first{selectedMonth_.year, selectedMonth_.month, 1};
-    const int total = pageRowCount_ * 7;
-    dayList_.clear();
-    dayList_.reserve(std::size_t(total));
-    for (int i = -selectedMonth_.offset(); int(dayList_.size()) < total; ++i)
-        dayList_.push_back(first.addDays(i));
+    const Day first{month.year, month.month, 1};
+    const int total = computeRowCount(month) * 7;
+    std::vector<Day> days;
+    days.reserve(std::size_t(total));
+    for (int i = -month.offset(); int(days.size()) < total; ++i)
+        days.push_back(first.addDays(i));
+    return days;
+}
+
+void CalendarModel::fillPageDays() {
+    dayList_ = pageDays(selectedMonth_);
 }
 
 } // namespace orbit

@@ -31,6 +31,10 @@ public:
     static Handle kept();
     // Forgets the kept model; the next kept() starts on the current month.
     static void releaseKept();
+    // The month the kept model shows, or the current month when there is none yet; read without making one.
+    static Month keptMonth();
+    // The days of the month's page: whole Monday-first weeks from the one holding the first.
+    static std::vector<Day> pageDays(const Month& month);
 
     const Month& selectedMonth() const { return selectedMonth_; }
     int pageRowCount() const { return pageRowCount_; }

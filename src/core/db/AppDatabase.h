@@ -61,6 +61,9 @@ public:
     // from an older version gets them here, as a file does when it opens.
     static void createOwnIndices(Connection& conn);
 
+    // Tells this object from the ones before and after it in the process (a reset, another home).
+    quint64 serial() const { return serial_; }
+
 private:
     explicit AppDatabase(QString path);
     void migrate(Connection& conn);

@@ -20,6 +20,7 @@ ChangeHub& ChangeHub::instance() {
 void ChangeHub::notify(const QSet<QString>& tables) {
     if (tables.isEmpty())
         return;
+    ++generation_;
     bool schedule = false;
     {
         std::lock_guard lock(mutex_);
@@ -33,7 +34,9 @@ void ChangeHub::notify(const QSet<QString>& tables) {
         QMetaObject::invokeMethod(this, &ChangeHub::deliver, Qt::QueuedConnection);
 }
 
-void ChangeHub::deliverNow() { deliver(); }
+void ChangeHub::deliverNow() {
+    deliver();
+}
 
 void ChangeHub::deliver() {
     QSet<QString> tables;

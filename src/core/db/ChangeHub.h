@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 namespace orbit {
@@ -17,6 +18,9 @@ public:
 
     // Thread-safe.
     void notify(const QSet<QString>& tables);
+    // Counts the notifications so far (thread-safe): a result read on another thread is current only if
+    // the count did not move while it was read.
+    quint64 generation() const { return generation_.load(); }
     // Delivers what is pending now, on the calling (UI) thread. Tests and the CLI use it.
     void deliverNow();
 
@@ -30,6 +34,7 @@ private:
     std::mutex mutex_;
     QSet<QString> pending_;
     bool scheduled_ = false;
+    std::atomic<quint64> generation_{0};
 };
 
 } // namespace orbit

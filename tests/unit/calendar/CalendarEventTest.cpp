@@ -4,6 +4,7 @@
 #include "core/db/ChangeHub.h"
 #include "core/db/Transaction.h"
 #include "core/i18n/LocaleFormat.h"
+#include "core/sync/WorkerPools.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -584,4 +585,44 @@ TEST_F(CalendarCutPageTest, livePageFollowsWritesAcrossTheLimit) {
     sql("UPDATE PlanTasks SET Comment = 'renamed' WHERE Id = 1");
     deliver();
     EXPECT_EQ(pages.size(), std::size(steps) + 1);
+}
+
+// The page read ahead at start stands in for the first read only while it is what a read would give: a
+// write since, or another database since, makes the page read itself.
+TEST_F(CalendarCutPageTest, pageReadAheadNeverShowsAnOlderState) {
+    std::vector<Day> days;
+    for (int i = 0; i < 42; ++i)
+        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    const std::size_t day = 17; // 12 September
+    for (int i = 1; i <= 5; ++i)
+        task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
+    constexpr int limit = 3;
+
+    CalendarEventQuery::prefetchPage(days, limit);
+    CalendarPage page = CalendarEventQuery::getPage(days, limit);
+    expectCutPage(page, days, limit);
+    EXPECT_EQ(page.counts[day], 5);
+
+    // The read ahead finishes before the write, so it misses it.
+    CalendarEventQuery::prefetchPage(days, limit);
+    ASSERT_TRUE(WorkerPools::waitForIdle(30000));
+    task(6, 1, at(2024, 9, 12, 7, 0), 5);
+    auto query = CalendarEventQuery::watchPage(days, limit);
+    std::optional<CalendarPage> watched;
+    query->listen([&](const CalendarPage& p) { watched = p; });
+    ASSERT_TRUE(watched);
+    expectCutPage(*watched, days, limit);
+    EXPECT_EQ(watched->counts[day], 6);
+    ASSERT_FALSE(watched->days[day].empty());
+    EXPECT_EQ(watched->days[day].front().id, 6);
+
+    // Read ahead over this database, then another database opens with nothing written to it yet.
+    CalendarEventQuery::prefetchPage(days, limit);
+    ASSERT_TRUE(WorkerPools::waitForIdle(30000));
+    {
+        test::TestHome other;
+        page = CalendarEventQuery::getPage(days, limit);
+        EXPECT_EQ(page.counts[day], 0);
+        EXPECT_TRUE(page.days[day].empty());
+    }
 }
