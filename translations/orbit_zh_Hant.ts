@@ -86,6 +86,13 @@
     </message>
 </context>
 <context>
+    <name>EventLine</name>
+    <message>
+        <source>Failed to open the event</source>
+        <translation>無法打開該事項</translation>
+    </message>
+</context>
+<context>
     <name>HttpDefs</name>
     <message>
         <source> Operation successful </source>
@@ -534,6 +541,15 @@
     <message>
         <source>Loading</source>
         <translation>正在載入</translation>
+    </message>
+</context>
+<context>
+    <name>orbit::CalendarDayCell</name>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>還有 %n 項</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1239,19 +1255,6 @@
     <message>
         <source>Settings</source>
         <translation>設置</translation>
-    </message>
-</context>
-<context>
-    <name>orbit::MiniEventListView</name>
-    <message>
-        <source>Failed to open the event</source>
-        <translation>無法打開該事項</translation>
-    </message>
-    <message numerus="yes">
-        <source>+%n more</source>
-        <translation>
-            <numerusform>還有 %n 項</numerusform>
-        </translation>
     </message>
 </context>
 <context>

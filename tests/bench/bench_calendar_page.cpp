@@ -11,7 +11,6 @@
 #include "support/TestHome.h"
 #include "ui/calendar/CalendarDayCell.h"
 #include "ui/calendar/CalendarView.h"
-#include "ui/calendar/MiniEventListView.h"
 #include "ui/common/Theme.h"
 
 #include <QApplication>
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
 
     std::size_t events = 0, fewest = SIZE_MAX;
     for (const CalendarDayCell* cell : grid.cells()) {
-        const std::size_t n = std::size_t(cell->events()->dayCount());
+        const std::size_t n = std::size_t(cell->dayCount());
         events += n;
         fewest = std::min(fewest, n);
     }
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
     // The cards of the page, one of which each round renames.
     std::vector<qint64> cards;
     for (const CalendarDayCell* cell : grid.cells()) {
-        for (const CalendarEvent& e : cell->events()->dayEvents()) {
+        for (const CalendarEvent& e : cell->dayEvents()) {
             if (e.type == 2)
                 cards.push_back(e.id);
         }
@@ -84,7 +83,7 @@ int main(int argc, char** argv) {
     // A task and a checklist item of the page too: each round renames one of the three.
     qint64 task = 0, item = 0;
     for (const CalendarDayCell* cell : grid.cells()) {
-        for (const CalendarEvent& e : cell->events()->dayEvents()) {
+        for (const CalendarEvent& e : cell->dayEvents()) {
             if (e.type == 1 && !task)
                 task = e.id;
             if (e.type == 3 && !item)

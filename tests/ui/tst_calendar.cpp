@@ -9,7 +9,6 @@
 #include "support/PlanRecords.h"
 #include "ui/calendar/CalendarDayCell.h"
 #include "ui/calendar/CalendarView.h"
-#include "ui/calendar/MiniEventListView.h"
 #include "ui/common/AlertDialog.h"
 #include "ui/common/SnackBar.h"
 
@@ -154,8 +153,8 @@ void TestCalendar::addCardCreatesAnArmedCardAndOpensItsEditor() {
     QCOMPARE(entries.front().remindTime, card->remindTime);
     // It appears on its reminder day (on this page: the 16th) through the page query.
     CalendarDayCell* cell = tab->grid()->cellOf(QDate(2024, 6, 16));
-    QTRY_COMPARE(cell->events()->eventModel()->rowCount(), 1);
-    QCOMPARE(cell->events()->eventModel()->record(0).id, card->id);
+    QTRY_COMPARE(cell->lines().size(), std::size_t(1));
+    QCOMPARE(cell->lines()[0].id, card->id);
 }
 
 void TestCalendar::addCardFailureIsShownAndOpensNothing() {
@@ -231,7 +230,7 @@ void TestCalendar::keyboard() {
     QVERIFY(grid->cells()[std::size_t(grid->currentIndex())]->isCurrent());
     QTest::keyClick(grid, Qt::Key_Right);
     QCOMPARE(grid->cells()[std::size_t(grid->currentIndex())]->day().toDate(), QDate(2024, 9, 19));
-    QTRY_COMPARE(grid->cells()[std::size_t(grid->currentIndex())]->events()->eventModel()->rowCount(), 1);
+    QTRY_COMPARE(grid->cells()[std::size_t(grid->currentIndex())]->lines().size(), std::size_t(1));
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(editors.plans.size(), std::size_t(1));
     QCOMPARE(editors.plans.front().planId, 1);
@@ -261,7 +260,7 @@ void TestCalendar::keyboard() {
     QCOMPARE(grid->cells()[std::size_t(grid->currentIndex())]->day().toDate(), QDate(2024, 9, 18));
     // A click on a day (here on its events' area) makes it the keyboard's day.
     CalendarDayCell* clicked = grid->cellOf(QDate(2024, 9, 24));
-    QTest::mouseClick(clicked->events()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->lineRect(0).center());
     QVERIFY(clicked->isCurrent());
     QCOMPARE(grid->cells()[std::size_t(grid->currentIndex())], clicked);
 

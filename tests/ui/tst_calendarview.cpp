@@ -8,9 +8,7 @@
 #include "support/PlanRecords.h"
 #include "ui/calendar/CalendarDayCell.h"
 #include "ui/calendar/CalendarView.h"
-#include "ui/calendar/MiniEventListView.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace orbit;
@@ -20,12 +18,38 @@ namespace {
 
 const bool berlin = useBerlinTime();
 
-std::vector<std::pair<int, qint64>> keysOf(MiniEventListView* list) {
+std::vector<std::pair<int, qint64>> keysOf(CalendarDayCell* cell) {
     std::vector<std::pair<int, qint64>> keys;
-    for (const CalendarEvent& e : list->dayEvents())
+    for (const CalendarEvent& e : cell->dayEvents())
         keys.push_back({e.status * 10 + e.type, e.id});
     return keys;
 }
+
+// Counts the paint events of the cells.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const std::vector<CalendarDayCell*>& cells) {
+        for (CalendarDayCell* cell : cells)
+            cell->installEventFilter(this);
+    }
+    int of(QObject* cell) const { return paints_.value(cell); }
+    int total() const {
+        int sum = 0;
+        for (const int n : paints_)
+            sum += n;
+        return sum;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints_[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> paints_;
+};
 
 KbCard addCardAt(KanbanRecords& kanban, const KbList& list, const QString& name, qint64 remindTime, int status = 0) {
     KbCard card = kanban.addCard(list, name);
@@ -178,7 +202,7 @@ void TestCalendarView::eventsLandOnTheirLocalDay() {
     tab->model()->setSelectedMonth({2024, 10});
     int listed = 0;
     for (CalendarDayCell* cell : tab->grid()->cells()) {
-        const int rows = int(cell->events()->dayEvents().size());
+        const int rows = int(cell->dayEvents().size());
         listed += rows;
         QCOMPARE(rows, cell->day().toDate() == day ? 1 : 0);
     }
@@ -196,17 +220,17 @@ void TestCalendarView::doneCardOnItsReminderDayAndItsDoneDay() {
     const KbCard noTime = addCardAt(kanban, list, QStringLiteral("no time"), 0, 1);
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2024, 9});
-    MiniEventListView* reminderDay = tab->grid()->cellOf(QDate(2024, 9, 10))->events();
-    MiniEventListView* doneDay = tab->grid()->cellOf(QDate(2024, 9, 20))->events();
+    CalendarDayCell* reminderDay = tab->grid()->cellOf(QDate(2024, 9, 10));
+    CalendarDayCell* doneDay = tab->grid()->cellOf(QDate(2024, 9, 20));
     // The page was open before the cards were written: they arrive with the next run of its query.
     QTRY_COMPARE(keysOf(reminderDay), (std::vector<std::pair<int, qint64>>{{12, done.id}}));
     QCOMPARE(keysOf(doneDay), (std::vector<std::pair<int, qint64>>{{12, noTime.id}, {12, done.id}}));
-    QCOMPARE(doneDay->eventModel()->record(0).remindTimeString(), QStringLiteral("--:--"));
-    for (MiniEventListView* list : {reminderDay, doneDay})
-        QVERIFY(list->eventModel()->index(0).data(MiniEventListView::DoneRole).toBool());
+    QCOMPARE(doneDay->lines()[0].remindTimeString(), QStringLiteral("--:--"));
+    for (CalendarDayCell* cell : {reminderDay, doneDay})
+        QVERIFY(cell->lines()[0].isDone());
     int listed = 0;
     for (CalendarDayCell* cell : tab->grid()->cells())
-        listed += int(cell->events()->dayEvents().size());
+        listed += int(cell->dayEvents().size());
     QCOMPARE(listed, 3);
 }
 
@@ -225,11 +249,11 @@ void TestCalendarView::pendingBeforeDoneEachInTimeOrder() {
     AppDatabase::instance().kbChecklistItemDao().replaceOne(item);
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2024, 9});
-    MiniEventListView* day = tab->grid()->cellOf(QDate(2024, 9, 12))->events();
+    CalendarDayCell* day = tab->grid()->cellOf(QDate(2024, 9, 12));
     QCOMPARE(keysOf(day),
              (std::vector<std::pair<int, qint64>>{{1, 12}, {3, item.id}, {2, late.id}, {12, early.id}, {11, 11}}));
-    for (int row = 0; row < day->eventModel()->rowCount(); ++row)
-        QCOMPARE(day->eventModel()->index(row).data(MiniEventListView::DoneRole).toBool(), row >= 3);
+    for (std::size_t row = 0; row < day->lines().size(); ++row)
+        QCOMPARE(day->lines()[row].isDone(), row >= 3);
 }
 
 void TestCalendarView::oneWriteRerunsThePageOnceAndRedrawsOneDay() {
@@ -242,25 +266,23 @@ void TestCalendarView::oneWriteRerunsThePageOnceAndRedrawsOneDay() {
     TabCalendarView* tab = openCalendar(fixture);
     tab->model()->setSelectedMonth({2024, 9});
     CalendarView* grid = tab->grid();
-    QTRY_COMPARE(grid->cellOf(QDate(2024, 9, 5))->events()->eventModel()->rowCount(), 1);
+    CalendarDayCell* changed = grid->cellOf(QDate(2024, 9, 5));
+    QTRY_COMPARE(changed->lines().size(), std::size_t(1));
     QTest::qWait(0);
     const int runsBefore = grid->pageQueryRuns();
-    // Every cell's row signals: only the changed day may see any.
-    int otherSignals = 0;
-    MiniEventListView* changed = grid->cellOf(QDate(2024, 9, 5))->events();
-    for (CalendarDayCell* cell : grid->cells()) {
-        if (cell->events() == changed)
-            continue;
-        auto* model = cell->events()->eventModel();
-        connect(model, &QAbstractItemModel::rowsInserted, this, [&] { ++otherSignals; });
-        connect(model, &QAbstractItemModel::rowsRemoved, this, [&] { ++otherSignals; });
-        connect(model, &QAbstractItemModel::dataChanged, this, [&] { ++otherSignals; });
-        connect(model, &QAbstractItemModel::modelReset, this, [&] { ++otherSignals; });
-    }
+    // What each cell draws from now on: only the changed day may draw again.
+    PaintCounter paints(grid->cells());
     addCardAt(kanban, list, QStringLiteral("new"), localMs(2024, 9, 5, 10));
-    QTRY_COMPARE(changed->eventModel()->rowCount(), 2);
+    QTRY_COMPARE(changed->lines().size(), std::size_t(2));
     QCOMPARE(grid->pageQueryRuns(), runsBefore + 1);
-    QCOMPARE(otherSignals, 0);
+    QTRY_VERIFY(paints.of(changed) > 0);
+    QCOMPARE(paints.total(), paints.of(changed));
+    // A write to an event of another month re-reads the page and draws nothing.
+    const int drawn = paints.total();
+    addCardAt(kanban, list, QStringLiteral("elsewhere"), localMs(2024, 12, 5, 10));
+    QTRY_COMPARE(grid->pageQueryRuns(), runsBefore + 2);
+    QTest::qWait(0);
+    QCOMPARE(paints.total(), drawn);
 }
 
 QTEST_MAIN(TestCalendarView)

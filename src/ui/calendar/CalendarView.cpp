@@ -2,8 +2,7 @@
 
 #include "core/calendar/CalendarEventQuery.h"
 #include "ui/calendar/CalendarDayCell.h"
-#include "ui/calendar/MiniEventDelegate.h"
-#include "ui/calendar/MiniEventListView.h"
+#include "ui/calendar/EventLine.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -35,10 +34,10 @@ QSizeF CalendarView::cellSize(const QSize& area, int rows) {
 }
 
 int CalendarView::linesOfTallestCell(int screenHeight) {
-    // A month has at least four week rows (cellSize's rule); a cell's list is shorter than the cell by
-    // its day number, so this is an upper bound.
+    // A month has at least four week rows (cellSize's rule); a cell's lines leave out its day number, so
+    // this is an upper bound.
     const int tallestCell = (screenHeight - 10) / 4;
-    return std::max(1, tallestCell / MiniEventDelegate::rowHeight());
+    return std::max(1, tallestCell / EventLine::rowHeight());
 }
 
 CalendarDayCell* CalendarView::cellOf(const QDate& date) const {
@@ -65,8 +64,7 @@ void CalendarView::rebuild() {
             auto* cell = new CalendarDayCell(this);
             // A click on a day makes it the keyboard's day.
             cell->installEventFilter(this);
-            cell->events()->viewport()->installEventFilter(this);
-            connect(cell->events(), &MiniEventListView::moreLinesWanted, this, &CalendarView::holdMoreLines);
+            connect(cell, &CalendarDayCell::moreLinesWanted, this, &CalendarView::holdMoreLines);
             cells_.push_back(cell);
             cell->show();
         }
@@ -106,7 +104,7 @@ void CalendarView::watchPage() {
 void CalendarView::showPage(const CalendarPage& page) {
     delivering_ = true;
     for (std::size_t i = 0; i < cells_.size() && i < page.days.size(); ++i)
-        cells_[i]->events()->setEvents(page.days[i], page.counts[i], page.planTitles);
+        cells_[i]->setEvents(page.days[i], page.counts[i], page.planTitles);
     delivering_ = false;
 }
 
@@ -157,7 +155,7 @@ void CalendarView::layoutCells() {
 bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (std::size_t i = 0; i < cells_.size(); ++i) {
-            if (watched == cells_[i] || watched == cells_[i]->events()->viewport())
+            if (watched == cells_[i])
                 setCurrentIndex(int(i));
         }
     }
@@ -235,14 +233,14 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (current_ >= 0) {
-            MiniEventListView* list = cells_[std::size_t(current_)]->events();
-            if (!list->dayEvents().empty())
-                list->showEventEditor(list->dayEvents().front());
+            CalendarDayCell* cell = cells_[std::size_t(current_)];
+            if (!cell->dayEvents().empty())
+                cell->showEventEditor(cell->dayEvents().front());
         }
         return;
     case Qt::Key_Space:
         if (current_ >= 0)
-            cells_[std::size_t(current_)]->events()->showDayList();
+            cells_[std::size_t(current_)]->showDayList();
         return;
     default:
         QWidget::keyPressEvent(event);

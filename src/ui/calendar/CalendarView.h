@@ -14,8 +14,8 @@ class CalendarDayCell;
 
 // The month grid: pageRowCount rows of seven day cells, 2 pixels apart, filling the space exactly. The
 // whole page is one live query: a change to any of the tables it reads re-runs it once, and each cell
-// receives its day's first events (as many as the tallest cell can show) and their count, and redraws
-// only the lines that changed.
+// receives its day's first events (as many as the tallest cell can show) and their count, and is redrawn
+// only when what it shows changed.
 //
 // Keyboard: the arrow keys move the current day (across month ends, which turns the page), Enter opens
 // the current day's first event, Space the list of all its events. A click on a day makes it current;
