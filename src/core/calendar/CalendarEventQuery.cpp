@@ -358,13 +358,25 @@ PagePrefetch& pagePrefetch() {
     return prefetch;
 }
 
+// A part cut to fewer lines a day: the rows come day by day, each day's in the page's order.
+PageRows firstRowsOfEachDay(const PageRows& part, int limit) {
+    PageRows cut;
+    cut.dayCounts = part.dayCounts;
+    std::vector<int> kept(part.dayCounts.size(), 0);
+    for (const PageRow& row : part.rows) {
+        if (kept[std::size_t(row.day)]++ < limit)
+            cut.rows.push_back(row);
+    }
+    return cut;
+}
+
 std::optional<PageRows> takePrefetched(const std::vector<Day>& days, int limit, PagePart part) {
     PagePrefetch& prefetch = pagePrefetch();
     const std::size_t index = std::size_t(part);
     if (!prefetch.rows.isValid() || prefetch.thread != QThread::currentThread())
         return std::nullopt;
     // Read ahead for the first page the thread watches: any other page first means it will not be asked for.
-    if (prefetch.limit != limit || prefetch.days != days || prefetch.database != AppDatabase::instance().serial() ||
+    if (prefetch.limit < limit || prefetch.days != days || prefetch.database != AppDatabase::instance().serial() ||
         prefetch.taken[index]) {
         prefetch = PagePrefetch{};
         return std::nullopt;
@@ -373,7 +385,7 @@ std::optional<PageRows> takePrefetched(const std::vector<Day>& days, int limit, 
     std::optional<PageRows> rows;
     // Checked after the wait: a write committed while the worker read may be missing from what it read.
     if (const auto& read = prefetch.rows.result(); read && ChangeHub::instance().generation() == prefetch.generation)
-        rows = (*read)[index];
+        rows = firstRowsOfEachDay((*read)[index], limit);
     if (std::all_of(prefetch.taken.begin(), prefetch.taken.end(), [](bool taken) { return taken; }))
         prefetch = PagePrefetch{};
     return rows;

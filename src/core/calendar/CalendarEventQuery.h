@@ -37,8 +37,9 @@ public:
     static LiveQueryPtr<CalendarPage> watchPage(std::vector<Day> days, int limit = 0);
     static CalendarPage getPage(const std::vector<Day>& days, int limit = 0);
     // Reads watchPage(days, limit)'s rows on a worker thread now, so that the calling thread's first
-    // watchPage of that page finds them read (it reads them itself if a write came in meanwhile). The
-    // start uses it: the page is read on one core while the window builds itself on the other.
+    // watchPage of that page, with this limit or a lower one, finds them read (it reads them itself if a
+    // write came in meanwhile). The start uses it: the page is read on one core while the window builds
+    // itself on the other.
     static void prefetchPage(const std::vector<Day>& days, int limit);
 };
 

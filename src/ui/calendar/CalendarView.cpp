@@ -3,6 +3,7 @@
 #include "core/calendar/CalendarEventQuery.h"
 #include "ui/calendar/CalendarDayCell.h"
 #include "ui/calendar/EventLine.h"
+#include "ui/common/Theme.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -38,6 +39,11 @@ int CalendarView::linesOfTallestCell(int screenHeight) {
     // this is an upper bound.
     const int tallestCell = (screenHeight - 10) / 4;
     return std::max(1, tallestCell / EventLine::rowHeight());
+}
+
+int CalendarView::mostLinesOfTallestCell(int screenHeight) {
+    const int tallestCell = (screenHeight - 10) / 4;
+    return std::max(1, tallestCell / (Theme::pixelSize(TextStyle::bodySmall) + EventLine::kGap));
 }
 
 CalendarDayCell* CalendarView::cellOf(const QDate& date) const {

@@ -41,6 +41,9 @@ public:
     int lineLimit() const { return lineLimit_; }
     // The lines a day cell has room for at most when the grid takes a whole screen of this height.
     static int linesOfTallestCell(int screenHeight);
+    // At least linesOfTallestCell, known before the fonts are loaded: a line is never less tall than its
+    // font's size and the gap under it.
+    static int mostLinesOfTallestCell(int screenHeight);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

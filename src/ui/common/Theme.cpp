@@ -176,6 +176,10 @@ QString Theme::familyFor(const QLocale& locale) {
     return QStringLiteral("Noto Sans CJK SC");
 }
 
+int Theme::pixelSize(TextStyle style) {
+    return specOf(style).pixels;
+}
+
 const char* Theme::textStyleName(TextStyle style) {
     return specOf(style).name;
 }

@@ -125,6 +125,8 @@ public:
     // The family for a language: SimHei where installed, else the Noto CJK face of the script.
     static QString familyFor(const QLocale& locale);
     static const char* textStyleName(TextStyle style);
+    // The style's font size in pixels, known before any theme is applied or font loaded.
+    static int pixelSize(TextStyle style);
 
 private:
     Theme(bool dark, QString family);

@@ -1,14 +1,11 @@
 #include "ui/shell/AppShell.h"
 
 #include "core/base/Log.h"
-#include "core/calendar/CalendarEventQuery.h"
-#include "core/calendar/CalendarModel.h"
 #include "core/i18n/SettingsController.h"
 #include "core/reminder/AlarmManager.h"
 #include "core/reminder/DesktopScheduler.h"
 #include "core/reminder/ReminderTarget.h"
 #include "core/sync/AccountService.h"
-#include "ui/calendar/CalendarView.h"
 #include "ui/common/BusyMask.h"
 #include "ui/common/Theme.h"
 #include "ui/common/UnavailableView.h"
@@ -20,7 +17,6 @@
 #include "ui/shell/ScreenTable.h"
 
 #include <QCoreApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -41,15 +37,6 @@ QWidget* placeholderScreen(const ScreenEntry& entry) {
     layout->addWidget(new RouteBar(ScreenTable::text(entry), page));
     layout->addWidget(UnavailableView::nothing(page), 1);
     return page;
-}
-
-// Logged in, the window opens on the calendar's month: its page is read on the other core while the window
-// builds itself, and the grid finds it read.
-void prefetchCalendarPage(const QWidget* window) {
-    const QScreen* screen = window ? window->screen() : nullptr;
-    CalendarEventQuery::prefetchPage(
-        CalendarModel::pageDays(CalendarModel::keptMonth()),
-        CalendarView::linesOfTallestCell(screen ? screen->availableGeometry().height() : 0));
 }
 
 } // namespace
@@ -92,8 +79,6 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
     // Connecting is what makes the notifications offer to open their record, so only a running window does.
     connect(&AlarmManager::instance().scheduler(), &DesktopScheduler::notificationActivated, this,
             &AppShell::openReminded);
-    if (resolve(QStringLiteral("/")) == kMainRoute)
-        prefetchCalendarPage(window());
     pushNamed(QStringLiteral("/"));
 }
 

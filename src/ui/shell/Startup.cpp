@@ -2,11 +2,16 @@
 
 #include "core/app/GlobalInit.h"
 #include "core/backup/BackupService.h"
+#include "core/calendar/CalendarEventQuery.h"
+#include "core/calendar/CalendarModel.h"
 #include "core/db/AppDatabase.h"
+#include "core/sync/AccountService.h"
+#include "ui/calendar/CalendarView.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 
 #include <QFileInfo>
+#include <QScreen>
 
 #include <SQLiteCpp/Exception.h>
 
@@ -54,6 +59,15 @@ bool startInterface(RootWindow& window) {
     }
     // The day's first start keeps a copy; the window does not wait for it.
     BackupService::startDailyBackup();
+    // Logged in, the window opens on the calendar's month: its page is read on the other core while the
+    // window builds itself (fonts, theme, widgets), and the grid finds it read. The limit is an upper bound:
+    // the fonts that tell the lines a cell shows are not loaded yet.
+    if (AccountService::isLoggedIn()) {
+        const QScreen* screen = window.screen();
+        CalendarEventQuery::prefetchPage(
+            CalendarModel::pageDays(CalendarModel::keptMonth()),
+            CalendarView::mostLinesOfTallestCell(screen ? screen->availableGeometry().height() : 0));
+    }
     window.showRootView(new AppShell(&window));
     return true;
 }

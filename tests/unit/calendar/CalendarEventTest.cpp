@@ -588,7 +588,7 @@ TEST_F(CalendarCutPageTest, livePageFollowsWritesAcrossTheLimit) {
 }
 
 // The page read ahead at start stands in for the first read only while it is what a read would give: a
-// write since, or another database since, makes the page read itself.
+// write since, or another database since, makes the page read itself; read with a higher limit, it is cut.
 TEST_F(CalendarCutPageTest, pageReadAheadNeverShowsAnOlderState) {
     std::vector<Day> days;
     for (int i = 0; i < 42; ++i)
@@ -598,7 +598,8 @@ TEST_F(CalendarCutPageTest, pageReadAheadNeverShowsAnOlderState) {
         task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
     constexpr int limit = 3;
 
-    CalendarEventQuery::prefetchPage(days, limit);
+    // Read ahead with more lines a day than the page then holds: each day keeps its first ones.
+    CalendarEventQuery::prefetchPage(days, limit + 2);
     CalendarPage page = CalendarEventQuery::getPage(days, limit);
     expectCutPage(page, days, limit);
     EXPECT_EQ(page.counts[day], 5);
