@@ -310,6 +310,15 @@ std::ostream& operator<<(std::ostream& out, const CutCase& c) {
 
 class CalendarCutPageTest : public CalendarEventTest {
 protected:
+    // The page of September 2024 (26 August to 6 October) with five pending tasks on the 12th.
+    std::vector<Day> septemberWithFiveTasks() {
+        std::vector<Day> days;
+        for (int i = 0; i < 42; ++i)
+            days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+        for (int i = 1; i <= 5; ++i)
+            task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
+        return days;
+    }
     void SetUp() override {
         sql("INSERT INTO Plans (Id, Title) VALUES (1, 'Reading')");
         sql("INSERT INTO KbKanbans (Id, TemplateType) VALUES (5, 0)");
@@ -514,12 +523,8 @@ TEST_F(CalendarCutPageTest, randomPagesAtEveryLimit) {
 }
 
 TEST_F(CalendarCutPageTest, livePageFollowsWritesAcrossTheLimit) {
-    std::vector<Day> days;
-    for (int i = 0; i < 42; ++i)
-        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    const std::vector<Day> days = septemberWithFiveTasks();
     const std::size_t day = 17; // 12 September
-    for (int i = 1; i <= 5; ++i)
-        task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
     constexpr int limit = 3;
     auto query = CalendarEventQuery::watchPage(days, limit);
     std::vector<CalendarPage> pages;
@@ -590,12 +595,8 @@ TEST_F(CalendarCutPageTest, livePageFollowsWritesAcrossTheLimit) {
 // The page read ahead at start stands in for the first read only while it is what a read would give: a
 // write since, or another database since, makes the page read itself; read with a higher limit, it is cut.
 TEST_F(CalendarCutPageTest, pageReadAheadNeverShowsAnOlderState) {
-    std::vector<Day> days;
-    for (int i = 0; i < 42; ++i)
-        days.push_back(Day::fromDate(QDate(2024, 8, 26).addDays(i)));
+    const std::vector<Day> days = septemberWithFiveTasks();
     const std::size_t day = 17; // 12 September
-    for (int i = 1; i <= 5; ++i)
-        task(i, 1, at(2024, 9, 12, 8 + i, 0), 5);
     constexpr int limit = 3;
 
     // Read ahead with more lines a day than the page then holds: each day keeps its first ones.
