@@ -99,6 +99,9 @@ void FaultProxy::handle(const httplib::Request& req, httplib::Response& res) {
     upstream.set_ca_cert_path(serverCert_.c_str());
     upstream.enable_server_certificate_verification(true);
     upstream.set_read_timeout(60);
+    // Without it each forwarded request waited for the server's delayed acknowledgement (tens of
+    // milliseconds), which doubled the time of every scenario here.
+    upstream.set_tcp_nodelay(true);
     httplib::Result answer =
         req.method == "POST" ? upstream.Post(req.target.c_str(), req.body, req.get_header_value("Content-Type").c_str())
                              : upstream.Get(req.target.c_str());
