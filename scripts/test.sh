@@ -36,9 +36,11 @@ phase() {
     phase_seconds+=($((SECONDS - start)))
     return $status
 }
+# One test more than there are cores: the integration tests spend much of their time waiting on their server and
+# its sockets (on two cores, three at once took 6:07 where two took 7:46, every test passing).
 run_tests() (
     cd "$build_dir"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"
 )
 
 sanitize=ON
