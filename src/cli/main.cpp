@@ -10,6 +10,7 @@
 #include "core/db/AppDatabase.h"
 #include "core/db/SyncTables.h"
 #include "core/db/dao/DeletionDao.h"
+#include "core/search/SearchIndex.h"
 #include "core/search/SearchService.h"
 #include "core/sync/AccountService.h"
 #include "core/sync/HttpClient.h"
@@ -250,25 +251,32 @@ int main(int argc, char** argv) {
         AppDatabase::instance().connection();
         HttpClient::initialize();
 
-        if (command == QLatin1String("login"))
-            return runLogin(args);
-        if (command == QLatin1String("sync") && args.isEmpty())
-            return runSync();
-        if (command == QLatin1String("status") && args.isEmpty())
-            return runStatus();
-        if (command == QLatin1String("logout") && args.isEmpty()) {
-            AccountService::logout();
-            std::cout << "Logged out." << std::endl;
-            return 0;
-        }
-        if (command == QLatin1String("generate"))
-            return runGenerate(args);
-        if (command == QLatin1String("search"))
-            return runSearch(args);
-        if (std::optional<int> status = BackupCommands::run(command, args))
-            return *status;
-        std::cerr << kUsage << BackupCommands::usage();
-        return 2;
+        const auto dispatch = [&]() -> int {
+            if (command == QLatin1String("login"))
+                return runLogin(args);
+            if (command == QLatin1String("sync") && args.isEmpty())
+                return runSync();
+            if (command == QLatin1String("status") && args.isEmpty())
+                return runStatus();
+            if (command == QLatin1String("logout") && args.isEmpty()) {
+                AccountService::logout();
+                std::cout << "Logged out." << std::endl;
+                return 0;
+            }
+            if (command == QLatin1String("generate"))
+                return runGenerate(args);
+            if (command == QLatin1String("search"))
+                return runSearch(args);
+            if (std::optional<int> status = BackupCommands::run(command, args))
+                return *status;
+            std::cerr << kUsage << BackupCommands::usage();
+            return 2;
+        };
+        const int status = dispatch();
+        // The index notes what a command wrote; it is taken in here, so that the program does not find a
+        // backlog when it next starts.
+        SearchIndex::catchUp(AppDatabase::instance().connection());
+        return status;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }

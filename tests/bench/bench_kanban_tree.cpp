@@ -1,7 +1,9 @@
-// Copies a large template into a kanban and deletes the copy again, reporting both times.
+// Copies a large template into a kanban and deletes the copy again, reporting both times and, beside them, the
+// time the search index takes for the written records afterwards.
 // Tree: 20 lists x 50 cards x 2 checklists x 3 items (9,021 records per tree).
 
 #include "core/db/AppDatabase.h"
+#include "core/db/Connection.h"
 #include "core/db/Transaction.h"
 #include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbChecklistDao.h"
@@ -9,6 +11,7 @@
 #include "core/db/dao/KbKanbanDao.h"
 #include "core/db/dao/KbListDao.h"
 #include "core/kanban/KanbanModel.h"
+#include "core/search/SearchIndex.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -79,17 +82,29 @@ int main(int argc, char** argv) {
     std::printf("tree: %d lists x %d cards x %d checklists x %d items = %d records\n", kLists, kCards, kChecklists,
                 kItems, records);
 
+    // The search index takes the written records after the operation, off its path (the program does that
+    // in the background, and a search before it runs); its time is shown beside the operation's.
+    Connection& conn = AppDatabase::instance().connection();
+    SearchIndex::catchUp(conn);
     for (int run = 1; run <= runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         const KbKanban copy = KanbanModel::createKanbanTreeBasedOn(source.id, false);
         const qint64 copyMs = timer.elapsed();
+        timer.restart();
+        SearchIndex::catchUp(conn);
+        const qint64 copyIndexMs = timer.elapsed();
 
         timer.restart();
         KanbanModel::deleteKanbanTree(copy);
         const qint64 deleteMs = timer.elapsed();
-        std::printf("run %d: copy %lld ms, delete %lld ms\n", run, static_cast<long long>(copyMs),
-                    static_cast<long long>(deleteMs));
+        timer.restart();
+        SearchIndex::catchUp(conn);
+        const qint64 deleteIndexMs = timer.elapsed();
+        std::printf("run %d: copy %lld ms, delete %lld ms (then the search index: %lld ms and %lld ms)\n", run,
+                    static_cast<long long>(copyMs), static_cast<long long>(deleteMs),
+                    static_cast<long long>(copyIndexMs), static_cast<long long>(deleteIndexMs));
     }
+    std::printf("goal: copy <= 57 ms, delete <= 83 ms (the figures before the search index)\n");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "core/db/dao/PlanDao.h"
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/plan/PlanModel.h"
+#include "core/search/SearchIndex.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
     const Plan source = buildPlan(taskCount);
     std::printf("plan: 1 plan + %d tasks = %d records\n", taskCount, taskCount + 1);
 
-    std::vector<qint64> copies, deletions;
+    // The search index takes the written records after each operation, off its path; shown apart.
+    SearchIndex::catchUp(db.connection());
+    std::vector<qint64> copies, deletions, indexing;
     for (int run = 1; run <= runs; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -81,8 +84,15 @@ int main(int argc, char** argv) {
         }
 
         timer.restart();
+        SearchIndex::catchUp(db.connection());
+        const qint64 copyIndexMs = timer.elapsed();
+
+        timer.restart();
         const int deleted = model->deletePlan(*copy);
         const qint64 deleteMs = timer.elapsed();
+        timer.restart();
+        SearchIndex::catchUp(db.connection());
+        indexing.push_back(copyIndexMs + timer.elapsed());
         if (deleted != 1 || !db.planTaskDao().getManyForPlan(copyId).empty()) {
             std::fprintf(stderr, "bench_plan_tree: the copy was not deleted with its tasks\n");
             return 1;
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
         std::printf("run %d: copy %lld ms, delete %lld ms\n", run, static_cast<long long>(copyMs),
                     static_cast<long long>(deleteMs));
     }
-    std::printf("median of %d runs: copy %.1f ms, delete %.1f ms\n", runs, median(copies), median(deletions));
+    std::printf("median of %d runs: copy %.1f ms, delete %.1f ms (then the search index, both together: %.1f ms)\n",
+                runs, median(copies), median(deletions), median(indexing));
     return 0;
 }

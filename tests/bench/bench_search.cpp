@@ -109,6 +109,8 @@ double merge(const std::vector<KbCard>& cards) {
             dao.upsertIfNewerWithoutDeletions(cards[i]);
         transaction.commit();
     }
+    // The index's share is taken after the writes (in the program, in the background); it counts here.
+    SearchIndex::catchUp(AppDatabase::instance().connection());
     return millisecondsSince(start);
 }
 
@@ -139,8 +141,9 @@ int main(int argc, char** argv) {
         test::TestHome home;
         auto start = std::chrono::steady_clock::now();
         SampleDataGenerator(1).generate(records);
-        const double generated = millisecondsSince(start);
         Connection& conn = AppDatabase::instance().connection();
+        SearchIndex::catchUp(conn);
+        const double generated = millisecondsSince(start);
         std::printf("records: %lld generated in %.0f ms (index entries: %lld)\n", static_cast<long long>(records),
                     generated, static_cast<long long>(conn.queryInt("SELECT COUNT(*) FROM orbit_search_entries")));
         std::size_t hits = 0;
@@ -155,11 +158,11 @@ int main(int argc, char** argv) {
     const MergeTiming without = mergeRun(false);
     const MergeTiming with = mergeRun(true);
     std::printf("pull merge of %lld cards, new records: %.0f ms without the index triggers, %.0f ms with "
-                "(+%.0f %%)\n",
+                "(+%.0f %%, its catch-up included)\n",
                 static_cast<long long>(kMergeRecords), without.inserted, with.inserted,
                 100.0 * (with.inserted - without.inserted) / without.inserted);
     std::printf("pull merge of %lld cards, newer versions: %.0f ms without the index triggers, %.0f ms with "
-                "(+%.0f %%)\n",
+                "(+%.0f %%, its catch-up included)\n",
                 static_cast<long long>(kMergeRecords), without.updated, with.updated,
                 100.0 * (with.updated - without.updated) / without.updated);
     return 0;

@@ -62,12 +62,17 @@ std::string triggerName(const Source& s, const char* event) {
     return std::string("orbit_search_") + s.table + "_" + event;
 }
 
+// A write to a record only notes which entry to look at; catchUp() reads the record then and brings its
+// entry and full text up to date. Tokenizing every text into trigrams inside the writing transaction made
+// a tree copy or deletion several times slower than the write itself.
+std::string noteRecord(const Source& s, const char* row) {
+    return std::string("INSERT INTO orbit_search_pending (kind, rid) VALUES (") + std::to_string(s.kind) + ", " + row +
+           ".Id); ";
+}
+
 std::string insertTrigger(const Source& s) {
-    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "insert") + " AFTER INSERT ON " + s.table +
-           " BEGIN INSERT INTO orbit_search_entries (kind, rid, title, body, modified, owner) VALUES (" +
-           values(s, "new") +
-           ") ON CONFLICT (kind, rid) DO UPDATE SET title = excluded.title, body = excluded.body, "
-           "modified = excluded.modified, owner = excluded.owner; END";
+    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "insert") + " AFTER INSERT ON " + s.table + " BEGIN " +
+           noteRecord(s, "new") + "END";
 }
 
 std::string updateTrigger(const Source& s) {
@@ -80,15 +85,39 @@ std::string updateTrigger(const Source& s) {
             changed += " OR ";
         changed += std::string("old.") + name + " IS NOT new." + name;
     }
+    // A record whose id changed leaves an entry under the old id to take out.
     return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "update") + " AFTER UPDATE ON " + s.table + " WHEN " +
-           changed + " BEGIN UPDATE orbit_search_entries SET rid = new.Id, title = " + column("new", s.title) +
-           ", body = " + column("new", s.body) + ", modified = new.LastModified, owner = " + column("new", s.owner) +
-           " WHERE kind = " + std::to_string(s.kind) + " AND rid = old.Id; END";
+           changed + " BEGIN " + noteRecord(s, "new") + "INSERT INTO orbit_search_pending (kind, rid) SELECT " +
+           std::to_string(s.kind) + ", old.Id WHERE old.Id IS NOT new.Id; END";
 }
 
 std::string deleteTrigger(const Source& s) {
-    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "delete") + " AFTER DELETE ON " + s.table +
-           " BEGIN DELETE FROM orbit_search_entries WHERE kind = " + std::to_string(s.kind) + " AND rid = old.Id; END";
+    return "CREATE TRIGGER IF NOT EXISTS " + triggerName(s, "delete") + " AFTER DELETE ON " + s.table + " BEGIN " +
+           noteRecord(s, "old") + "END";
+}
+
+// Records written since the entries were last brought up to date, in the order written; the same record
+// may be noted many times.
+const char* const kCreatePending =
+    "CREATE TABLE IF NOT EXISTS orbit_search_pending (kind INTEGER NOT NULL, rid INTEGER NOT NULL)";
+
+// The entries of one kind whose records were noted up to a point: an entry whose record is gone is taken
+// out, the others are made or brought up to date. Rewriting an entry that is current would rewrite its
+// full text for nothing.
+std::string dropGoneEntries(const Source& s) {
+    return std::string("DELETE FROM orbit_search_entries WHERE kind = ") + std::to_string(s.kind) +
+           " AND rid IN (SELECT rid FROM orbit_search_pending WHERE rowid <= ?1 AND kind = " + std::to_string(s.kind) +
+           ") AND NOT EXISTS (SELECT 1 FROM " + s.table + " WHERE Id = orbit_search_entries.rid)";
+}
+
+std::string refreshEntries(const Source& s) {
+    return fillEntries(s, std::string(" WHERE Id IN (SELECT rid FROM orbit_search_pending WHERE rowid <= ?1 AND "
+                                      "kind = ") +
+                              std::to_string(s.kind) +
+                              ") ON CONFLICT (kind, rid) DO UPDATE SET title = excluded.title, body = "
+                              "excluded.body, modified = excluded.modified, owner = excluded.owner WHERE title IS "
+                              "NOT excluded.title OR body IS NOT excluded.body OR modified IS NOT excluded.modified "
+                              "OR owner IS NOT excluded.owner");
 }
 
 const char* const kCreateEntries =
@@ -145,7 +174,7 @@ bool exists(Connection& conn, const std::string& name) {
 } // namespace
 
 std::vector<std::string> SearchIndex::createStatements() {
-    std::vector<std::string> statements{kCreateEntries, kCreateRecency, kCreateFullText};
+    std::vector<std::string> statements{kCreateEntries, kCreateRecency, kCreateFullText, kCreatePending};
     for (std::string& trigger : entryTriggers(false))
         statements.push_back(std::move(trigger));
     for (const Source& s : kSources) {
@@ -199,9 +228,16 @@ void SearchIndex::install(Connection& conn) {
                 conn.exec(sql);
             conn.exec(std::string("DROP TABLE IF EXISTS ") + kProgress);
             conn.exec(kCreateEntries);
+            conn.exec(kCreatePending);
             conn.exec("DELETE FROM orbit_search_entries");
+            conn.exec("DELETE FROM orbit_search_pending");
             for (const Source& s : kSources)
                 conn.exec(fillEntries(s));
+        } else if (!exists(conn, kPending)) {
+            // The records' triggers of an earlier version wrote the entries themselves, so these are current;
+            // only the triggers are replaced.
+            for (const std::string& sql : dropTriggerStatements())
+                conn.exec(sql);
         }
         for (const std::string& sql : createStatements())
             conn.exec(sql);
@@ -228,7 +264,9 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
             conn.exec(kCreateEntries);
             conn.exec(kCreateRecency);
             conn.exec(kCreateFullText);
+            conn.exec(kCreatePending);
             conn.exec("DELETE FROM orbit_search_entries");
+            conn.exec("DELETE FROM orbit_search_pending");
             conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('delete-all')");
             for (const std::string& sql : entryTriggers(true))
                 conn.exec(sql);
@@ -245,7 +283,7 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
         };
         stepDone();
         // The entries, a slice of each table at a time. A record written meanwhile may have its entry
-        // already; that entry is current.
+        // already (a catch-up made it); that entry is current.
         for (const Source& s : kSources) {
             std::int64_t after = std::numeric_limits<std::int64_t>::min();
             for (bool more = true; more;) {
@@ -294,6 +332,8 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
             transaction.commit();
             stepDone();
         }
+        // What was written during the build was noted, and entries made before that may be behind it.
+        catchUp(conn, int(step));
         Log::i(kTag, QStringLiteral("buildInSteps() - the index holds every record."));
     } catch (const std::exception& e) {
         // What is left unfinished is finished the next time the file opens.
@@ -301,9 +341,62 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
     }
 }
 
+std::int64_t SearchIndex::catchUp(Connection& conn, int rowsPerStep, const std::atomic<bool>* stop) {
+    const std::int64_t step = std::max(rowsPerStep, 1);
+    std::int64_t done = 0;
+    try {
+        // Looked at before the write transaction: a search finding nothing noted must not wait for a writer.
+        while (!(stop && stop->load()) && hasPending(conn)) {
+            Transaction transaction(conn);
+            // Read inside the write transaction: another connection may have caught up meanwhile.
+            auto last = conn.prepare("SELECT rowid FROM orbit_search_pending ORDER BY rowid LIMIT 1 OFFSET ?");
+            last->bind(1, step - 1);
+            const std::int64_t upTo = last->executeStep() ? last->getColumn(0).getInt64()
+                                                          : conn.queryInt("SELECT IFNULL(MAX(rowid), 0) FROM "
+                                                                          "orbit_search_pending");
+            if (upTo == 0)
+                break;
+            std::vector<int> kinds;
+            {
+                auto noted = conn.prepare("SELECT DISTINCT kind FROM orbit_search_pending WHERE rowid <= ?");
+                noted->bind(1, upTo);
+                while (noted->executeStep())
+                    kinds.push_back(noted->getColumn(0).getInt());
+            }
+            for (const Source& s : kSources) {
+                if (std::find(kinds.begin(), kinds.end(), s.kind) == kinds.end())
+                    continue;
+                for (const std::string& sql : {dropGoneEntries(s), refreshEntries(s)}) {
+                    auto stmt = conn.prepare(sql);
+                    stmt->bind(1, upTo);
+                    stmt->exec();
+                }
+            }
+            auto taken = conn.prepare("DELETE FROM orbit_search_pending WHERE rowid <= ?");
+            taken->bind(1, upTo);
+            done += taken->exec();
+            transaction.commit();
+        }
+    } catch (const std::exception& e) {
+        // The notes stay; the next catch-up takes them.
+        Log::e(kTag, QStringLiteral("catchUp() failed with ") + QString::fromUtf8(e.what()));
+    }
+    return done;
+}
+
+bool SearchIndex::hasPending(Connection& conn) {
+    try {
+        return exists(conn, kPending) && conn.queryInt("SELECT EXISTS (SELECT 1 FROM orbit_search_pending)") != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool SearchIndex::beginBulkLoad(Connection& conn) {
     try {
-        if (!exists(conn, kEntries) || conn.queryInt("SELECT EXISTS (SELECT 1 FROM orbit_search_entries)") != 0)
+        // Records noted but not yet taken in are an index in use as much as entries are.
+        if (!exists(conn, kEntries) || conn.queryInt("SELECT EXISTS (SELECT 1 FROM orbit_search_entries)") != 0 ||
+            hasPending(conn))
             return false;
         Transaction transaction(conn);
         for (const std::string& sql : dropAllTriggerStatements())

@@ -2,6 +2,7 @@
 
 #include "core/db/AppDatabase.h"
 #include "core/db/records/Plan.h"
+#include "core/search/SearchIndex.h"
 
 #include <QRegularExpression>
 
@@ -277,6 +278,8 @@ std::vector<SearchHit> SearchService::search(const QString& text, int limit) {
             longWords << quoted(word);
 
     Connection& conn = AppDatabase::instance().connection();
+    // Writes not yet taken into the index would be missing from the results.
+    SearchIndex::catchUp(conn);
     const bool useFullText = !longWords.isEmpty();
     const Conditions conditions = conditionsFor(words, useFullText);
     const int parameters = 1 + int(words.size());

@@ -14,7 +14,8 @@ namespace orbit {
 // at the result limit. What the user typed is always bound as a value and quoted as one FTS5 string, so
 // quotes, '*', AND or NEAR( are searched for as text.
 //
-// Runs on the calling thread's connection; screens call it on a worker thread.
+// Runs on the calling thread's connection, which first brings the index up to date with the writes so far;
+// screens call it on a worker thread.
 class SearchService {
 public:
     static constexpr int kDefaultLimit = 100;

@@ -5,6 +5,7 @@
 #include "core/calendar/CalendarEventQuery.h"
 #include "core/calendar/CalendarModel.h"
 #include "core/db/AppDatabase.h"
+#include "core/search/SearchIndexer.h"
 #include "core/sync/AccountService.h"
 #include "ui/calendar/CalendarView.h"
 #include "ui/shell/AppShell.h"
@@ -59,6 +60,8 @@ bool startInterface(RootWindow& window) {
     }
     // The day's first start keeps a copy; the window does not wait for it.
     BackupService::startDailyBackup();
+    // From here on every committed write reaches the search index in the background.
+    new SearchIndexer(&window);
     // Logged in, the window opens on the calendar's month: its page is read on the other core while the
     // window builds itself (fonts, theme, widgets), and the grid finds it read. The limit is an upper bound:
     // the fonts that tell the lines a cell shows are not loaded yet.

@@ -2,6 +2,7 @@
 
 #include "core/base/FakeClock.h"
 #include "core/db/AppDatabase.h"
+#include "core/db/ChangeHub.h"
 #include "core/db/Transaction.h"
 #include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbCommentDao.h"
@@ -13,9 +14,13 @@
 #include "core/kanban/KanbanModel.h"
 #include "core/search/SearchIndex.h"
 #include "core/search/SearchIndexBulkLoad.h"
+#include "core/search/SearchIndexer.h"
 #include "support/KanbanRecords.h"
 #include "support/StoredRecord.h"
 #include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,26 @@ protected:
                                          .content = QStringLiteral("好的，明天见")}));
         keep("urgent", KbLabel::make({.id = newId(), .ownerId = card.id, .type = 0, .name = "urgent", .color = 0}));
         keep("weekend", KbLabel::make({.id = newId(), .ownerId = board.id, .type = 0, .name = "週末", .color = 0}));
+    }
+
+    // Every entry of the index as "kind|id|title|body|owner".
+    static std::set<std::string> entrySet() {
+        std::set<std::string> rows;
+        auto stmt = AppDatabase::instance().connection().prepare(
+            "SELECT kind, rid, title, body, owner FROM orbit_search_entries");
+        while (stmt->executeStep())
+            rows.insert(stmt->getColumn(0).getString() + "|" + stmt->getColumn(1).getString() + "|" +
+                        stmt->getColumn(2).getString() + "|" + stmt->getColumn(3).getString() + "|" +
+                        stmt->getColumn(4).getString());
+        return rows;
+    }
+
+    // The entries a build from scratch makes of the records as they are: the next open rebuilds an index
+    // with a trigger missing.
+    static std::set<std::string> entriesBuiltFromScratch() {
+        AppDatabase::instance().connection().exec("DROP TRIGGER orbit_search_KbCards_insert");
+        AppDatabase::reset();
+        return entrySet();
     }
 
     // "kind name" of every result, in order.
@@ -387,16 +412,6 @@ TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
     for (int i = 0; i < 12; ++i)
         keepCard(backlog, "filler" + std::to_string(i), "filler card");
     Connection& conn = db.connection();
-    const auto entries = [] {
-        std::set<std::string> rows;
-        auto stmt = AppDatabase::instance().connection().prepare(
-            "SELECT kind, rid, title, body, owner FROM orbit_search_entries");
-        while (stmt->executeStep())
-            rows.insert(stmt->getColumn(0).getString() + "|" + stmt->getColumn(1).getString() + "|" +
-                        stmt->getColumn(2).getString() + "|" + stmt->getColumn(3).getString() + "|" +
-                        stmt->getColumn(4).getString());
-        return rows;
-    };
 
     int step = 0;
     KbCardDao& cards = db.kbCardDao();
@@ -421,12 +436,91 @@ TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
     EXPECT_NO_THROW(conn.exec("INSERT INTO orbit_search (orbit_search, rank) VALUES ('integrity-check', 1)"));
     EXPECT_EQ(found(QStringLiteral("comment of step %1").arg(step)), std::vector<std::string>{"comment comment"});
     EXPECT_EQ(SearchService::search(QStringLiteral("added at a step")).size(), std::size_t(step - step / 3));
-    const std::set<std::string> built = entries();
+    const std::set<std::string> built = entrySet();
+    EXPECT_EQ(entriesBuiltFromScratch(), built);
+}
 
-    // The same records indexed from scratch.
-    conn.exec("DROP TRIGGER orbit_search_KbCards_insert");
+// A write only notes its record; the entries stay as they were until a catch-up, which makes them what a
+// build from scratch would make of the records: after inserts, renames, a changed id, deletions, a whole
+// tree copied and a write rolled back, taken a few notes at a time.
+TEST_F(SearchServiceTest, aCatchUpMakesTheEntriesOfABuildFromScratch) {
+    addHousehold();
+    Connection& conn = db.connection();
+    SearchIndex::catchUp(conn);
+    const std::set<std::string> before = entrySet();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(conn.queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 0);
+
+    const KbList backlog = *db.kbListDao().getOne(ids.at("backlog"));
+    keepCard(backlog, "late", "Arrived late", "after the rest");
+    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Architecture talk");
+    db.kbCardDao().replaceOne(card);
+    card.description = QStringLiteral("rewritten twice");
+    db.kbCardDao().replaceOne(card);
+    db.kbCommentDao().deleteOne(*db.kbCommentDao().getOne(ids.at("comment")));
+    conn.exec("UPDATE KbLabels SET Id = Id + 1000 WHERE Id = " + std::to_string(ids.at("urgent")));
+    const KbKanban copy = KanbanModel::createKanbanTreeBasedOn(ids.at("board"), false);
+    {
+        Transaction undone(conn);
+        keepCard(backlog, "undone", "Never committed");
+    }
+    EXPECT_EQ(entrySet(), before);
+    EXPECT_GT(conn.queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 8);
+
+    EXPECT_GT(SearchIndex::catchUp(conn, 2), 8);
+    EXPECT_EQ(conn.queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 0);
+    EXPECT_NO_THROW(conn.exec("INSERT INTO orbit_search (orbit_search, rank) VALUES ('integrity-check', 1)"));
+    const std::set<std::string> caughtUp = entrySet();
+    EXPECT_NE(caughtUp, before);
+    EXPECT_EQ(found(QStringLiteral("architecture")).size(), 2u) << "the card and its copy";
+    EXPECT_EQ(found(QStringLiteral("never committed")), std::vector<std::string>{});
+    EXPECT_EQ(entriesBuiltFromScratch(), caughtUp);
+}
+
+// The first open by this version of a file whose record triggers wrote the entries themselves replaces
+// them; the entries were current and are kept.
+TEST_F(SearchServiceTest, triggersOfAnEarlierVersionAreReplacedWhenTheFileOpens) {
+    addHousehold();
+    Connection& conn = db.connection();
+    SearchIndex::catchUp(conn);
+    const std::set<std::string> before = entrySet();
+    conn.exec("DROP TABLE orbit_search_pending");
     AppDatabase::reset();
-    EXPECT_EQ(entries(), built);
+    AppDatabase& reopened = AppDatabase::instance();
+    EXPECT_EQ(entrySet(), before);
+    EXPECT_EQ(SearchIndex::triggerCount(reopened.connection()), SearchIndex::expectedTriggerCount());
+    KbCard card = *reopened.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Renamed");
+    reopened.kbCardDao().replaceOne(card);
+    EXPECT_EQ(found(QStringLiteral("renamed")), std::vector<std::string>{"card card"});
+}
+
+// While the program runs, the indexer takes each committed write into the index in the background, without
+// a search asking for it.
+TEST_F(SearchServiceTest, theIndexerTakesWritesInTheBackground) {
+    addHousehold();
+    SearchIndexer indexer;
+    const auto settle = [&] {
+        for (int turns = 0;
+             turns < 6000 && (indexer.busy() || db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_pending"));
+             ++turns) {
+            ChangeHub::instance().deliverNow();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    };
+    settle();
+    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Renamed in the background");
+    db.kbCardDao().replaceOne(card);
+    ASSERT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 1);
+    settle();
+    EXPECT_FALSE(indexer.busy());
+    EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 0);
+    EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_entries WHERE title = 'Renamed in the "
+                                       "background'"),
+              1);
 }
 
 // A program stopped during a bulk load leaves the triggers missing, or a build in steps unfinished, and the
