@@ -1,15 +1,18 @@
 // orbit-cli as people and scripts run it against the real reference server: the password from the
 // terminal without echo or from standard input, never from the command line; the question about
-// another account's data; a synchronisation that cannot reach the server.
+// another account's data; a synchronisation that cannot reach the server; search.
 #include "Devices.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
 
 #include <poll.h>
 #include <pty.h>
@@ -256,6 +259,13 @@ TEST_F(Cli, ASyncWithoutTheServerFailsWithTheRealError) {
 TEST_F(Cli, SearchPrintsOneResultPerLine) {
     const CliRun generated = cli({QStringLiteral("generate"), QStringLiteral("--records"), QStringLiteral("300")});
     ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    {
+        // What a command wrote is in the search index when it exits: the program finds nothing left to take.
+        SQLite::Database db(QDir(home.path()).filePath(QStringLiteral("orbit_database_2.sqlite")).toStdString(),
+                            SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM orbit_search_pending").getInt64(), 0);
+        EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM orbit_search_entries").getInt64(), 300);
+    }
 
     const QStringList kinds{"plan", "task",      "category", "kanban",  "list",
                             "card", "checklist", "item",     "comment", "label"};

@@ -403,8 +403,8 @@ TEST_F(SearchServiceTest, aBulkLoadLeavesAnIndexInUseAlone) {
     EXPECT_EQ(found(QStringLiteral("during")), std::vector<std::string>{"card late"});
 }
 
-// Writes that come while the index is built in steps (a user's edits at the end of a first pull) are indexed
-// like the rest: after the build the full text agrees with its entries, and the entries with a build from
+// Writes that come while the index is built in steps (a user's edits at the end of a first pull), and catch-ups
+// that take them meanwhile, are indexed like the rest: after the build the full text agrees with its entries, and the entries with a build from
 // scratch of the records as they are then.
 TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
     addHousehold();
@@ -429,6 +429,9 @@ TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
         KbComment comment = *db.kbCommentDao().getOne(ids.at("comment"));
         comment.content = QStringLiteral("comment of step %1").arg(step);
         db.kbCommentDao().replaceOne(comment);
+        // A search (or the background) takes the notes between steps, before or after the build reached them.
+        if (step % 2 == 0)
+            SearchIndex::catchUp(conn);
     });
     ASSERT_GT(step, 10);
     EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
