@@ -404,8 +404,8 @@ TEST_F(SearchServiceTest, aBulkLoadLeavesAnIndexInUseAlone) {
 }
 
 // Writes that come while the index is built in steps (a user's edits at the end of a first pull), and catch-ups
-// that take them meanwhile, are indexed like the rest: after the build the full text agrees with its entries, and the entries with a build from
-// scratch of the records as they are then.
+// that take them meanwhile, are indexed like the rest: after the build the full text agrees with its entries, and the
+// entries with a build from scratch of the records as they are then.
 TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
     addHousehold();
     const KbList backlog = *db.kbListDao().getOne(ids.at("backlog"));
