@@ -122,6 +122,13 @@ protected:
         return rows;
     }
 
+    // The household with every note taken into the index; its entries.
+    std::set<std::string> addHouseholdTakenIn() {
+        addHousehold();
+        SearchIndex::catchUp(db.connection());
+        return entrySet();
+    }
+
     // The entries a build from scratch makes of the records as they are: the next open rebuilds an index
     // with a trigger missing.
     static std::set<std::string> entriesBuiltFromScratch() {
@@ -447,10 +454,8 @@ TEST_F(SearchServiceTest, writesBetweenTheStepsOfABuildAreIndexed) {
 // build from scratch would make of the records: after inserts, renames, a changed id, deletions, a whole
 // tree copied and a write rolled back, taken a few notes at a time.
 TEST_F(SearchServiceTest, aCatchUpMakesTheEntriesOfABuildFromScratch) {
-    addHousehold();
+    const std::set<std::string> before = addHouseholdTakenIn();
     Connection& conn = db.connection();
-    SearchIndex::catchUp(conn);
-    const std::set<std::string> before = entrySet();
     ASSERT_FALSE(before.empty());
     ASSERT_EQ(conn.queryInt("SELECT COUNT(*) FROM orbit_search_pending"), 0);
 
@@ -484,11 +489,8 @@ TEST_F(SearchServiceTest, aCatchUpMakesTheEntriesOfABuildFromScratch) {
 // The first open by this version of a file whose record triggers wrote the entries themselves replaces
 // them; the entries were current and are kept.
 TEST_F(SearchServiceTest, triggersOfAnEarlierVersionAreReplacedWhenTheFileOpens) {
-    addHousehold();
-    Connection& conn = db.connection();
-    SearchIndex::catchUp(conn);
-    const std::set<std::string> before = entrySet();
-    conn.exec("DROP TABLE orbit_search_pending");
+    const std::set<std::string> before = addHouseholdTakenIn();
+    db.connection().exec("DROP TABLE orbit_search_pending");
     AppDatabase::reset();
     AppDatabase& reopened = AppDatabase::instance();
     EXPECT_EQ(entrySet(), before);
