@@ -63,8 +63,6 @@ void SearchIndexer::start() {
         running_ = false;
         if (again_)
             start();
-        else
-            Q_EMIT idle();
     });
 }
 

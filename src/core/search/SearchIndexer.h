@@ -23,10 +23,6 @@ public:
     // Whether a catch-up is running or asked for (tests wait on it).
     bool busy() const { return running_ || again_; }
 
-Q_SIGNALS:
-    // A catch-up ended and nothing was written meanwhile.
-    void idle();
-
 private:
     void onTablesChanged(const QSet<QString>& tables);
     void start();
