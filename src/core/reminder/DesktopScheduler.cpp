@@ -101,23 +101,10 @@ void DesktopScheduler::setNotifier(std::unique_ptr<Notifier> notifier) {
     notifier_ = std::move(notifier);
     connect(notifier_.get(), &Notifier::snoozeRequested, this, &DesktopScheduler::snooze);
     connect(notifier_.get(), &Notifier::opened, this, &DesktopScheduler::notificationActivated);
-    updateOffersOpening();
-}
-
-void DesktopScheduler::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated))
-        updateOffersOpening();
-}
-
-void DesktopScheduler::disconnectNotify(const QMetaMethod& signal) {
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated))
-        updateOffersOpening();
-}
-
-void DesktopScheduler::updateOffersOpening() {
-    if (notifier_)
-        notifier_->setOffersOpening(
-            isSignalConnected(QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated)));
+    // Asked when a reminder is shown or clicked, not kept current from connectNotify()/disconnectNotify():
+    // Qt calls those with its connection lock held, which isSignalConnected() takes again.
+    notifier_->setOpeningListener(
+        [this] { return isSignalConnected(QMetaMethod::fromSignal(&DesktopScheduler::notificationActivated)); });
 }
 
 } // namespace orbit

@@ -54,13 +54,7 @@ Q_SIGNALS:
     // are clickable only while something is connected here.
     void notificationActivated(qint64 entryId, int entryType);
 
-protected:
-    void connectNotify(const QMetaMethod& signal) override;
-    void disconnectNotify(const QMetaMethod& signal) override;
-
 private:
-    void updateOffersOpening();
-
     std::unique_ptr<Notifier> notifier_;
 };
 

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 namespace orbit {
 
 // What one desktop notification says, and the record it reminds of (entry type and id as in TodoEntries;
@@ -29,10 +32,10 @@ public:
     virtual bool initialize() = 0;
     // Shows one silent notification. Not awaited; failures are logged.
     virtual void show(const Notification& notification) = 0;
-    // Whether a click on a reminder is reported by opened(); without a listener a click does nothing,
-    // so it is not offered.
-    void setOffersOpening(bool offers) { offersOpening_ = offers; }
-    bool offersOpening() const { return offersOpening_; }
+    // Whether a click on a reminder is reported by opened(): while `listening` says someone listens.
+    // Without a listener a click does nothing, so it is not offered.
+    void setOpeningListener(std::function<bool()> listening) { listening_ = std::move(listening); }
+    bool offersOpening() const { return listening_ && listening_(); }
 
 Q_SIGNALS:
     // The user asked to be reminded of this record again a little later.
@@ -41,7 +44,7 @@ Q_SIGNALS:
     void opened(qint64 entryId, int entryType);
 
 private:
-    bool offersOpening_ = false;
+    std::function<bool()> listening_;
 };
 
 } // namespace orbit

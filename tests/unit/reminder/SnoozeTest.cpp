@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -157,6 +158,18 @@ TEST_F(ReminderTest, aClickedReminderIsReportedAsItsRecord) {
 
     // The window goes away: the click is no longer offered, and a late one reaches no one.
     QObject::disconnect(&scheduler, &DesktopScheduler::notificationActivated, &window, nullptr);
+    EXPECT_FALSE(notifier->offersOpening());
+}
+
+// Windows and screens that listen for clicks come and go; one destroyed while connected must neither hang
+// (the disconnection runs under Qt's connection lock) nor leave the click offered.
+TEST_F(ReminderTest, listenersDestroyedWhileConnectedAreForgotten) {
+    DesktopScheduler& scheduler = alarms.scheduler();
+    for (int i = 0; i < 1000; ++i) {
+        auto listener = std::make_unique<QObject>();
+        QObject::connect(&scheduler, &DesktopScheduler::notificationActivated, listener.get(), [](qint64, int) {});
+        ASSERT_TRUE(notifier->offersOpening());
+    }
     EXPECT_FALSE(notifier->offersOpening());
 }
 
