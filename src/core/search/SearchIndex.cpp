@@ -268,8 +268,6 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
             conn.exec("DELETE FROM orbit_search_entries");
             conn.exec("DELETE FROM orbit_search_pending");
             conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('delete-all')");
-            for (const std::string& sql : entryTriggers(true))
-                conn.exec(sql);
             for (const Source& s : kSources) {
                 conn.exec(insertTrigger(s));
                 conn.exec(updateTrigger(s));
@@ -304,6 +302,14 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
                 after = upTo;
                 stepDone();
             }
+        }
+        // Until the full text holds an entry, the entries' triggers would only test each entry written and
+        // do nothing (`indexed` is 0); made now, they are not run for every entry the slices above wrote.
+        {
+            Transaction transaction(conn);
+            for (const std::string& sql : entryTriggers(true))
+                conn.exec(sql);
+            transaction.commit();
         }
         // The full text, a slice of entries at a time, until it has reached the last one; then the entries'
         // own triggers take over in the same transaction.

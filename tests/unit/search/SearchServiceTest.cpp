@@ -548,7 +548,7 @@ TEST_P(SearchIndexLeftUnfinished, isBuiltAgainWhenTheFileOpens) {
             conn.exec(sql);
         change();
     } else {
-        // Stopped after its second step: every trigger is there, but the full text is not yet written.
+        // Stopped after its second step: the records' triggers are there, but the full text is not yet written.
         int steps = 0;
         SearchIndex::buildInSteps(conn, 2, [&] {
             if (++steps == 2) {
