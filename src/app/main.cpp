@@ -1,4 +1,5 @@
 #include "core/base/Version.h"
+#include "core/db/AppDatabase.h"
 #include "ui/shell/BenchmarkHooks.h"
 #include "ui/shell/OrbitApplication.h"
 #include "ui/shell/RootWindow.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         std::printf("orbit %s+%s\n", orbit::version::kVersion, orbit::version::kBuildNumber);
         return 0;
     }
+    orbit::AppDatabase::configureLibrary();
     orbit::OrbitApplication app(argc, argv);
     orbit::RootWindow window;
     window.show();

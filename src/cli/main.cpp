@@ -218,6 +218,7 @@ int runSearch(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    AppDatabase::configureLibrary();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {

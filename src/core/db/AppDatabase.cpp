@@ -47,6 +47,12 @@ thread_local ThreadConnection threadConnection;
 
 AppDatabase::AppDatabase(QString path) : path_(std::move(path)), serial_(nextSerial++) {}
 
+void AppDatabase::configureLibrary() {
+    // SQLite's allocation statistics take a process-wide lock on every allocation, which every thread's
+    // connection would share; nothing reads them.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 AppDatabase& AppDatabase::instance() {
     if (AppDatabase* db = fastInstance.load(std::memory_order_acquire))
         return *db;

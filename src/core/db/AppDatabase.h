@@ -31,6 +31,9 @@ public:
     static constexpr int schemaVersion = 18;
 
     static AppDatabase& instance();
+    // Settings SQLite takes only before its first use in the process: called first thing in main(),
+    // while no other thread exists.
+    static void configureLibrary();
     // Closes the calling thread's connection and forgets the object; the next instance() starts afresh
     // (a new ORBIT_HOME in tests). Other threads close theirs at their next statement or when they
     // end. Only while no other thread uses the database.

@@ -7,8 +7,10 @@
 namespace orbit {
 
 Connection::Connection(const QString& path) : path_(path) {
-    db_ = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                             5000);
+    // A connection belongs to one thread (AppDatabase keeps one per thread), so SQLite's lock around every
+    // call on it would only cost time: a pull or a tree copy makes hundreds of thousands of those calls.
+    db_ = std::make_unique<SQLite::Database>(path.toStdString(),
+                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 5000);
     // WAL lets the sync worker read and write beside the UI; FULL makes a committed edit survive a
     // power cut. journal_mode is the first statement that reads the file, so a file that is not a
     // database fails here, before anything is written to it.
