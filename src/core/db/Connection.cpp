@@ -37,37 +37,35 @@ Connection::~Connection() {
 
 sqlite3* Connection::handle() const { return db_->getHandle(); }
 
-Connection::Stmt::Stmt(Connection* owner, std::string sql, std::unique_ptr<SQLite::Statement> statement)
-    : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+Connection::Stmt::Stmt(Connection* owner, Slot* slot, std::unique_ptr<SQLite::Statement> statement)
+    : owner_(owner), slot_(slot), statement_(std::move(statement)) {}
 
 Connection::Stmt::Stmt(Stmt&& other) noexcept
-    : owner_(other.owner_), sql_(std::move(other.sql_)), statement_(std::move(other.statement_)) {
+    : owner_(other.owner_), slot_(other.slot_), statement_(std::move(other.statement_)) {
     other.owner_ = nullptr;
 }
 
 Connection::Stmt::~Stmt() {
     if (owner_ && statement_)
-        owner_->release(std::move(sql_), std::move(statement_));
+        release(*slot_, std::move(statement_));
 }
 
 Connection::Stmt Connection::prepare(const std::string& sql) {
-    auto it = cache_.find(sql);
-    if (it != cache_.end() && it->second) {
-        // Checked out: a nested use of the same text gets its own statement.
-        auto statement = std::move(it->second);
-        return Stmt(this, sql, std::move(statement));
-    }
-    return Stmt(this, sql, std::make_unique<SQLite::Statement>(*db_, sql));
+    // One look-up per use, and the text copied only the first time: a pull prepares its upsert for every record.
+    Slot& slot = cache_.try_emplace(sql).first->second;
+    if (slot)
+        return Stmt(this, &slot, std::move(slot));
+    // Never prepared, or checked out: a nested use of the same text gets its own statement.
+    return Stmt(this, &slot, std::make_unique<SQLite::Statement>(*db_, sql));
 }
 
-void Connection::release(std::string sql, std::unique_ptr<SQLite::Statement> statement) {
+void Connection::release(Slot& slot, std::unique_ptr<SQLite::Statement> statement) {
     try {
         statement->reset();
         statement->clearBindings();
     } catch (...) {
         return; // a statement that cannot be reset is not reused
     }
-    auto& slot = cache_[sql];
     if (!slot)
         slot = std::move(statement);
 }
@@ -90,6 +88,7 @@ void Connection::markChanged(const QString& table) {
     if (depth_ == 0) {
         ChangeHub::instance().notify(pending_);
         pending_.clear();
+        lastChanged_.clear();
     }
 }
 
@@ -122,7 +121,12 @@ void Connection::rollback() {
 }
 
 void Connection::onUpdate(void* self, int, const char*, const char* table, long long) {
-    static_cast<Connection*>(self)->pending_.insert(QString::fromUtf8(table));
+    // Called for every row written; a run of rows of one table is the common case.
+    auto* conn = static_cast<Connection*>(self);
+    if (conn->lastChanged_ == table)
+        return;
+    conn->lastChanged_ = table;
+    conn->pending_.insert(QString::fromUtf8(table));
 }
 
 int Connection::onCommit(void* self) {
@@ -131,6 +135,7 @@ int Connection::onCommit(void* self) {
         ChangeHub::instance().notify(conn->pending_);
         conn->pending_.clear();
     }
+    conn->lastChanged_.clear();
     return 0;
 }
 
@@ -139,6 +144,7 @@ void Connection::onRollback(void* self) {
     // A savepoint rolled back inside a live transaction does not call this hook, so the names it
     // collected may cause one spare re-run of a live query; never a missed one.
     conn->pending_.clear();
+    conn->lastChanged_.clear();
 }
 
 } // namespace orbit

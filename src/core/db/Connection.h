@@ -25,10 +25,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // A cached statement checked out for one use; reset and returned to the cache on destruction.
+    // A cached statement checked out for one use; reset and returned to its slot in the cache on destruction.
+    using Slot = std::unique_ptr<SQLite::Statement>;
     class Stmt {
     public:
-        Stmt(Connection* owner, std::string sql, std::unique_ptr<SQLite::Statement> statement);
+        Stmt(Connection* owner, Slot* slot, std::unique_ptr<SQLite::Statement> statement);
         Stmt(Stmt&& other) noexcept;
         Stmt& operator=(Stmt&&) = delete;
         ~Stmt();
@@ -37,7 +38,7 @@ public:
 
     private:
         Connection* owner_;
-        std::string sql_;
+        Slot* slot_;
         std::unique_ptr<SQLite::Statement> statement_;
     };
 
@@ -61,7 +62,7 @@ private:
     void begin();
     void commit();
     void rollback();
-    void release(std::string sql, std::unique_ptr<SQLite::Statement> statement);
+    static void release(Slot& slot, std::unique_ptr<SQLite::Statement> statement);
 
     static void onUpdate(void* self, int op, const char* database, const char* table, long long rowid);
     static int onCommit(void* self);
@@ -69,8 +70,10 @@ private:
 
     QString path_;
     std::unique_ptr<SQLite::Database> db_;
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> cache_;
+    // Slots are never erased before the connection closes, so a checked-out statement's slot stays put.
+    std::unordered_map<std::string, Slot> cache_;
     QSet<QString> pending_;
+    std::string lastChanged_; // the table of the last reported row change, already in pending_
     int depth_ = 0;
     int savepointCounter_ = 0;
 };

@@ -95,6 +95,36 @@ TEST_F(LiveQueryTest, aRolledBackTransactionChangesNothingAndACommittedOneNotifi
     EXPECT_EQ(query->runCount(), 2);
 }
 
+// The connection reports a table once per run of rows written to it; a later commit to the same table, after
+// one reported or one rolled back, is a change of its own. (A table without triggers: the record tables'
+// search triggers write another table after each row, which would hide a run not ended.)
+TEST_F(LiveQueryTest, everyCommitToTheSameTableIsReported) {
+    db().exec("CREATE TABLE scratch (x INTEGER)");
+    turn();
+    auto query = countQuery("scratch");
+    std::vector<qint64> seen;
+    query->listen([&](const qint64& n) { seen.push_back(n); });
+    db().exec("INSERT INTO scratch VALUES (1)");
+    turn();
+    db().exec("INSERT INTO scratch VALUES (2)");
+    turn();
+    {
+        Transaction transaction;
+        db().exec("INSERT INTO scratch VALUES (3)");
+    } // rolled back
+    turn();
+    db().exec("INSERT INTO scratch VALUES (4)");
+    turn();
+    {
+        Transaction transaction;
+        db().exec("INSERT INTO scratch VALUES (5)");
+        db().exec("INSERT INTO scratch VALUES (6)");
+        transaction.commit();
+    }
+    turn();
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 1, 2, 3, 5}));
+}
+
 TEST_F(LiveQueryTest, anUnconditionalDeleteIsReported) {
     PlanCategory c;
     c.id = 20000000001;
