@@ -37,16 +37,13 @@ Connection::~Connection() {
 
 sqlite3* Connection::handle() const { return db_->getHandle(); }
 
-Connection::Stmt::Stmt(Connection* owner, Slot* slot, std::unique_ptr<SQLite::Statement> statement)
-    : owner_(owner), slot_(slot), statement_(std::move(statement)) {}
+Connection::Stmt::Stmt(Slot* slot, std::unique_ptr<SQLite::Statement> statement)
+    : slot_(slot), statement_(std::move(statement)) {}
 
-Connection::Stmt::Stmt(Stmt&& other) noexcept
-    : owner_(other.owner_), slot_(other.slot_), statement_(std::move(other.statement_)) {
-    other.owner_ = nullptr;
-}
+Connection::Stmt::Stmt(Stmt&& other) noexcept : slot_(other.slot_), statement_(std::move(other.statement_)) {}
 
 Connection::Stmt::~Stmt() {
-    if (owner_ && statement_)
+    if (statement_) // not moved from
         release(*slot_, std::move(statement_));
 }
 
@@ -54,9 +51,9 @@ Connection::Stmt Connection::prepare(const std::string& sql) {
     // One look-up per use, and the text copied only the first time: a pull prepares its upsert for every record.
     Slot& slot = cache_.try_emplace(sql).first->second;
     if (slot)
-        return Stmt(this, &slot, std::move(slot));
+        return Stmt(&slot, std::move(slot));
     // Never prepared, or checked out: a nested use of the same text gets its own statement.
-    return Stmt(this, &slot, std::make_unique<SQLite::Statement>(*db_, sql));
+    return Stmt(&slot, std::make_unique<SQLite::Statement>(*db_, sql));
 }
 
 void Connection::release(Slot& slot, std::unique_ptr<SQLite::Statement> statement) {

@@ -29,7 +29,7 @@ public:
     using Slot = std::unique_ptr<SQLite::Statement>;
     class Stmt {
     public:
-        Stmt(Connection* owner, Slot* slot, std::unique_ptr<SQLite::Statement> statement);
+        Stmt(Slot* slot, std::unique_ptr<SQLite::Statement> statement);
         Stmt(Stmt&& other) noexcept;
         Stmt& operator=(Stmt&&) = delete;
         ~Stmt();
@@ -37,7 +37,6 @@ public:
         SQLite::Statement* operator->() { return statement_.get(); }
 
     private:
-        Connection* owner_;
         Slot* slot_;
         std::unique_ptr<SQLite::Statement> statement_;
     };
