@@ -1,7 +1,5 @@
 #include "core/db/RowJournal.h"
 
-#include <algorithm>
-
 namespace orbit {
 
 namespace {
@@ -23,8 +21,7 @@ RowJournal* RowJournal::active() {
 }
 
 bool RowJournal::hasRow(int typeCode, qint64 id) const {
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [&](const Row& row) { return row.typeCode == typeCode && row.id == id; });
+    return noted_.contains({typeCode, id});
 }
 
 void RowJournal::noteRemovedEntries(const std::vector<TodoEntry>& entries) {

@@ -4,6 +4,8 @@
 #include "core/db/records/TodoEntry.h"
 
 #include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace orbit {
@@ -36,7 +38,7 @@ public:
     // Keeps the first state noted for each row: later writes in the same operation change a row the
     // operation already owns.
     template <class R> void noteRow(qint64 id, const std::optional<R>& stored) {
-        if (hasRow(R::kTypeCode, id))
+        if (!noted_.insert({R::kTypeCode, id}).second)
             return;
         rows_.push_back(
             {R::kTypeCode, id, stored ? std::optional<JsonValue>(recordio::toJson(*stored)) : std::nullopt});
@@ -44,10 +46,25 @@ public:
     void noteRemovedEntries(const std::vector<TodoEntry>& entries);
 
     const std::vector<Row>& rows() const { return rows_; }
+    // The rows, moved out: a whole board's are thousands of documents.
+    std::vector<Row> takeRows() {
+        std::vector<Row> rows;
+        rows.swap(rows_);
+        noted_.clear();
+        return rows;
+    }
     const std::vector<TodoEntry>& removedEntries() const { return removedEntries_; }
 
 private:
+    struct KeyHash {
+        std::size_t operator()(const std::pair<int, qint64>& key) const {
+            return std::hash<qint64>()(key.second) ^ (std::size_t(key.first) << 1);
+        }
+    };
+
     std::vector<Row> rows_;
+    // The rows noted, by (type, id): a tree deletion asks for each of its thousands of rows.
+    std::unordered_set<std::pair<int, qint64>, KeyHash> noted_;
     std::vector<TodoEntry> removedEntries_;
 };
 

@@ -18,11 +18,18 @@ void UndoCapture::finish() {
     // After every deletion record the operation wrote, so a stamp above it is above all of them.
     action.doneAt = Clock::now();
     action.removedEntries = journal_->removedEntries();
-    for (const RowJournal::Row& row : journal_->rows()) {
-        const std::optional<qint64> afterStamp = UndoService::storedStamp(row.typeCode, row.id);
+    std::vector<std::pair<int, qint64>> keys;
+    keys.reserve(journal_->rows().size());
+    for (const RowJournal::Row& row : journal_->rows())
+        keys.emplace_back(row.typeCode, row.id);
+    const std::vector<std::optional<qint64>> afterStamps = UndoService::storedStamps(keys);
+    std::vector<RowJournal::Row> rows = journal_->takeRows();
+    action.rows.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowJournal::Row& row = rows[i];
         // A deletion of a row that was not there leaves nothing to take back.
-        if (row.before || afterStamp)
-            action.rows.push_back({row.typeCode, row.id, row.before, afterStamp});
+        if (row.before || afterStamps[i])
+            action.rows.push_back({row.typeCode, row.id, std::move(row.before), afterStamps[i]});
     }
     *target_ = std::move(action);
     journal_.reset();

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <set>
+#include <string>
 
 namespace orbit {
 
@@ -68,15 +71,20 @@ std::optional<Parent> parentOf(int typeCode, const JsonValue& row) {
 }
 
 UndoService::Result check(const UndoAction& action) {
+    std::vector<std::pair<int, qint64>> keys;
+    keys.reserve(action.rows.size());
     for (const UndoAction::Row& row : action.rows)
-        if (UndoService::storedStamp(row.typeCode, row.id) != row.afterStamp)
+        keys.emplace_back(row.typeCode, row.id);
+    const std::vector<std::optional<qint64>> stamps = UndoService::storedStamps(keys);
+    for (std::size_t i = 0; i < action.rows.size(); ++i)
+        if (stamps[i] != action.rows[i].afterStamp)
             return UndoService::Result::changedSince;
     // Checked against the state after the undo: a parent restored by the same action counts.
-    auto restoredHere = [&action](int typeCode, qint64 id) {
-        return std::any_of(action.rows.begin(), action.rows.end(), [&](const UndoAction::Row& row) {
-            return row.typeCode == typeCode && row.id == id && row.before;
-        });
-    };
+    std::set<std::pair<int, qint64>> restored;
+    for (const UndoAction::Row& row : action.rows)
+        if (row.before)
+            restored.emplace(row.typeCode, row.id);
+    auto restoredHere = [&restored](int typeCode, qint64 id) { return restored.contains({typeCode, id}); };
     for (const UndoAction::Row& row : action.rows) {
         if (!row.before)
             continue;
@@ -130,6 +138,31 @@ std::optional<qint64> UndoService::storedStamp(int typeCode, qint64 id) {
             stamp = row->lastModified;
     });
     return stamp;
+}
+
+std::vector<std::optional<qint64>> UndoService::storedStamps(const std::vector<std::pair<int, qint64>>& rows) {
+    std::map<std::pair<int, qint64>, qint64> found;
+    forEachSyncRecordType([&]<class R>(auto&) {
+        std::string ids;
+        for (const auto& [typeCode, id] : rows)
+            if (typeCode == R::kTypeCode)
+                ids += (ids.empty() ? "[" : ",") + std::to_string(id);
+        if (ids.empty())
+            return;
+        ids += "]";
+        auto stmt = AppDatabase::instance().connection().prepare(
+            std::string("SELECT Id, LastModified FROM ") + R::kTable + " WHERE Id IN (SELECT value FROM json_each(?))");
+        stmt->bind(1, ids);
+        while (stmt->executeStep())
+            found.emplace(std::pair{R::kTypeCode, stmt->getColumn(0).getInt64()}, stmt->getColumn(1).getInt64());
+    });
+    std::vector<std::optional<qint64>> stamps;
+    stamps.reserve(rows.size());
+    for (const std::pair<int, qint64>& row : rows) {
+        const auto it = found.find(row);
+        stamps.push_back(it == found.end() ? std::nullopt : std::optional<qint64>(it->second));
+    }
+    return stamps;
 }
 
 UndoService::Result UndoService::undo(const UndoAction& action) {

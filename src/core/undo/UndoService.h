@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orbit {
 
@@ -41,6 +43,9 @@ public:
 
     // LastModified of the stored row of that record type and id; none when there is no such row.
     static std::optional<qint64> storedStamp(int typeCode, qint64 id);
+    // The same for many rows at once, in their order: one query per record type instead of one per row
+    // (an action of a whole board holds thousands).
+    static std::vector<std::optional<qint64>> storedStamps(const std::vector<std::pair<int, qint64>>& rows);
 };
 
 } // namespace orbit
