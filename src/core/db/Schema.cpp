@@ -115,12 +115,15 @@ const std::vector<std::string>& Schema::ownIndexStatements() {
     // The month page looks checklist items up by their reminder time; the schema indexes them only by
     // checklist, modification and done date. It counts a page's tasks and cards and picks each day's
     // first from these three alone, without reading a row of the tables: the status (a task's
-    // ScheduleId, a card's Status) is in the index beside the times.
+    // ScheduleId, a card's Status) is in the index beside the times. A record's armed reminders are looked
+    // up by the record whenever it is deleted, done or moved; the schema indexes them only by time, so
+    // deleting a plan of a thousand armed tasks read the whole table a thousand times.
     static const std::vector<std::string> statements{
         index("orbit_KbChecklistItems_RemindTime", "KbChecklistItems", "RemindTime"),
         index("orbit_PlanTasks_PlanId_DateTime_ScheduleId", "PlanTasks", "PlanId, DateTime, ScheduleId"),
         index("orbit_KbCards_RemindTime_Status_LastModified", "KbCards", "RemindTime, Status, LastModified"),
         index("orbit_KbCards_LastModified_Status_RemindTime", "KbCards", "LastModified, Status, RemindTime"),
+        index("orbit_TodoEntries_entry_id_entry_type", "TodoEntries", "entry_id, entry_type"),
     };
     return statements;
 }

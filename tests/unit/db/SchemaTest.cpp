@@ -53,12 +53,12 @@ TEST(Schema, newDatabaseHoldsExactlyTheSchema) {
     ScopedFakeClock clock(1718000000123);
     EXPECT_EQ(db().queryInt("PRAGMA user_version"), 18);
     EXPECT_EQ(userTables(), kTables);
-    EXPECT_EQ(
-        strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
-                "'index_%' ORDER BY name"),
-        (QStringList{"orbit_KbCards_LastModified_Status_RemindTime", "orbit_KbCards_RemindTime_Status_LastModified",
-                     "orbit_KbChecklistItems_RemindTime", "orbit_PlanTasks_PlanId_DateTime_ScheduleId",
-                     "orbit_search_entries_recency", "sync_cache_index", "todo_entry_index"}));
+    EXPECT_EQ(strings("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND name NOT LIKE "
+                      "'index_%' ORDER BY name"),
+              (QStringList{"orbit_KbCards_LastModified_Status_RemindTime",
+                           "orbit_KbCards_RemindTime_Status_LastModified", "orbit_KbChecklistItems_RemindTime",
+                           "orbit_PlanTasks_PlanId_DateTime_ScheduleId", "orbit_TodoEntries_entry_id_entry_type",
+                           "orbit_search_entries_recency", "sync_cache_index", "todo_entry_index"}));
     EXPECT_EQ(ftsTables(),
               (QStringList{"fts_KbCards", "fts_KbChecklistItems", "fts_KbChecklists", "fts_KbComments", "fts_KbKanbans",
                            "fts_KbLabels", "fts_KbLists", "fts_PlanCategories", "fts_PlanTasks", "fts_Plans"}));
@@ -117,7 +117,7 @@ TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
     };
     const QStringList own{"orbit_KbCards_LastModified_Status_RemindTime",
                           "orbit_KbCards_RemindTime_Status_LastModified", "orbit_KbChecklistItems_RemindTime",
-                          "orbit_PlanTasks_PlanId_DateTime_ScheduleId"};
+                          "orbit_PlanTasks_PlanId_DateTime_ScheduleId", "orbit_TodoEntries_entry_id_entry_type"};
     ASSERT_EQ(ownIndices(), own);
     for (const QString& name : own)
         db().exec("DROP INDEX " + name.toStdString());
@@ -126,13 +126,19 @@ TEST(Schema, ownIndicesAreAddedToAFileFromBefore) {
 
     EXPECT_EQ(ownIndices(), own);
     EXPECT_EQ(secondaryIndices().size(), 41);
-    // The month page's look-up of items by reminder time uses it.
-    SQLite::Statement plan(db().database(), "EXPLAIN QUERY PLAN SELECT Id FROM KbChecklistItems WHERE RemindTime >= 1 "
-                                            "AND RemindTime <= 2 AND Status = 1");
-    std::string details;
-    while (plan.executeStep())
-        details += plan.getColumn(3).getString() + "; ";
-    EXPECT_NE(details.find("orbit_KbChecklistItems_RemindTime"), std::string::npos) << details;
+    // The month page's look-up of items by reminder time, and the look-up of a record's reminders, use them.
+    const std::pair<const char*, const char*> uses[] = {
+        {"SELECT Id FROM KbChecklistItems WHERE RemindTime >= 1 AND RemindTime <= 2 AND Status = 1",
+         "orbit_KbChecklistItems_RemindTime"},
+        {"DELETE FROM TodoEntries WHERE entry_type = 1 AND entry_id = 2", "orbit_TodoEntries_entry_id_entry_type"},
+    };
+    for (const auto& [query, index] : uses) {
+        SQLite::Statement plan(db().database(), std::string("EXPLAIN QUERY PLAN ") + query);
+        std::string details;
+        while (plan.executeStep())
+            details += plan.getColumn(3).getString() + "; ";
+        EXPECT_NE(details.find(index), std::string::npos) << query << ": " << details;
+    }
 }
 
 // The program's own search index: an entry table, its trigram index and the triggers on the ten tables.
