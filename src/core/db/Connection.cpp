@@ -117,9 +117,11 @@ void Connection::rollback() {
     }
 }
 
-void Connection::onUpdate(void* self, int, const char*, const char* table, long long) {
+void Connection::onUpdate(void* self, int, const char*, const char* table, long long rowid) {
     // Called for every row written; a run of rows of one table is the common case.
     auto* conn = static_cast<Connection*>(self);
+    if (conn->rowObserver_)
+        conn->rowObserver_(table, rowid);
     if (conn->lastChanged_ == table)
         return;
     conn->lastChanged_ = table;

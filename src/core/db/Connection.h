@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,13 @@ public:
     // Tables whose change SQLite does not report (DELETE without WHERE).
     void markChanged(const QString& table);
 
+    // Sees the table and rowid of every row this connection inserts, updates or deletes until it is
+    // cleared (an empty function); one at a time. Rows a REPLACE or a DELETE without WHERE removes are not
+    // reported, as SQLite does not report them.
+    using RowObserver = std::function<void(const char* table, long long rowid)>;
+    void setRowObserver(RowObserver observer) { rowObserver_ = std::move(observer); }
+    bool hasRowObserver() const { return bool(rowObserver_); }
+
     SQLite::Database& database() { return *db_; }
     sqlite3* handle() const;
     const QString& path() const { return path_; }
@@ -73,6 +81,7 @@ private:
     std::unordered_map<std::string, Slot> cache_;
     QSet<QString> pending_;
     std::string lastChanged_; // the table of the last reported row change, already in pending_
+    RowObserver rowObserver_;
     int depth_ = 0;
     int savepointCounter_ = 0;
 };

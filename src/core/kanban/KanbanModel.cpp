@@ -13,6 +13,7 @@
 #include "core/db/records/Deletion.h"
 #include "core/kanban/BoardOrdering.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/search/SearchNoteBatch.h"
 #include "core/undo/UndoCapture.h"
 
 #include <algorithm>
@@ -173,6 +174,7 @@ KbKanban KanbanModel::blankTemplate() {
 KbKanban KanbanModel::createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate) {
     AppDatabase& db = AppDatabase::instance();
     Transaction transaction;
+    SearchNoteBatch searchNotes(transaction.connection());
 
     const KbKanban source = db.kbKanbanDao().getOne(sourceId).value_or(blankTemplate());
     KbKanban kanban = source;
@@ -203,6 +205,7 @@ KbKanban KanbanModel::createKanbanTreeBasedOn(qint64 sourceId, bool asTemplate) 
     }
     // Comments stay with the source: a copy starts a fresh discussion.
 
+    searchNotes.finish();
     transaction.commit();
     return kanban;
 }
@@ -212,11 +215,13 @@ void KanbanModel::deleteKanbanTree(const KbKanban& kanban, UndoAction* undo) {
     UndoCapture capture(undo, UndoAction::Kind::kanbanDeleted);
     std::vector<ReminderOf> alarms;
     Transaction transaction;
+    SearchNoteBatch searchNotes(transaction.connection());
     db.kbKanbanDao().deleteOne(kanban);
     for (const KbLabel& label : db.kbLabelDao().getAllForOwner(kanban.id))
         db.kbLabelDao().deleteOne(label);
     for (const KbList& list : db.kbListDao().getAllForKanban(kanban.id))
         deleteListRecords(list, alarms);
+    searchNotes.finish();
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);
@@ -227,7 +232,9 @@ void KanbanModel::deleteKbListTree(const KbList& list, UndoAction* undo) {
     UndoCapture capture(undo, UndoAction::Kind::listDeleted);
     std::vector<ReminderOf> alarms;
     Transaction transaction;
+    SearchNoteBatch searchNotes(transaction.connection());
     deleteListRecords(list, alarms);
+    searchNotes.finish();
     transaction.commit();
     for (const ReminderOf& alarm : alarms)
         cancelAlarm(alarm.entryId, alarm.entryType, alarm.alarmId);

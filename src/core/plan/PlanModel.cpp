@@ -9,6 +9,7 @@
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/plan/PlanTaskService.h"
 #include "core/reminder/AlarmManager.h"
+#include "core/search/SearchNoteBatch.h"
 #include "core/undo/UndoCapture.h"
 
 #include <QCoreApplication>
@@ -174,6 +175,7 @@ qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
     qint64 result = 0;
     {
         Transaction transaction;
+        SearchNoteBatch searchNotes(transaction.connection());
         // The alarm ids of all tasks at once: each id taken alone costs a synced write of the preferences.
         std::vector<std::pair<qint64, QDateTime>> alarms;
         alarms.reserve(tasks.size());
@@ -187,6 +189,7 @@ qint64 PlanModel::insertPlanWithTasks(Plan plan, std::vector<PlanTask> tasks) {
         plan.entryDoneNumber = 0;
         plan.entryTotalNumber = qint64(tasks.size());
         result = db.planDao().insertOne(plan);
+        searchNotes.finish();
         transaction.commit();
     }
     selectCreated(plan.id);
@@ -263,11 +266,13 @@ int PlanModel::deletePlan(const Plan& plan, UndoAction* undo) {
     auto& db = AppDatabase::instance();
     UndoCapture capture(undo, UndoAction::Kind::planDeleted);
     Transaction transaction;
+    SearchNoteBatch searchNotes(transaction.connection());
     for (const PlanTask& task : db.planTaskDao().getManyForPlan(plan.id)) {
         AlarmManager::instance().cancelAlarm(task.id, TodoEntry::kPlanTask);
         db.planTaskDao().deleteOne(task);
     }
     const int deleted = db.planDao().deleteOne(plan);
+    searchNotes.finish();
     transaction.commit();
     capture.finish();
     return deleted;

@@ -171,6 +171,13 @@ bool exists(Connection& conn, const std::string& name) {
     return stmt->executeStep() && stmt->getColumn(0).getInt64() > 0;
 }
 
+const Source* sourceOf(std::string_view table) {
+    for (const Source& s : kSources)
+        if (table == s.table)
+            return &s;
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> SearchIndex::createStatements() {
@@ -388,6 +395,28 @@ std::int64_t SearchIndex::catchUp(Connection& conn, int rowsPerStep, const std::
         Log::e(kTag, QStringLiteral("catchUp() failed with ") + QString::fromUtf8(e.what()));
     }
     return done;
+}
+
+bool SearchIndex::indexesTable(std::string_view table) {
+    return sourceOf(table) != nullptr;
+}
+
+void SearchIndex::noteWritten(Connection& conn, std::string_view table, const std::vector<std::int64_t>& ids) {
+    const Source* s = sourceOf(table);
+    if (!s || ids.empty() || !exists(conn, triggerName(*s, "insert")))
+        return;
+    // One statement for any number of ids.
+    std::string list = "[";
+    for (const std::int64_t id : ids) {
+        if (list.size() > 1)
+            list += ',';
+        list += std::to_string(id);
+    }
+    list += ']';
+    auto note = conn.prepare("INSERT INTO orbit_search_pending (kind, rid) SELECT ?, value FROM json_each(?)");
+    note->bind(1, s->kind);
+    note->bind(2, list);
+    note->exec();
 }
 
 bool SearchIndex::hasPending(Connection& conn) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbit {
@@ -14,7 +15,8 @@ class Connection;
 // schema's fts_ tables cannot serve: nothing keeps them current, and their tokenizer takes a run of
 // Chinese characters for one word. This index is a table of entries, one per record keyed by (kind, id),
 // with an FTS5 trigram index over it. Triggers on the record tables note each written record inside the
-// writing transaction, so local edits, pulls, tree copies, deletions and rollbacks need no code of their own;
+// writing transaction, so local edits, pulls, deletions and rollbacks need no code of their own (a tree copy
+// or deletion notes its thousands of records in one go instead: SearchNoteBatch);
 // catchUp() then brings the entries up to date off the writer's path (SearchIndexer, in the background) and
 // before every search, so a search always sees every committed write. Only
 // loads into an empty index (a first pull, an import into a new profile) hold the triggers off and build
@@ -53,6 +55,12 @@ public:
     // transactions of `rowsPerStep` noted writes each, until none is left or `stop` is set; returns how many
     // notes it took. Failures are logged; what is left is taken the next time.
     static std::int64_t catchUp(Connection& conn, int rowsPerStep = 2000, const std::atomic<bool>* stop = nullptr);
+
+    // Whether the index holds texts of this record table.
+    static bool indexesTable(std::string_view table);
+    // Notes records of such a table as written, as its triggers would have (SearchNoteBatch writes without
+    // them); nothing where the file has none, as while an index is loaded in bulk.
+    static void noteWritten(Connection& conn, std::string_view table, const std::vector<std::int64_t>& ids);
 
     // Whether writes wait for a catch-up; false also when the file has no index.
     static bool hasPending(Connection& conn);

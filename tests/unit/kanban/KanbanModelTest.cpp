@@ -532,9 +532,9 @@ TEST_F(KanbanModelTest, aFailedTreeOperationLeavesNothingBehind) {
     const KbKanban source = addKanban("Sprint", 1);
     const KbList list = addList(source.id, "l");
     addCard(list, "c");
-    // The copy's first card cannot be stored: the kanban and list already copied roll back with it.
-    db.connection().exec("CREATE TRIGGER failCards BEFORE INSERT ON KbCards WHEN NEW.KanbanId != " +
-                         std::to_string(source.id) + " BEGIN SELECT RAISE(ABORT, 'no'); END");
+    // The copy's first card cannot be stored (it takes the source card's name): the kanban and list already
+    // copied roll back with it.
+    db.connection().exec("CREATE UNIQUE INDEX failCards ON KbCards (Name)");
     const qint64 kanbans = count("SELECT COUNT(*) FROM KbKanbans");
     EXPECT_ANY_THROW(KanbanModel::createKanbanTreeBasedOn(source.id, false));
     EXPECT_EQ(count("SELECT COUNT(*) FROM KbKanbans"), kanbans);

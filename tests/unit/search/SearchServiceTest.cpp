@@ -7,6 +7,7 @@
 #include "core/db/dao/KbCardDao.h"
 #include "core/db/dao/KbCommentDao.h"
 #include "core/db/dao/KbKanbanDao.h"
+#include "core/db/dao/KbLabelDao.h"
 #include "core/db/dao/KbListDao.h"
 #include "core/db/dao/PlanDao.h"
 #include "core/db/records/PlanCategory.h"
@@ -15,6 +16,7 @@
 #include "core/search/SearchIndex.h"
 #include "core/search/SearchIndexBulkLoad.h"
 #include "core/search/SearchIndexer.h"
+#include "core/search/SearchNoteBatch.h"
 #include "support/KanbanRecords.h"
 #include "support/StoredRecord.h"
 #include "support/TestHome.h"
@@ -364,6 +366,69 @@ TEST_F(SearchServiceTest, theIndexFollowsEveryWrite) {
     EXPECT_EQ(db.connection().queryInt("SELECT COUNT(*) FROM orbit_search_entries WHERE kind = 11 AND rid = " +
                                        std::to_string(ids.at("card"))),
               0);
+}
+
+// A tree copy or deletion notes its records itself, with the triggers off on its connection: the notes must be
+// those the triggers would have taken, and the triggers must be on again after it, whether it committed or not.
+TEST_F(SearchServiceTest, aBatchNotesWhatTheTriggersWould) {
+    addHousehold();
+    Connection& conn = db.connection();
+    SearchIndex::catchUp(conn);
+    const auto notes = [&conn] {
+        std::multiset<std::pair<qint64, qint64>> noted;
+        auto stmt = conn.prepare("SELECT kind, rid FROM orbit_search_pending");
+        while (stmt->executeStep())
+            noted.emplace(stmt->getColumn(0).getInt64(), stmt->getColumn(1).getInt64());
+        return noted;
+    };
+    // Each kind of write to records of several tables, and a write to a table the index does not hold.
+    const qint64 addedId = newId();
+    const auto write = [&] {
+        KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+        card.name = QStringLiteral("Renamed card");
+        db.kbCardDao().replaceOne(card);
+        KbList added = KbList::make({.id = addedId, .kanbanId = card.kanbanId, .name = "Added"});
+        db.kbListDao().insertOne(added);
+        db.kbCommentDao().deleteOne(*db.kbCommentDao().getOne(ids.at("comment")));
+        db.kbLabelDao().deleteOne(*db.kbLabelDao().getOne(ids.at("urgent")));
+    };
+
+    std::multiset<std::pair<qint64, qint64>> byTriggers;
+    {
+        Transaction transaction(conn);
+        write();
+        byTriggers = notes();
+    } // rolled back
+    ASSERT_EQ(byTriggers.size(), 4u);
+    {
+        Transaction transaction(conn);
+        SearchNoteBatch batch(conn);
+        {
+            SearchNoteBatch inner(conn); // inside another: the outer one notes the whole
+            write();
+            inner.finish();
+        }
+        EXPECT_EQ(notes(), (std::multiset<std::pair<qint64, qint64>>{})) << "the triggers were on";
+        batch.finish();
+        transaction.commit();
+    }
+    EXPECT_EQ(notes(), byTriggers);
+
+    // A batch that fails leaves nothing noted, and the triggers on.
+    {
+        Transaction transaction(conn);
+        SearchNoteBatch batch(conn);
+        KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+        card.name = QStringLiteral("Never stored");
+        db.kbCardDao().replaceOne(card);
+    }
+    EXPECT_EQ(notes(), byTriggers);
+    KbCard card = *db.kbCardDao().getOne(ids.at("card"));
+    card.name = QStringLiteral("Architecture talk");
+    db.kbCardDao().replaceOne(card);
+    EXPECT_EQ(found(QStringLiteral("architecture")), std::vector<std::string>{"card card"});
+    EXPECT_EQ(found(QStringLiteral("added")), std::vector<std::string>{"list " + std::to_string(addedId)});
+    EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{});
 }
 
 TEST_F(SearchServiceTest, aFileFromBeforeTheIndexIsIndexedWhenItOpens) {
