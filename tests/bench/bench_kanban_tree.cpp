@@ -1,5 +1,6 @@
 // Copies a large template into a kanban and deletes the copy again, reporting both times and, beside them, the
-// time the search index takes for the written records afterwards.
+// time the search index takes for the written records afterwards. Each run deletes a second copy as the board
+// screen does, keeping what it needs to take the deletion back.
 // Tree: 20 lists x 50 cards x 2 checklists x 3 items (9,021 records per tree).
 
 #include "core/db/AppDatabase.h"
@@ -12,6 +13,7 @@
 #include "core/db/dao/KbListDao.h"
 #include "core/kanban/KanbanModel.h"
 #include "core/search/SearchIndex.h"
+#include "core/undo/UndoAction.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,7 @@ KbKanban buildTemplate() {
 } // namespace
 
 int main(int argc, char** argv) {
+    AppDatabase::configureLibrary(); // as the program does at start
     QCoreApplication app(argc, argv);
     int runs = argc > 1 ? std::atoi(argv[1]) : 3;
     if (runs < 1)
@@ -101,10 +104,20 @@ int main(int argc, char** argv) {
         timer.restart();
         SearchIndex::catchUp(conn);
         const qint64 deleteIndexMs = timer.elapsed();
-        std::printf("run %d: copy %lld ms, delete %lld ms (then the search index: %lld ms and %lld ms)\n", run,
-                    static_cast<long long>(copyMs), static_cast<long long>(deleteMs),
-                    static_cast<long long>(copyIndexMs), static_cast<long long>(deleteIndexMs));
+
+        const KbKanban second = KanbanModel::createKanbanTreeBasedOn(source.id, false);
+        SearchIndex::catchUp(conn);
+        UndoAction undo;
+        timer.restart();
+        KanbanModel::deleteKanbanTree(second, &undo);
+        const qint64 deleteWithUndoMs = timer.elapsed();
+        SearchIndex::catchUp(conn);
+        std::printf("run %d: copy %lld ms, delete %lld ms (then the search index: %lld ms and %lld ms); delete "
+                    "with its undo %lld ms (%zu rows kept)\n",
+                    run, static_cast<long long>(copyMs), static_cast<long long>(deleteMs),
+                    static_cast<long long>(copyIndexMs), static_cast<long long>(deleteIndexMs),
+                    static_cast<long long>(deleteWithUndoMs), undo.rows.size());
     }
-    std::printf("goal: copy <= 57 ms, delete <= 83 ms (the figures before the search index)\n");
+    std::printf("goal: copy <= 57 ms, delete <= 83 ms (the figures before the search index and the undo)\n");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/db/dao/PlanTaskDao.h"
 #include "core/plan/PlanModel.h"
 #include "core/search/SearchIndex.h"
+#include "core/undo/UndoAction.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ double median(std::vector<qint64> values) {
 } // namespace
 
 int main(int argc, char** argv) {
+    AppDatabase::configureLibrary(); // as the program does at start
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
     const int taskCount = std::max(1, argc > 2 ? std::atoi(argv[2]) : 1000);
@@ -87,14 +89,18 @@ int main(int argc, char** argv) {
         SearchIndex::catchUp(db.connection());
         const qint64 copyIndexMs = timer.elapsed();
 
+        // As the plan list deletes: keeping what it needs to take the deletion back.
+        UndoAction undo;
         timer.restart();
-        const int deleted = model->deletePlan(*copy);
+        const int deleted = model->deletePlan(*copy, &undo);
         const qint64 deleteMs = timer.elapsed();
         timer.restart();
         SearchIndex::catchUp(db.connection());
         indexing.push_back(copyIndexMs + timer.elapsed());
-        if (deleted != 1 || !db.planTaskDao().getManyForPlan(copyId).empty()) {
-            std::fprintf(stderr, "bench_plan_tree: the copy was not deleted with its tasks\n");
+        if (deleted != 1 || !db.planTaskDao().getManyForPlan(copyId).empty() ||
+            undo.rows.size() != std::size_t(taskCount) + 1) {
+            std::fprintf(stderr,
+                         "bench_plan_tree: the copy was not deleted with its tasks, or not kept for its undo\n");
             return 1;
         }
         copies.push_back(copyMs);
