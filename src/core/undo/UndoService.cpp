@@ -132,12 +132,7 @@ void restore(const UndoAction& action) {
 } // namespace
 
 std::optional<qint64> UndoService::storedStamp(int typeCode, qint64 id) {
-    std::optional<qint64> stamp;
-    withRecordType(typeCode, [&]<class R>(auto& dao) {
-        if (const std::optional<R> row = dao.getOne(id))
-            stamp = row->lastModified;
-    });
-    return stamp;
+    return storedStamps({{typeCode, id}}).front();
 }
 
 std::vector<std::optional<qint64>> UndoService::storedStamps(const std::vector<std::pair<int, qint64>>& rows) {
