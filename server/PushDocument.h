@@ -41,6 +41,9 @@ public:
 
     // The document, or nothing when it is refused.
     static std::optional<PushDocument> parse(std::string_view text, int maxDepth);
+    // The same through the general JSON parser alone, which `parse` falls back to for anything outside the
+    // common form of a push; the reference its quicker reading is held to.
+    static std::optional<PushDocument> parseGeneral(std::string_view text, int maxDepth);
 
     const std::vector<Entry>& entries() const { return entries_; }
     std::string_view text(const Record& record) const {
@@ -52,6 +55,7 @@ public:
 
 private:
     class Reader;
+    class Scanner;
 
     std::vector<Entry> entries_;
     std::string text_;              // every record's text, one after another

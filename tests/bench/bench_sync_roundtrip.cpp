@@ -261,7 +261,7 @@ Figures run(long long records, const fs::path& root) {
     // BENCH_PERF_SERVER=<file>: the server's push is recorded by perf (call graphs) into that file.
     pid_t perf = -1;
     if (const char* perfFile = std::getenv("BENCH_PERF_SERVER")) {
-        perf = spawn({"/usr/bin/perf", "record", "-g", "-o", perfFile, "-p", std::to_string(server.pid())},
+        perf = spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,16384", "-o", perfFile, "-p", std::to_string(server.pid())},
                      root / "perf.out");
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // perf attaches before the push starts
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,32 +49,25 @@ Expected expectedOf(const JsonValue& document) {
     return expected;
 }
 
-class PushDocumentAccepted : public ::testing::TestWithParam<DocumentCase> {};
+// Both readings: the quick one a push goes through, and the general parser's alone it falls back to.
+using Parse = std::optional<PushDocument> (*)(std::string_view, int);
+const std::pair<const char*, Parse> kReadings[] = {{"parse", &PushDocument::parse},
+                                                   {"parseGeneral", &PushDocument::parseGeneral}};
 
-// The one-pass reading agrees with the parse into values on every document it accepts: the same members,
-// each record's text exactly as its value prints (what the server stores and hands out), and its
-// integers as the merge would read them.
-TEST_P(PushDocumentAccepted, AgreesWithTheParseIntoValues) {
-    const std::string& text = GetParam().text;
-    const JsonValue values = WireJson::parse(text);
-    ASSERT_TRUE(values.is_array()) << "the case itself must be a valid push document";
-    const Expected expected = expectedOf(values);
-
-    const std::optional<PushDocument> document = PushDocument::parse(text, WireJson::kMaxDepth);
-    ASSERT_TRUE(document.has_value());
-    ASSERT_EQ(document->entries().size(), expected.members.size());
+void expectAgrees(const PushDocument& document, const Expected& expected) {
+    ASSERT_EQ(document.entries().size(), expected.members.size());
     for (std::size_t e = 0; e < expected.members.size(); ++e) {
-        const PushDocument::Entry& entry = document->entries()[e];
+        const PushDocument::Entry& entry = document.entries()[e];
         EXPECT_EQ(entry.members, expected.members[e]) << "entry " << e;
         EXPECT_EQ(entry.notArrays, expected.notArrays[e]) << "entry " << e;
         ASSERT_EQ(entry.records.size(), expected.records[e].size()) << "entry " << e;
         for (std::size_t r = 0; r < entry.records.size(); ++r) {
             const PushDocument::Record& record = entry.records[r];
-            ASSERT_EQ(document->text(record), expected.records[e][r]) << "entry " << e << " record " << r;
+            ASSERT_EQ(document.text(record), expected.records[e][r]) << "entry " << e << " record " << r;
             const JsonValue array = JsonValue::parse(expected.records[e][r]);
             ASSERT_EQ(record.elementCount, array.size());
             for (std::size_t i = 0; i < array.size(); ++i) {
-                const PushDocument::Element& element = document->element(record, i);
+                const PushDocument::Element& element = document.element(record, i);
                 const std::optional<int64_t> integer = WireJson::toInt64(array[i]);
                 if (integer) {
                     EXPECT_EQ(element.kind, PushDocument::Element::Kind::Integer) << "element " << i;
@@ -85,6 +79,25 @@ TEST_P(PushDocumentAccepted, AgreesWithTheParseIntoValues) {
                 }
             }
         }
+    }
+}
+
+class PushDocumentAccepted : public ::testing::TestWithParam<DocumentCase> {};
+
+// The one-pass reading agrees with the parse into values on every document it accepts: the same members,
+// each record's text exactly as its value prints (what the server stores and hands out), and its
+// integers as the merge would read them.
+TEST_P(PushDocumentAccepted, AgreesWithTheParseIntoValues) {
+    const std::string& text = GetParam().text;
+    const JsonValue values = WireJson::parse(text);
+    ASSERT_TRUE(values.is_array()) << "the case itself must be a valid push document";
+    const Expected expected = expectedOf(values);
+
+    for (const auto& [name, read] : kReadings) {
+        SCOPED_TRACE(name);
+        const std::optional<PushDocument> document = read(text, WireJson::kMaxDepth);
+        ASSERT_TRUE(document.has_value());
+        expectAgrees(*document, expected);
     }
 }
 
@@ -118,7 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"data then array", R"([{"Table":"KbCard","Data":{"a":[1]},"Data":[[9]]}])"},
         DocumentCase{"other members", R"([{"Table":"KbCard","Extra":{"Data":[[1]]},"List":[[2]],"SyncPoint":1.5}])"},
         DocumentCase{"entries", R"([{"Table":"Deletion","Data":[[6,"12",1.5e12]]},{},{"Table":"KbLabel","Data":[]}])"},
-        DocumentCase{"deepest allowed", R"([{"Table":"KbCard","Data":[[1,[[[[2]]]]]]}])"}),
+        DocumentCase{"deepest allowed", R"([{"Table":"KbCard","Data":[[1,[[[[2]]]]]]}])"},
+        DocumentCase{"member values",
+                     R"([{"Table":"Pl\u0061n","SyncPoint":-3,"Done":0,"N":null,"T":true,"F":false,"":"x"}])"},
+        DocumentCase{"escaped key", R"([{"T\u0061ble":"Plan","D\u0061ta":[[1]],"\ud83d\ude00":"\n"}])"},
+        DocumentCase{
+            "raw utf8 edges",
+            "[{\"Table\":\"KbCard\",\"Data\":[[1,\"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+            "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\x7f\"]]}]"},
+        DocumentCase{
+            "integers at the edges",
+            R"([{"Table":"Plan","SyncPoint":9223372036854775807,"Data":[[0,-1,10,-9223372036854775808,9223372036854775807]]}])"},
+        DocumentCase{"empty records and data", R"([{"Table":"Plan","Data":[[],[ ],[1]]},{"Data":[]}])"},
+        DocumentCase{"data scalar then array", R"([{"Table":"KbCard","Data":7,"Data":[[1]]}])"}),
     caseName);
 
 class PushDocumentRefused : public ::testing::TestWithParam<DocumentCase> {};
@@ -129,7 +154,8 @@ TEST_P(PushDocumentRefused, IsRefusedAsTheParseIntoValuesRefusesIt) {
     EXPECT_TRUE(values.is_discarded() || !values.is_array() ||
                 std::any_of(values.begin(), values.end(), [](const JsonValue& entry) { return !entry.is_object(); }))
         << "the case itself must be refused by the parse into values";
-    EXPECT_FALSE(PushDocument::parse(text, WireJson::kMaxDepth).has_value());
+    for (const auto& [name, read] : kReadings)
+        EXPECT_FALSE(read(text, WireJson::kMaxDepth).has_value()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +172,134 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"control character", "[{\"Table\":\"KbCard\",\"Data\":[[1,\"a\x01\"]]}]"},
                       DocumentCase{"bad number", R"([{"Table":"KbCard","Data":[[01]]}])"},
                       DocumentCase{"trailing comma", R"([{"Table":"KbCard","Data":[[1,]]}])"},
-                      DocumentCase{"number overflow", R"([{"Table":"KbCard","Data":[[1,1e400]]}])"}),
+                      DocumentCase{"number overflow", R"([{"Table":"KbCard","Data":[[1,1e400]]}])"},
+                      DocumentCase{"overlong utf8", "[{\"Table\":\"KbCard\",\"Data\":[[1,\"\xc0\xaf\"]]}]"},
+                      DocumentCase{"surrogate in utf8", "[{\"Table\":\"KbCard\",\"Data\":[[1,\"\xed\xa0\x80\"]]}]"},
+                      DocumentCase{"beyond unicode", "[{\"Table\":\"KbCard\",\"Data\":[[1,\"\xf4\x90\x80\x80\"]]}]"},
+                      DocumentCase{"cut utf8", "[{\"Table\":\"KbCard\",\"Data\":[[1,\"\xe4\xb8\"]]}]"},
+                      DocumentCase{"lone low surrogate", R"([{"Table":"KbCard","Data":[[1,"\udc00"]]}])"},
+                      DocumentCase{"bad escape", R"([{"Table":"KbCard","Data":[[1,"\x"]]}])"},
+                      DocumentCase{"short unicode escape", R"([{"Table":"KbCard","Data":[[1,"\u12"]]}])"},
+                      DocumentCase{"unclosed string", R"([{"Table":"KbCard","Data":[[1,"abc]]}])"},
+                      DocumentCase{"bad literal", R"([{"Table":"KbCard","Data":[[1,nul]]}])"},
+                      DocumentCase{"literal run on", R"([{"Table":"KbCard","Data":[[1,truex]]}])"},
+                      DocumentCase{"lone minus", R"([{"Table":"KbCard","Data":[[-]]}])"},
+                      DocumentCase{"missing colon", R"([{"Table" "KbCard"}])"},
+                      DocumentCase{"missing comma", R"([{"Table":"KbCard","Data":[[1 2]]}])"},
+                      DocumentCase{"trailing comma in entry", R"([{"Table":"KbCard",}])"},
+                      DocumentCase{"unclosed root", R"([{"Table":"KbCard"})"}),
     caseName);
+
+// Whether two readings of a document hold the same entries, records and elements.
+::testing::AssertionResult sameDocuments(const PushDocument& quick, const PushDocument& general) {
+    if (quick.entries().size() != general.entries().size())
+        return ::testing::AssertionFailure() << "entries differ in number";
+    for (std::size_t e = 0; e < quick.entries().size(); ++e) {
+        const PushDocument::Entry& a = quick.entries()[e];
+        const PushDocument::Entry& b = general.entries()[e];
+        if (a.members != b.members || a.notArrays != b.notArrays || a.records.size() != b.records.size())
+            return ::testing::AssertionFailure()
+                   << "entry " << e << ": " << a.members.dump() << " / " << b.members.dump();
+        for (std::size_t r = 0; r < a.records.size(); ++r) {
+            if (quick.text(a.records[r]) != general.text(b.records[r]) ||
+                a.records[r].elementCount != b.records[r].elementCount)
+                return ::testing::AssertionFailure()
+                       << "record " << r << ": " << quick.text(a.records[r]) << " / " << general.text(b.records[r]);
+            for (std::size_t i = 0; i < a.records[r].elementCount; ++i) {
+                const PushDocument::Element& x = quick.element(a.records[r], i);
+                const PushDocument::Element& y = general.element(b.records[r], i);
+                if (x.kind != y.kind || x.value != y.value)
+                    return ::testing::AssertionFailure() << "record " << r << " element " << i;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Random documents near a push's common form, some of them broken by a changed byte: the quick reading
+// accepts and refuses what the general parser does, and reads the same. The pieces favour the places
+// where the two could part: escapes, UTF-8 at its range limits, integers at int64's, fractions, nesting.
+TEST(PushDocumentReadings, AgreeOnRandomDocuments) {
+    const std::vector<std::string> elements = {"0",
+                                               "-1",
+                                               "42",
+                                               "-0",
+                                               "007",
+                                               "9223372036854775807",
+                                               "9223372036854775808",
+                                               "-9223372036854775808",
+                                               "-9223372036854775809",
+                                               "18446744073709551616",
+                                               "1.5",
+                                               "1e3",
+                                               "-2E-2",
+                                               "true",
+                                               "false",
+                                               "null",
+                                               "\"\"",
+                                               "\"plain text\"",
+                                               "\"\\n\\t\\\"\\\\\\/\"",
+                                               "\"\\u00e9\\u0001\\u001F\"",
+                                               "\"\\ud83d\\ude00\"",
+                                               "\"\\ud83d\"",
+                                               "\"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\"",
+                                               "\"\xed\xa0\x80\"",
+                                               "\"\xf4\x90\x80\x80\"",
+                                               "\"\x7f\"",
+                                               "[1,[2]]",
+                                               "{\"k\":[1]}",
+                                               "[]",
+                                               "{}",
+                                               " 5 ",
+                                               "\t\"x\"\n"};
+    const std::vector<std::string> keys = {"Table", "Data", "SyncPoint", "Done", "", "T\\u0061ble", "Other"};
+    std::mt19937 random(20261218);
+    const auto pick = [&random](const auto& list) { return list[random() % list.size()]; };
+    const auto record = [&] {
+        std::string text = "[";
+        const std::size_t count = random() % 5;
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + pick(elements);
+        return text + "]";
+    };
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = "[";
+        const std::size_t entries = random() % 3;
+        for (std::size_t e = 0; e < entries; ++e) {
+            text += e ? ",{" : "{";
+            const std::size_t members = random() % 4;
+            for (std::size_t m = 0; m < members; ++m) {
+                const std::string key = pick(keys);
+                text += (m ? ",\"" : "\"") + key + "\":";
+                if (key == "Data" && random() % 4 != 0) {
+                    text += "[";
+                    const std::size_t records = random() % 4;
+                    for (std::size_t r = 0; r < records; ++r)
+                        text += (r ? "," : "") + (random() % 8 == 0 ? pick(elements) : record());
+                    text += "]";
+                } else {
+                    text += pick(elements);
+                }
+            }
+            text += "}";
+        }
+        text += "]";
+        if (random() % 4 == 0 && !text.empty()) {
+            const char bytes[] = {',', ']', '[', '}', '"', '\\', ' ', '\x01', '\xff', 'a', '0', '-', '.'};
+            text[random() % text.size()] = bytes[random() % sizeof bytes];
+        }
+        const std::optional<PushDocument> quick = PushDocument::parse(text, WireJson::kMaxDepth);
+        const std::optional<PushDocument> general = PushDocument::parseGeneral(text, WireJson::kMaxDepth);
+        ASSERT_EQ(quick.has_value(), general.has_value()) << text;
+        if (quick) {
+            ++accepted;
+            ASSERT_TRUE(sameDocuments(*quick, *general)) << text;
+        }
+    }
+    // Both outcomes must have been tried often for the comparison to mean something.
+    EXPECT_GT(accepted, 400);
+    EXPECT_LT(accepted, 3600);
+}
 
 } // namespace
