@@ -57,6 +57,11 @@ private:
     class Reader;
     class Scanner;
 
+    // An empty document with the room a reading of `text` needs.
+    static PushDocument withRoomFor(std::string_view text);
+    // Appends `text` quoted as a JSON string value prints it.
+    static void appendQuoted(std::string& out, const std::string& text);
+
     std::vector<Entry> entries_;
     std::string text_;              // every record's text, one after another
     std::vector<Element> elements_; // every record's top-level elements, one after another
