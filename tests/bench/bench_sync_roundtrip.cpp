@@ -258,10 +258,12 @@ Figures run(long long records, const fs::path& root) {
         die("generate printed no total:\n" + generated.output);
     const long long generatedTotal = std::stoll(match[1]);
 
-    // BENCH_PERF_SERVER=<file>: the server's push is recorded by perf (call graphs) into that file.
+    // BENCH_PERF_SERVER=<file>: the server's push is recorded by perf (call graphs) into that file; DWARF call
+    // graphs, as the server and its libraries keep no frame pointers.
     pid_t perf = -1;
     if (const char* perfFile = std::getenv("BENCH_PERF_SERVER")) {
-        perf = spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,16384", "-o", perfFile, "-p", std::to_string(server.pid())},
+        perf = spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,16384", "-o", perfFile, "-p",
+                      std::to_string(server.pid())},
                      root / "perf.out");
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // perf attaches before the push starts
     }
