@@ -70,9 +70,12 @@ int main(int argc, char** argv) {
         JsonValue data = JsonValue::array();
         qint64 size = 0;
         auto flush = [&](bool last, std::size_t end) {
-            JsonValue entry{
-                {"Table", "KbCard"},    {"SyncPoint", last ? 1600000000000 + total : 0},      {"Count", data.size()},
-                {"Done", last ? 1 : 0}, {"LastRecKey", JsonValue{{"LastModified", 0}, {"Id", 0}}}, {"Data", data}};
+            JsonValue entry{{"Table", "KbCard"},
+                            {"SyncPoint", last ? 1600000000000 + total : 0},
+                            {"Count", data.size()},
+                            {"Done", last ? 1 : 0},
+                            {"LastRecKey", JsonValue{{"LastModified", 0}, {"Id", 0}}},
+                            {"Data", data}};
             JsonValue doc{{"Total", total}, {"Done", last ? 1 : 0}, {"Tables", JsonValue::array({entry})}};
             answers.push_back(JsonValue{{"rc", 0}, {"data", doc}}.dump());
             batchEnds.push_back(end);

@@ -38,7 +38,9 @@ std::vector<KbCard> makeCards(int n) {
     return cards;
 }
 
-double seconds(Clk::time_point from) { return std::chrono::duration<double>(Clk::now() - from).count(); }
+double seconds(Clk::time_point from) {
+    return std::chrono::duration<double>(Clk::now() - from).count();
+}
 
 double rawMerge(const QString& path, const std::vector<KbCard>& cards, bool withDeletionCheck) {
     sqlite3* db = nullptr;
@@ -57,8 +59,9 @@ double rawMerge(const QString& path, const std::vector<KbCard>& cards, bool with
         if (std::string(c.name) != "Id")
             set += (set.empty() ? "" : ", ") + std::string(c.name) + " = excluded." + c.name;
     }
-    const std::string sql = "INSERT INTO KbCards (" + columns + ") VALUES (" + marks + ") ON CONFLICT(Id) DO UPDATE SET " +
-                            set + " WHERE KbCards.LastModified < excluded.LastModified";
+    const std::string sql = "INSERT INTO KbCards (" + columns + ") VALUES (" + marks +
+                            ") ON CONFLICT(Id) DO UPDATE SET " + set +
+                            " WHERE KbCards.LastModified < excluded.LastModified";
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* deleted = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &upsert, nullptr);

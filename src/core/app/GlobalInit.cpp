@@ -57,8 +57,8 @@ QString describeException(const std::exception_ptr& error) {
 }
 
 void logUncaught(const std::exception_ptr& error) {
-    Log::e(QStringLiteral("main"), QStringLiteral("error = ") + describeException(error) + QStringLiteral(", stack = ") +
-                                       backtraceText());
+    Log::e(QStringLiteral("main"),
+           QStringLiteral("error = ") + describeException(error) + QStringLiteral(", stack = ") + backtraceText());
 }
 
 } // namespace orbit

@@ -17,7 +17,9 @@ qint64 Clock::nowMs() const {
     return us >= 0 ? us / 1000 : -((-us + 999) / 1000);
 }
 
-const Clock& Clock::instance() { return *current.load(std::memory_order_acquire); }
+const Clock& Clock::instance() {
+    return *current.load(std::memory_order_acquire);
+}
 
 void Clock::setInstance(const Clock* clock) {
     current.store(clock ? clock : &systemClock, std::memory_order_release);

@@ -71,9 +71,13 @@ bool Log::isOpen() {
     return logFd >= 0;
 }
 
-void Log::i(const QString& tag, const QString& message) { writeLine(false, tag, message); }
+void Log::i(const QString& tag, const QString& message) {
+    writeLine(false, tag, message);
+}
 
-void Log::e(const QString& tag, const QString& message) { writeLine(true, tag, message); }
+void Log::e(const QString& tag, const QString& message) {
+    writeLine(true, tag, message);
+}
 
 QString Log::formatLine(qint64 epochMicros, bool error, const QString& tag, const QString& message) {
     const qint64 ms = epochMicros >= 0 ? epochMicros / 1000 : -((-epochMicros + 999) / 1000);

@@ -35,7 +35,9 @@ Connection::~Connection() {
     }
 }
 
-sqlite3* Connection::handle() const { return db_->getHandle(); }
+sqlite3* Connection::handle() const {
+    return db_->getHandle();
+}
 
 Connection::Stmt::Stmt(Slot* slot, std::unique_ptr<SQLite::Statement> statement)
     : slot_(slot), statement_(std::move(statement)) {}
@@ -67,7 +69,9 @@ void Connection::release(Slot& slot, std::unique_ptr<SQLite::Statement> statemen
         slot = std::move(statement);
 }
 
-void Connection::exec(const std::string& sql) { db_->exec(sql); }
+void Connection::exec(const std::string& sql) {
+    db_->exec(sql);
+}
 
 qint64 Connection::queryInt(const std::string& sql) {
     Stmt stmt = prepare(sql);
@@ -76,9 +80,13 @@ qint64 Connection::queryInt(const std::string& sql) {
     return stmt->getColumn(0).getInt64();
 }
 
-qint64 Connection::changes() const { return sqlite3_changes64(db_->getHandle()); }
+qint64 Connection::changes() const {
+    return sqlite3_changes64(db_->getHandle());
+}
 
-qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_->getHandle()); }
+qint64 Connection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_->getHandle());
+}
 
 void Connection::markChanged(const QString& table) {
     pending_.insert(table);

@@ -5,7 +5,9 @@
 
 namespace orbit {
 
-Transaction::Transaction(Connection& connection) : conn_(connection) { conn_.begin(); }
+Transaction::Transaction(Connection& connection) : conn_(connection) {
+    conn_.begin();
+}
 
 Transaction::Transaction() : Transaction(AppDatabase::instance().connection()) {}
 
@@ -15,7 +17,8 @@ Transaction::~Transaction() {
     try {
         conn_.rollback();
     } catch (const std::exception& e) {
-        Log::e(QStringLiteral("Transaction"), QStringLiteral("rollback() - failed with ") + QString::fromUtf8(e.what()));
+        Log::e(QStringLiteral("Transaction"),
+               QStringLiteral("rollback() - failed with ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -18,7 +18,8 @@ int DeletionTableAdapter::pushChanged(qint64 from, const Sink& sink) {
     const std::vector<Deletion> deletions = AppDatabase::instance().deletionDao().getChangedPage(from);
     for (std::size_t i = 0; i < deletions.size(); ++i) {
         const Deletion& d = deletions[i];
-        if (const int rc = sink(JsonValue::array({d.type, d.id.toStdString(), d.deletionDate}), i + 1 == deletions.size());
+        if (const int rc =
+                sink(JsonValue::array({d.type, d.id.toStdString(), d.deletionDate}), i + 1 == deletions.size());
             rc != 0)
             return rc;
     }

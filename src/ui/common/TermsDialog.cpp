@@ -42,7 +42,8 @@ TermsDialog::TermsDialog(QWidget* context, bool serviceAgreement)
     layout->addStretch(1);
 
     const QString languageId = SettingsController::getInstance().getServerLanguageId();
-    const auto which = serviceAgreement ? AccountService::Terms::serviceAgreement : AccountService::Terms::privacyPolicy;
+    const auto which =
+        serviceAgreement ? AccountService::Terms::serviceAgreement : AccountService::Terms::privacyPolicy;
     FutureResult::deliver(AccountService::termsAsync(which, languageId), this,
                           [this](const AccountService::TermsText& terms) {
                               if (!terms.ok) {

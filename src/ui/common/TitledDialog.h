@@ -23,7 +23,7 @@ class TitledDialog : public OverlayDialog {
     Q_OBJECT
 public:
     TitledDialog(QWidget* context, QWidget* content, DialogSize size, const QString& title, QWidget* footer = nullptr,
-             std::function<void()> onClose = {}, bool useScrollView = true);
+                 std::function<void()> onClose = {}, bool useScrollView = true);
 
     static QSizeF fractions(DialogSize size);
     QWidget* content() const { return content_; }

@@ -242,7 +242,7 @@ TEST_F(NotifyTest, aClickedReminderIsReportedAsItsRecord) {
     ScopedFakeClock clock(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 10)).toMSecsSinceEpoch());
     ReminderCron cron;
     const qint64 planId = PlanModel::fresh()->createCustomPlan(QDateTime(QDate(2024, 6, 3), QTime(10, 5, 20)),
-                                                                 QStringLiteral("Evening review"));
+                                                               QStringLiteral("Evening review"));
     const qint64 taskId = AppDatabase::instance().planTaskDao().getManyForPlan(planId).front().id;
 
     cron.showDueNotifications();

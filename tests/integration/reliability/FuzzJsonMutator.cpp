@@ -32,17 +32,17 @@ bool mutateStructure(uint8_t* data, size_t& size, size_t maxSize, std::minstd_ra
     if (document.is_discarded())
         return false;
     static const JsonValue replacements[] = {nullptr,
-                                        true,
-                                        -1,
-                                        0,
-                                        "",
-                                        "9223372036854775807",
-                                        JsonValue::array(),
-                                        JsonValue::object(),
-                                        1.5,
-                                        1.8e26,
-                                        9223372036854775807LL,
-                                        18446744073709551615ULL};
+                                             true,
+                                             -1,
+                                             0,
+                                             "",
+                                             "9223372036854775807",
+                                             JsonValue::array(),
+                                             JsonValue::object(),
+                                             1.5,
+                                             1.8e26,
+                                             9223372036854775807LL,
+                                             18446744073709551615ULL};
     std::vector<Place> places;
     std::vector<Place> pending{{&document, nullptr, 0}};
     while (!pending.empty()) {

@@ -13,7 +13,7 @@ namespace {
 
 JsonValue fullAnswer() {
     return JsonValue{{"Uid", "u-1"},       {"PrimaryUid", "a@b.c"}, {"LoginToken", "tok-1"}, {"UserName", "Ann"},
-                {"Channel", "email"}, {"Avatar", "av.png"},    {"AppUid", "app-1"}};
+                     {"Channel", "email"}, {"Avatar", "av.png"},    {"AppUid", "app-1"}};
 }
 
 int configErrorLines(const TestHome& home) {
@@ -59,7 +59,8 @@ TEST(Config, handleAccountDataStoresTheAnswer) {
 TEST(Config, absentOrNullMembersAreStoredEmpty) {
     TestHome home;
     ASSERT_TRUE(Config::handleAccountData(fullAnswer()).ok);
-    const auto result = Config::handleAccountData(JsonValue{{"Uid", "u-2"}, {"LoginToken", "tok-2"}, {"Avatar", nullptr}});
+    const auto result =
+        Config::handleAccountData(JsonValue{{"Uid", "u-2"}, {"LoginToken", "tok-2"}, {"Avatar", nullptr}});
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(SharedPrefs::instance().getUid(), "u-2");
     EXPECT_EQ(SharedPrefs::instance().getPrimaryUid(), "");

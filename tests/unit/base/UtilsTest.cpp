@@ -85,7 +85,8 @@ TEST(UtilsCast, returnsTheValueOrLogsAndReturnsTheDefault) {
     };
     const Failure failures[] = {
         {[] { return Utils::cast<qint64>(JsonValue("12"), -1) == -1; }, "type 'String' is not a subtype of type 'int'"},
-        {[] { return Utils::cast<qint64>(JsonValue(nullptr), -2) == -2; }, "type 'Null' is not a subtype of type 'int'"},
+        {[] { return Utils::cast<qint64>(JsonValue(nullptr), -2) == -2; },
+         "type 'Null' is not a subtype of type 'int'"},
         {[] { return Utils::cast<qint64>(JsonValue(1.5), -3) == -3; }, "type 'double' is not a subtype of type 'int'"},
         {[] { return Utils::cast<int>(JsonValue(qint64(1) << 40), -4) == -4; },
          "type 'int' is not a subtype of type 'int32'"},

@@ -10,7 +10,9 @@
 
 namespace orbit::test {
 
-inline Connection& db() { return AppDatabase::instance().connection(); }
+inline Connection& db() {
+    return AppDatabase::instance().connection();
+}
 
 inline QStringList strings(const std::string& sql) {
     SQLite::Statement stmt(db().database(), sql);
@@ -20,6 +22,8 @@ inline QStringList strings(const std::string& sql) {
     return out;
 }
 
-inline qint64 count(const std::string& table) { return db().queryInt("SELECT COUNT(*) FROM " + table); }
+inline qint64 count(const std::string& table) {
+    return db().queryInt("SELECT COUNT(*) FROM " + table);
+}
 
 } // namespace orbit::test

@@ -69,8 +69,10 @@ TEST_F(LocaleFormatTest, datesAreLocalTime) {
     // A UTC QDateTime is shown in local time as well.
     EXPECT_EQ(LocaleFormat::formatDate(QDateTime::fromMSecsSinceEpoch(summerMs, Qt::UTC), LocaleFormat::kHm), "01:30");
     // Before the epoch and far in the past: the proleptic calendar QDate uses too.
-    EXPECT_EQ(LocaleFormat::formatDate(QDateTime(QDate(1969, 12, 31), QTime(22, 0)), LocaleFormat::kYMMMd), "Dec 31, 1969");
-    EXPECT_EQ(LocaleFormat::formatDate(QDateTime(QDate(1500, 6, 15), QTime(12, 0)), LocaleFormat::kYMMMd), "Jun 15, 1500");
+    EXPECT_EQ(LocaleFormat::formatDate(QDateTime(QDate(1969, 12, 31), QTime(22, 0)), LocaleFormat::kYMMMd),
+              "Dec 31, 1969");
+    EXPECT_EQ(LocaleFormat::formatDate(QDateTime(QDate(1500, 6, 15), QTime(12, 0)), LocaleFormat::kYMMMd),
+              "Jun 15, 1500");
 }
 
 TEST_F(LocaleFormatTest, compactNumbers) {

@@ -30,7 +30,8 @@ template <class R> bool hasColumn(const char* name) {
 TEST(KbRecords, freshCardTravelsWithMakeDefaults) {
     KbCard card = KbCard::make({.id = 1765000000123, .kanbanId = 0, .listId = 0, .name = ""});
     card.lastModified = 1765000000999;
-    const JsonValue expected = JsonValue::parse(R"([1765000000123, 0, 0, "", "", 4282435071, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, "",
+    const JsonValue expected =
+        JsonValue::parse(R"([1765000000123, 0, 0, "", "", 4282435071, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, "",
                                           0, 0, 16777215, 1765000000999, "", 0, 0, 0, 0])");
     EXPECT_EQ(card.toData(), expected);
     EXPECT_EQ(KbCard::fromData(expected), card);
@@ -138,8 +139,8 @@ TEST(KbRecords, fromDataFallsBackToZeroNotToMakeDefaults) {
 }
 
 TEST(KbRecords, fromDataRejectsAnIdOfZeroOrAMistypedId) {
-    const JsonValue arrays[] = {JsonValue::parse(R"([0, 1, "a"])"), JsonValue::parse(R"(["5", 1, "a"])"), JsonValue::array(),
-                           JsonValue::parse(R"([null])"), JsonValue::parse(R"({"Id": 5})")};
+    const JsonValue arrays[] = {JsonValue::parse(R"([0, 1, "a"])"), JsonValue::parse(R"(["5", 1, "a"])"),
+                                JsonValue::array(), JsonValue::parse(R"([null])"), JsonValue::parse(R"({"Id": 5})")};
     for (const JsonValue& array : arrays) {
         SCOPED_TRACE(array.dump());
         EXPECT_FALSE(KbKanban::fromData(array));

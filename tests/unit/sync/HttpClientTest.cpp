@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"RcNotAnInteger", {200, R"({"rc":"0"})"}, JsonValue(), false, -999, -999, "(E) Utils : cast()"},
         AnswerCase{"EmptyBody", {200, ""}, JsonValue(), false, -999, -1000, ""},
         AnswerCase{"InvalidJson", {200, "{"}, JsonValue(), false, -9, -1000, ") - error = "},
-        AnswerCase{"OtherSuccessStatus", {201, R"({"rc":0})"}, JsonValue(), false, -9, -1000, ") - failure => {\"rc\":0}"},
+        AnswerCase{
+            "OtherSuccessStatus", {201, R"({"rc":0})"}, JsonValue(), false, -9, -1000, ") - failure => {\"rc\":0}"},
         AnswerCase{"ErrorStatus", {503, "busy"}, JsonValue(), false, -9, -1000, "; data = {\"k\":1}"},
         AnswerCase{"ConnectionCut", {200, R"({"rc":0,"data":)", true}, JsonValue(), false, -9, -1000, ") - error = "}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -138,8 +139,8 @@ TEST(CertificateRuleTest, PinnedTextCountsOnlyForTheServiceHost) {
         {"sync.example.org", "sync.example.org", QByteArray(), QByteArray(), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HttpClient::acceptCertificate(QString::fromLatin1(c.requestHost),
-                                                  QString::fromLatin1(c.serviceHost), c.peer, c.pinned),
+        EXPECT_EQ(HttpClient::acceptCertificate(QString::fromLatin1(c.requestHost), QString::fromLatin1(c.serviceHost),
+                                                c.peer, c.pinned),
                   c.accepted)
             << c.requestHost << " " << c.pinned.size();
 }

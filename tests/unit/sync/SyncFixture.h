@@ -67,10 +67,11 @@ public:
     }
 
     static JsonValue pullEntry(const std::string& table, qint64 point, int done, JsonValue data = JsonValue::array(),
-                          qint64 count = 0) {
-        JsonValue key = table == "Deletion" ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
+                               qint64 count = 0) {
+        JsonValue key =
+            table == "Deletion" ? JsonValue{{"DeletionDate", 0}} : JsonValue{{"LastModified", 0}, {"Id", 0}};
         return JsonValue{{"Table", table}, {"SyncPoint", point}, {"Count", count},
-                    {"Done", done},   {"LastRecKey", key},  {"Data", data}};
+                         {"Done", done},   {"LastRecKey", key},  {"Data", data}};
     }
 
     // The server's push answer: every entry it received, finished ones at `point`.
@@ -79,9 +80,9 @@ public:
         for (const JsonValue& entry : request) {
             const bool done = entry.at("Done") == 1;
             out.push_back(JsonValue{{"Table", entry.at("Table")},
-                               {"SyncPoint", done ? JsonValue(point) : entry.at("SyncPoint")},
-                               {"Done", entry.at("Done")},
-                               {"Data", JsonValue::array()}});
+                                    {"SyncPoint", done ? JsonValue(point) : entry.at("SyncPoint")},
+                                    {"Done", entry.at("Done")},
+                                    {"Data", JsonValue::array()}});
         }
         return out;
     }
@@ -89,8 +90,12 @@ public:
     ScopedFakeClock clock{kStart};
     TestHome home;
     ScriptedServer server;
-    std::function<Reply(const JsonValue&)> pull = [](const JsonValue&) { return ScriptedServer::answer(pullAllDone(0, 0, 0)); };
-    std::function<Reply(const JsonValue&)> push = [](const JsonValue& body) { return ScriptedServer::answer(pushEcho(body, 0)); };
+    std::function<Reply(const JsonValue&)> pull = [](const JsonValue&) {
+        return ScriptedServer::answer(pullAllDone(0, 0, 0));
+    };
+    std::function<Reply(const JsonValue&)> push = [](const JsonValue& body) {
+        return ScriptedServer::answer(pushEcho(body, 0));
+    };
 };
 
 } // namespace orbit::test

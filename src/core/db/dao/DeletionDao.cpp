@@ -5,7 +5,9 @@
 namespace orbit {
 
 namespace {
-Connection& conn() { return AppDatabase::instance().connection(); }
+Connection& conn() {
+    return AppDatabase::instance().connection();
+}
 } // namespace
 
 DeletionDao& AppDatabase::deletionDao() {
@@ -40,7 +42,9 @@ std::vector<Deletion> DeletionDao::getChangedPage(qint64 syncPoint) {
     return rows;
 }
 
-qint64 DeletionDao::countChanged(qint64 syncPoint) { return count(9223372036854775807LL, syncPoint); }
+qint64 DeletionDao::countChanged(qint64 syncPoint) {
+    return count(9223372036854775807LL, syncPoint);
+}
 
 qint64 DeletionDao::count(qint64 max, qint64 min) {
     auto stmt = conn().prepare("SELECT COUNT(*) FROM Deletions WHERE DeletionDate > ? AND DeletionDate <= ?");
@@ -59,7 +63,9 @@ bool DeletionDao::isDeleted(qint64 type, qint64 id, qint64 lastModified) {
     return stmt->getColumn(0).getInt64() != 0;
 }
 
-bool DeletionDao::hasAny() { return conn().queryInt("SELECT EXISTS(SELECT 1 FROM Deletions)") != 0; }
+bool DeletionDao::hasAny() {
+    return conn().queryInt("SELECT EXISTS(SELECT 1 FROM Deletions)") != 0;
+}
 
 qint64 DeletionDao::deleteFor(qint64 type, qint64 id) {
     Connection& c = conn();
@@ -78,7 +84,9 @@ qint64 DeletionDao::deleteAll() {
     return n;
 }
 
-qint64 DeletionDao::lastRowId() { return conn().queryInt("SELECT IFNULL(MAX(rowid), 0) FROM Deletions"); }
+qint64 DeletionDao::lastRowId() {
+    return conn().queryInt("SELECT IFNULL(MAX(rowid), 0) FROM Deletions");
+}
 
 qint64 DeletionDao::deleteUpTo(qint64 rowId) {
     Connection& c = conn();

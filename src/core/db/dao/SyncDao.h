@@ -22,8 +22,7 @@ int deleteRowChangedBeforeUntracked(Connection& conn, const char* table, qint64 
 // The contract every synchronised table shares: stamped local writes, deletions that leave a
 // deletion record, the change queries the push pages through, and the untracked newer-wins write the
 // pull applies. R supplies kTable, kTypeCode, kChangeIndex and its column list.
-template <class R>
-class SyncDao {
+template <class R> class SyncDao {
 public:
     virtual ~SyncDao() = default;
 
@@ -71,12 +70,11 @@ public:
     std::vector<R> getChangedPage(int limit, const R* after, qint64 syncPoint) {
         const qint64 lm = after ? after->lastModified : 0;
         const qint64 id = after ? after->id : 0;
-        const std::string sql = std::string("SELECT * FROM ") + R::kTable + " INDEXED BY " + R::kChangeIndex +
-                                " WHERE LastModified > " + std::to_string(syncPoint) +
-                                " AND LastModified <= 9223372036854775807" + syncCacheExclusion() +
-                                " AND (LastModified > " + std::to_string(lm) + " OR LastModified = " +
-                                std::to_string(lm) + " AND Id > " + std::to_string(id) +
-                                ") ORDER BY LastModified ASC, Id ASC LIMIT " + std::to_string(limit);
+        const std::string sql =
+            std::string("SELECT * FROM ") + R::kTable + " INDEXED BY " + R::kChangeIndex + " WHERE LastModified > " +
+            std::to_string(syncPoint) + " AND LastModified <= 9223372036854775807" + syncCacheExclusion() +
+            " AND (LastModified > " + std::to_string(lm) + " OR LastModified = " + std::to_string(lm) + " AND Id > " +
+            std::to_string(id) + ") ORDER BY LastModified ASC, Id ASC LIMIT " + std::to_string(limit);
         return selectRecords(sql);
     }
 

@@ -9,8 +9,7 @@ namespace orbit {
 // One column of a record's table, bound to the record field that holds it. The per-record column
 // lists drive every conversion (row binding, row reading, wire arrays, JSON rows), so the ten record
 // types share one implementation of each.
-template <class R>
-struct Column {
+template <class R> struct Column {
     using Field = std::variant<qint64 R::*, QString R::*, bool R::*>;
 
     const char* name;

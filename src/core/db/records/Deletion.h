@@ -18,13 +18,9 @@ struct Deletion {
     qint64 deletionDate = 0;
 
     // Records the deletion of `record` now. A failed insert is logged, not reported.
-    template <class R>
-    static void add(const R& record) {
-        addTyped(R::kTypeCode, record.id);
-    }
+    template <class R> static void add(const R& record) { addTyped(R::kTypeCode, record.id); }
     // True when a deletion of this record newer than its last modification is stored.
-    template <class R>
-    static bool isDeleted(const R& record) {
+    template <class R> static bool isDeleted(const R& record) {
         return isDeletedTyped(R::kTypeCode, record.id, record.lastModified);
     }
 

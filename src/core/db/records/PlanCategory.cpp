@@ -28,9 +28,13 @@ PlanCategory PlanCategory::makeFromArgb(qint64 iconTint, qint64 id, const QStrin
     return c;
 }
 
-PlanCategory PlanCategory::fromJson(const nlohmann::ordered_json& map) { return recordio::fromJson<PlanCategory>(map); }
+PlanCategory PlanCategory::fromJson(const nlohmann::ordered_json& map) {
+    return recordio::fromJson<PlanCategory>(map);
+}
 
-nlohmann::ordered_json PlanCategory::toData() const { return recordio::toData(*this); }
+nlohmann::ordered_json PlanCategory::toData() const {
+    return recordio::toData(*this);
+}
 
 std::optional<PlanCategory> PlanCategory::fromData(const nlohmann::ordered_json& array) {
     return recordio::fromDataLenient<PlanCategory>(array);

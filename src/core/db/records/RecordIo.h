@@ -23,8 +23,7 @@ inline void logCastFailure(const JsonValue& value, const char* expected) {
 }
 
 // Binds every column of `r`, in column order, to parameters first..first+N-1.
-template <class R>
-void bind(SQLite::Statement& stmt, const R& r, int first = 1) {
+template <class R> void bind(SQLite::Statement& stmt, const R& r, int first = 1) {
     int index = first;
     for (const auto& column : R::columns()) {
         std::visit(
@@ -43,8 +42,7 @@ void bind(SQLite::Statement& stmt, const R& r, int first = 1) {
 }
 
 // Reads a row whose columns come in table order (SELECT *), starting at column `first`.
-template <class R>
-R read(SQLite::Statement& stmt, int first = 0) {
+template <class R> R read(SQLite::Statement& stmt, int first = 0) {
     R r;
     int index = first;
     for (const auto& column : R::columns()) {
@@ -66,8 +64,7 @@ R read(SQLite::Statement& stmt, int first = 0) {
 }
 
 // A row delivered as a map keyed by the column names; absent members keep the field's value.
-template <class R>
-R fromJson(const JsonValue& map) {
+template <class R> R fromJson(const JsonValue& map) {
     R r;
     for (const auto& column : R::columns()) {
         auto it = map.find(column.name);
@@ -94,8 +91,7 @@ R fromJson(const JsonValue& map) {
     return r;
 }
 
-template <class R>
-JsonValue toJson(const R& r) {
+template <class R> JsonValue toJson(const R& r) {
     JsonValue map = JsonValue::object();
     for (const auto& column : R::columns()) {
         std::visit(
@@ -114,8 +110,7 @@ JsonValue toJson(const R& r) {
 }
 
 // The wire array: the on-wire columns in table order.
-template <class R>
-JsonValue toData(const R& r) {
+template <class R> JsonValue toData(const R& r) {
     JsonValue array = JsonValue::array();
     for (const auto& column : R::columns()) {
         if (!column.onWire)
@@ -138,8 +133,7 @@ JsonValue toData(const R& r) {
 // Reads a wire array leniently: a missing element gives the column's default, a mistyped one the
 // default plus the cast's log line. Every field is set from the array or its default; the record's
 // own fromData decides what to reject.
-template <class R>
-R fromDataLenient(const JsonValue& array) {
+template <class R> R fromDataLenient(const JsonValue& array) {
     R r;
     const std::size_t size = array.is_array() ? array.size() : 0;
     std::size_t index = 0;
