@@ -270,13 +270,19 @@ PushDocument PushDocument::withRoomFor(std::string_view text) {
 }
 
 std::optional<PushDocument> PushDocument::parse(std::string_view text, int maxDepth) {
-    // The scanner's form is four levels deep: the document, an entry, its `Data` and a record.
-    if (maxDepth >= 4) {
-        PushDocument document = withRoomFor(text);
-        if (Scanner(document, text).read())
-            return document;
-    }
+    if (std::optional<PushDocument> document = scan(text, maxDepth))
+        return document;
     return parseGeneral(text, maxDepth);
+}
+
+std::optional<PushDocument> PushDocument::scan(std::string_view text, int maxDepth) {
+    // The scanner's form is four levels deep: the document, an entry, its `Data` and a record.
+    if (maxDepth < 4)
+        return std::nullopt;
+    PushDocument document = withRoomFor(text);
+    if (!Scanner(document, text).read())
+        return std::nullopt;
+    return document;
 }
 
 std::optional<PushDocument> PushDocument::parseGeneral(std::string_view text, int maxDepth) {

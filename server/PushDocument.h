@@ -41,8 +41,10 @@ public:
 
     // The document, or nothing when it is refused.
     static std::optional<PushDocument> parse(std::string_view text, int maxDepth);
-    // The same through the general JSON parser alone, which `parse` falls back to for anything outside the
-    // common form of a push; the reference its quicker reading is held to.
+    // The two readings `parse` is made of. `scan` reads only the common form of a push (see
+    // PushDocumentScanner.h) and gives nothing for anything else, valid or not; `parseGeneral` reads every
+    // document through the general JSON parser and alone decides what is refused.
+    static std::optional<PushDocument> scan(std::string_view text, int maxDepth);
     static std::optional<PushDocument> parseGeneral(std::string_view text, int maxDepth);
 
     const std::vector<Entry>& entries() const { return entries_; }

@@ -99,6 +99,11 @@ TEST_P(PushDocumentAccepted, AgreesWithTheParseIntoValues) {
         ASSERT_TRUE(document.has_value());
         expectAgrees(*document, expected);
     }
+    // The scanner may leave a document to the general parser; what it does read, it reads alike.
+    if (const std::optional<PushDocument> scanned = PushDocument::scan(text, WireJson::kMaxDepth)) {
+        SCOPED_TRACE("scan");
+        expectAgrees(*scanned, expected);
+    }
 }
 
 // Test names take the case's words joined by underscores.
@@ -156,6 +161,7 @@ TEST_P(PushDocumentRefused, IsRefusedAsTheParseIntoValuesRefusesIt) {
         << "the case itself must be refused by the parse into values";
     for (const auto& [name, read] : kReadings)
         EXPECT_FALSE(read(text, WireJson::kMaxDepth).has_value()) << name;
+    EXPECT_FALSE(PushDocument::scan(text, WireJson::kMaxDepth).has_value()) << "scan";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,6 +269,7 @@ TEST(PushDocumentReadings, AgreeOnRandomDocuments) {
         return text + "]";
     };
     int accepted = 0;
+    int scannedCount = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string text = "[";
         const std::size_t entries = random() % 3;
@@ -296,10 +303,32 @@ TEST(PushDocumentReadings, AgreeOnRandomDocuments) {
             ++accepted;
             ASSERT_TRUE(sameDocuments(*quick, *general)) << text;
         }
+        if (const std::optional<PushDocument> scanned = PushDocument::scan(text, WireJson::kMaxDepth)) {
+            ++scannedCount;
+            ASSERT_TRUE(general.has_value()) << "scanned a document the general parser refuses: " << text;
+            ASSERT_TRUE(sameDocuments(*scanned, *general)) << text;
+        }
     }
-    // Both outcomes must have been tried often for the comparison to mean something.
+    // Every outcome must have been tried often for the comparisons to mean something: refused, read by the
+    // scanner, and left by it to the general parser.
     EXPECT_GT(accepted, 400);
     EXPECT_LT(accepted, 3600);
+    EXPECT_GT(scannedCount, 200);
+    EXPECT_LT(scannedCount, accepted - 200);
+}
+
+// A push as the program sends it is read by the scanner, not left to the general parser.
+TEST(PushDocumentReadings, TheScannerReadsTheProgramsPushes) {
+    const std::string texts[] = {
+        R"([{"Table":"Deletion","SyncPoint":0,"Done":1,"Data":[]},{"Table":"KbCard","SyncPoint":1797600000000,)"
+        R"("Done":0,"Data":[[1797600421440,1797600413672,"Notes \"q\" \\ line\nnext","caf\u00e9 \u4e2d",0,null,)"
+        R"(true,false,-1,""],[1797600421441,0,"plain é 中",1,null,true,false,2,"x"]]}])",
+        " [ { \"Table\" : \"Plan\" , \"Data\" : [ [ 1 , \"a\" ] ] } ] \n"};
+    for (const std::string& text : texts) {
+        const std::optional<PushDocument> scanned = PushDocument::scan(text, WireJson::kMaxDepth);
+        ASSERT_TRUE(scanned.has_value()) << text;
+        expectAgrees(*scanned, expectedOf(WireJson::parse(text)));
+    }
 }
 
 } // namespace
