@@ -3,6 +3,7 @@
 #include "Crypto.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
+#include "Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,42 +61,12 @@ bool AccountService::isSixDigits(const std::string& pwd) {
 }
 
 bool AccountService::isPrintableUtf8(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            if (lead < 0x20 || lead == 0x7f)
-                return false;
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        uint32_t code = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8::Sequence sequence = Utf8::decode(text, i);
+        // Malformed text, and the C0 and C1 controls and DEL, are not a name.
+        if (sequence.length == 0 || sequence.code < 0x20 || (sequence.code >= 0x7f && sequence.code <= 0x9f))
             return false;
-        }
-        if (i + length > size)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xc0) != 0x80)
-                return false;
-            code = code << 6 | (bytes[i + k] & 0x3f);
-        }
-        // Over-long forms, surrogates, values past U+10FFFF and the C1 controls are not text.
-        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
-            (code >= 0xd800 && code <= 0xdfff) || (code >= 0x80 && code <= 0x9f))
-            return false;
-        i += length;
+        i += sequence.length;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "PushDocumentScanner.h"
 
+#include "Utf8.h"
+
 #include <charconv>
 
 namespace orbit::server {
@@ -249,24 +251,7 @@ bool PushDocument::Scanner::plainString() {
 }
 
 std::size_t PushDocument::Scanner::utf8Length() const {
-    const auto byte = [this](std::size_t i) {
-        return pos_ + i < input_.size() ? static_cast<unsigned char>(input_[pos_ + i]) : 0u;
-    };
-    const auto in = [](unsigned b, unsigned low, unsigned high) { return b >= low && b <= high; };
-    const unsigned c = byte(0);
-    if (in(c, 0xC2, 0xDF))
-        return in(byte(1), 0x80, 0xBF) ? 2 : 0;
-    if (in(c, 0xE0, 0xEF)) {
-        const unsigned low = c == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = c == 0xED ? 0x9F : 0xBF;
-        return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
-    }
-    if (in(c, 0xF0, 0xF4)) {
-        const unsigned low = c == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = c == 0xF4 ? 0x8F : 0xBF;
-        return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
+    return Utf8::decode(input_, pos_).length;
 }
 
 bool PushDocument::Scanner::readString(std::string& out) {
