@@ -25,23 +25,16 @@ TEST_P(PrintableName, IsJudgedByItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PrintableName,
-    ::testing::Values(Utf8Case{"ascii", "Ada Lovelace", true}, Utf8Case{"empty", "", true},
-                      Utf8Case{"two to four bytes", "caf\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80", true},
-                      Utf8Case{"highest code point", "\xf4\x8f\xbf\xbf", true},
-                      Utf8Case{"after the C1 controls", "\xc2\xa0", true}, Utf8Case{"tab", "a\tb", false},
-                      Utf8Case{"delete", "a\x7f", false}, Utf8Case{"C1 control", "\xc2\x85", false},
-                      Utf8Case{"overlong slash", "\xc0\xaf", false},
-                      Utf8Case{"overlong three bytes", "\xe0\x80\xaf", false},
-                      Utf8Case{"surrogate", "\xed\xa0\x80", false},
-                      Utf8Case{"past the last code point", "\xf4\x90\x80\x80", false}, Utf8Case{"cut short", "ab\xe4\xb8", false},
-                      Utf8Case{"lone continuation", "\x80", false}, Utf8Case{"invalid lead", "\xff", false}),
-    [](const ::testing::TestParamInfo<Utf8Case>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    ::testing::Values(
+        Utf8Case{"ascii", "Ada Lovelace", true}, Utf8Case{"empty", "", true},
+        Utf8Case{"two_to_four_bytes", "caf\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80", true},
+        Utf8Case{"highest_code_point", "\xf4\x8f\xbf\xbf", true}, Utf8Case{"after_the_C1_controls", "\xc2\xa0", true},
+        Utf8Case{"tab", "a\tb", false}, Utf8Case{"delete", "a\x7f", false}, Utf8Case{"C1_control", "\xc2\x85", false},
+        Utf8Case{"overlong_slash", "\xc0\xaf", false}, Utf8Case{"overlong_three_bytes", "\xe0\x80\xaf", false},
+        Utf8Case{"surrogate", "\xed\xa0\x80", false}, Utf8Case{"past_the_last_code_point", "\xf4\x90\x80\x80", false},
+        Utf8Case{"cut_short", "ab\xe4\xb8", false}, Utf8Case{"lone_continuation", "\x80", false},
+        Utf8Case{"invalid_lead", "\xff", false}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
 TEST(Utf8Decode, GivesTheLengthAndCodePoint) {
     const std::string text = "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80";
