@@ -3,6 +3,7 @@
 #include "core/base/Log.h"
 #include "core/base/Utils.h"
 #include "core/base/Version.h"
+#include "core/sync/DirectPost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +83,10 @@ InFlight& inFlight() {
     static InFlight* requests = new InFlight;
     return *requests;
 }
+
+// From this size on a POST's body is written by the calling thread itself (see DirectPost): below it, Qt's
+// hand-over costs less than a connection of its own would.
+constexpr qsizetype kDirectBodyBytes = 256 * 1024;
 
 QByteArray withoutCarriageReturns(QByteArray text) {
     text.replace('\r', QByteArray());
@@ -177,6 +182,7 @@ void HttpClient::setTimeouts(const Timeouts& timeouts) {
 
 void HttpClient::shutdown() {
     shutDown_.store(true);
+    DirectPost::abortAll();
     std::lock_guard lock(inFlight().mutex);
     for (QNetworkReply* reply : std::as_const(inFlight().replies))
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -202,6 +208,9 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
         pinned = pinned_;
         limits = timeouts_;
     }
+
+    if (body && body->size() >= kDirectBodyBytes)
+        return performDirect(QUrl(url), *body, serviceUrl, pinned, limits);
 
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -291,6 +300,35 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     // Finished and outside its own signals: safe to delete now (a pool thread may run no event loop
     // that would honour deleteLater()).
     delete reply;
+    return raw;
+}
+
+HttpClient::Raw HttpClient::performDirect(const QUrl& url, const QByteArray& body, const QUrl& serviceUrl,
+                                          const QByteArray& pinned, const Timeouts& limits) {
+    const auto accept = [&](const QSslCertificate& peer, const QList<QSslError>& errors) {
+        QSslCertificate certificate = peer;
+        for (const QSslError& e : errors)
+            if (certificate.isNull() && !e.certificate().isNull())
+                certificate = e.certificate();
+        return acceptCertificate(url.host(), serviceUrl.host(), withoutCarriageReturns(certificate.toPem()), pinned);
+    };
+    const DirectPost::Outcome outcome = DirectPost::post(url, body, {limits.connectMs, limits.sendMs, limits.receiveMs},
+                                                         accept, configGeneration.load(), shutDown_);
+    Raw raw;
+    raw.status = outcome.answered ? outcome.status : 0;
+    raw.body = outcome.body;
+    if (!outcome.answered && shutDown_.load())
+        raw.error = QStringLiteral("the program is closing");
+    else if (!outcome.timedOutPhase.isEmpty())
+        raw.error = QStringLiteral("%1 timeout after %2 ms").arg(outcome.timedOutPhase).arg(outcome.timedOutAfterMs);
+    else if (outcome.certificateRefused)
+        raw.error = QStringLiteral("certificate refused: ") + outcome.error;
+    else if (outcome.answered && raw.status >= 200 && raw.status < 300)
+        raw.completed = true;
+    else if (outcome.answered)
+        raw.error = QStringLiteral("status %1").arg(raw.status);
+    else
+        raw.error = outcome.error;
     return raw;
 }
 

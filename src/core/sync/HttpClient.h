@@ -17,7 +17,9 @@ namespace orbit {
 // get()/post() block the calling thread until the answer is in (they run an event loop of their own), so
 // they belong on worker threads only; screens reach the service through AccountService. The push keeps
 // a request travelling while it reads on, through postAsync() and the client's own thread pool.
-// Each thread keeps its own connection manager, so requests of several threads never share state.
+// Each thread keeps its own connection manager, so requests of several threads never share state. A POST
+// of a large body (a push document) is written by its thread itself, on a connection of that thread
+// (DirectPost), under the same rules.
 class HttpClient {
 public:
     struct Timeouts {
@@ -69,6 +71,8 @@ private:
     HttpClient();
     struct Raw;
     Raw perform(const QString& method, const QString& url, const QByteArray* body);
+    Raw performDirect(const QUrl& url, const QByteArray& body, const QUrl& serviceUrl, const QByteArray& pinned,
+                      const Timeouts& limits);
     HttpResult postText(const QString& url, const QByteArray& payload);
 
     mutable std::mutex mutex_;

@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QTcpServer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace orbit;
@@ -38,48 +44,66 @@ struct AnswerCase {
     const char* logLine; // expected in the log (empty: none required)
 };
 
-class AnswerRulesTest : public HttpClientTest, public ::testing::WithParamInterface<AnswerCase> {};
+// A body this large is written by the posting thread itself rather than handed to Qt's network thread:
+// every answer rule must hold on both paths.
+JsonValue postedBody(bool large) {
+    JsonValue body{{"k", 1}};
+    if (large)
+        body["pad"] = std::string(300 * 1024, 'p');
+    return body;
+}
+
+class AnswerRulesTest : public HttpClientTest, public ::testing::WithParamInterface<std::tuple<AnswerCase, bool>> {};
 
 TEST_P(AnswerRulesTest, GetAndPostReduceEveryAnswerToTheTriple) {
-    const AnswerCase& c = GetParam();
+    const auto& [c, large] = GetParam();
     server.setHandler([&](const ScriptedServer::Request&) { return c.reply; });
     const HttpResult got = client().get(QStringLiteral("/x?a=1"));
     EXPECT_EQ(got.rc, c.getCode);
     EXPECT_EQ(got.ok, c.ok);
     EXPECT_EQ(got.data, c.data);
-    const HttpResult posted = client().post(QStringLiteral("/y"), JsonValue{{"k", 1}});
+    const JsonValue body = postedBody(large);
+    const HttpResult posted = client().post(QStringLiteral("/y"), body);
     EXPECT_EQ(posted.rc, c.postCode);
     EXPECT_EQ(posted.ok, c.ok);
     EXPECT_EQ(posted.data, c.data);
     if (*c.logLine) {
-        EXPECT_TRUE(home.logText().contains(QString::fromUtf8(c.logLine))) << home.logText().toStdString();
+        EXPECT_TRUE(home.logText().contains(QString::fromUtf8(c.logLine))) << home.logText().left(2000).toStdString();
     }
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].body, R"({"k":1})");
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].path, "/y");
+    EXPECT_EQ(requests[1].body, body.dump());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerRulesTest,
-    ::testing::Values(
-        AnswerCase{"Success", ScriptedServer::answer(JsonValue{{"a", 1}}), JsonValue{{"a", 1}}, true, 0, 0, ""},
-        AnswerCase{"SuccessWithoutData", {200, R"({"rc":0})"}, JsonValue(), true, 0, 0, ""},
-        AnswerCase{"Refusal", ScriptedServer::refuse(7), JsonValue(), false, 7, 7, ""},
-        AnswerCase{"NoRc",
-                   {200, R"({"data":1})"},
-                   JsonValue(),
-                   false,
-                   -999,
-                   -999,
-                   "(E) Utils : cast() - failed with error = type 'Null' is not a subtype of type 'int' in type cast"},
-        AnswerCase{"RcNotAnInteger", {200, R"({"rc":"0"})"}, JsonValue(), false, -999, -999, "(E) Utils : cast()"},
-        AnswerCase{"EmptyBody", {200, ""}, JsonValue(), false, -999, -1000, ""},
-        AnswerCase{"InvalidJson", {200, "{"}, JsonValue(), false, -9, -1000, ") - error = "},
-        AnswerCase{
-            "OtherSuccessStatus", {201, R"({"rc":0})"}, JsonValue(), false, -9, -1000, ") - failure => {\"rc\":0}"},
-        AnswerCase{"ErrorStatus", {503, "busy"}, JsonValue(), false, -9, -1000, "; data = {\"k\":1}"},
-        AnswerCase{"ConnectionCut", {200, R"({"rc":0,"data":)", true}, JsonValue(), false, -9, -1000, ") - error = "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            AnswerCase{"Success", ScriptedServer::answer(JsonValue{{"a", 1}}), JsonValue{{"a", 1}}, true, 0, 0, ""},
+            AnswerCase{"SuccessWithoutData", {200, R"({"rc":0})"}, JsonValue(), true, 0, 0, ""},
+            AnswerCase{"Refusal", ScriptedServer::refuse(7), JsonValue(), false, 7, 7, ""},
+            AnswerCase{
+                "NoRc",
+                {200, R"({"data":1})"},
+                JsonValue(),
+                false,
+                -999,
+                -999,
+                "(E) Utils : cast() - failed with error = type 'Null' is not a subtype of type 'int' in type cast"},
+            AnswerCase{"RcNotAnInteger", {200, R"({"rc":"0"})"}, JsonValue(), false, -999, -999, "(E) Utils : cast()"},
+            AnswerCase{"EmptyBody", {200, ""}, JsonValue(), false, -999, -1000, ""},
+            AnswerCase{"InvalidJson", {200, "{"}, JsonValue(), false, -9, -1000, ") - error = "},
+            AnswerCase{
+                "OtherSuccessStatus", {201, R"({"rc":0})"}, JsonValue(), false, -9, -1000, ") - failure => {\"rc\":0}"},
+            AnswerCase{"ErrorStatus", {503, "busy"}, JsonValue(), false, -9, -1000, "; data = {\"k\":1"},
+            AnswerCase{
+                "ConnectionCut", {200, R"({"rc":0,"data":)", true}, JsonValue(), false, -9, -1000, ") - error = "}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_LargeBody" : "_SmallBody");
+    });
 
 TEST_F(HttpClientTest, PostRefusesBodiesOtherThanMapsAndLists) {
     EXPECT_EQ(client().post(QStringLiteral("/y"), JsonValue("text")).rc, -999);
@@ -143,6 +167,62 @@ TEST(CertificateRuleTest, PinnedTextCountsOnlyForTheServiceHost) {
                                                 c.peer, c.pinned),
                   c.accepted)
             << c.requestHost << " " << c.pinned.size();
+}
+
+// Large POSTs of one thread share a connection while the server keeps it; one the server closed while it
+// sat idle is replaced without the caller noticing, and the request arrives once.
+TEST(HttpClientConnectionTest, LargePostsReuseTheirConnectionAndReplaceAClosedOne) {
+    TestHome home;
+    ScriptedServer server(true, 1);
+    HttpClient& client = HttpClient::instance();
+    client.setBaseUrl(server.url());
+    client.setPinnedCertificate(server.certificatePem());
+    client.setTimeouts({10000, 10000, 10000});
+    server.setHandler([](const ScriptedServer::Request&) { return ScriptedServer::answer(1); });
+
+    EXPECT_EQ(client.post(QStringLiteral("/p"), postedBody(true)).rc, 0);
+    EXPECT_EQ(client.post(QStringLiteral("/p"), postedBody(true)).rc, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // the server's keep-alive (1 s) runs out
+    EXPECT_EQ(client.post(QStringLiteral("/p"), postedBody(true)).rc, 0);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].remotePort, requests[1].remotePort);
+    EXPECT_NE(requests[1].remotePort, requests[2].remotePort);
+    for (const auto& request : requests)
+        EXPECT_EQ(request.body, postedBody(true).dump());
+}
+
+// shutdown() ends a large POST that waits for its answer at once, and posts after it are not sent.
+TEST_F(HttpClientTest, ShutdownAbortsALargePostInFlight) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    server.setHandler([&](const ScriptedServer::Request&) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        return ScriptedServer::answer(1);
+    });
+    QFuture<HttpResult> future = client().postAsync(QStringLiteral("/p"), postedBody(true));
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto started = std::chrono::steady_clock::now();
+    client().shutdown();
+    future.waitForFinished();
+    const HttpResult result = future.result();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.rc, -1000);
+    EXPECT_FALSE(result.ok);
+    EXPECT_LT(waited, std::chrono::seconds(5)); // not the server's 20 s, nor the 10 s limit
+    EXPECT_TRUE(home.logText().contains(QStringLiteral("the program is closing")));
+    EXPECT_EQ(client().post(QStringLiteral("/p"), postedBody(true)).rc, -1000);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    EXPECT_EQ(server.requests().size(), 1u);
+    HttpClient::initialize();
+    client().setBaseUrl(server.url());
 }
 
 TEST_F(HttpClientTest, AsyncRequestsRunOffTheCallingThread) {

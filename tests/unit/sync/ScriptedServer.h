@@ -73,6 +73,7 @@ public:
         std::string path;
         httplib::Params params;
         std::string body;
+        int remotePort = 0; // tells the client's connections apart
         JsonValue json() const { return JsonValue::parse(body); }
     };
     using Handler = std::function<Reply(const Request&)>;
@@ -81,12 +82,14 @@ public:
     static Reply refuse(int rc) { return {200, JsonValue{{"rc", rc}}.dump()}; }
 
     // Without keep-alive every answer closes its connection, so stopping the server never waits for
-    // an idle client connection to time out.
-    explicit ScriptedServer(bool keepAlive = false) : server_(cert_.cert, cert_.key) {
+    // an idle client connection to time out. With it, an idle connection is closed after
+    // `keepAliveSeconds`.
+    explicit ScriptedServer(bool keepAlive = false, int keepAliveSeconds = 5) : server_(cert_.cert, cert_.key) {
         if (!keepAlive)
             server_.set_keep_alive_max_count(1);
+        server_.set_keep_alive_timeout(keepAliveSeconds);
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
-            Request r{req.method, req.path, req.params, req.body};
+            Request r{req.method, req.path, req.params, req.body, req.remote_port};
             Handler handler;
             {
                 std::lock_guard lock(mutex_);
