@@ -136,6 +136,14 @@ const char* const kCreateFullText =
     "CREATE VIRTUAL TABLE IF NOT EXISTS orbit_search USING fts5(title, body, content='orbit_search_entries', "
     "content_rowid='docid', tokenize='trigram', columnsize=0)";
 
+// A build writes segment after segment of the full text, and FTS5 merges them four at a time by default,
+// rewriting every entry once more for each level they climb (three times over at a million entries).
+// Sixteen at a time, its largest setting, a build rewrites them about once; the default comes back when the
+// build ends, for the small writes after it, whose searches would otherwise read up to sixteen segments a
+// level.
+const char* const kMergeForBuild = "INSERT INTO orbit_search (orbit_search, rank) VALUES ('automerge', 16)";
+const char* const kMergeForWrites = "INSERT INTO orbit_search (orbit_search, rank) VALUES ('automerge', 4)";
+
 // The full-text index follows its entries. A change of recency or owner alone leaves the text as it was.
 // While the index is built in steps, the full text follows only the entries it already holds (`indexed`
 // and below); the steps take the others as they come to them.
@@ -248,8 +256,11 @@ void SearchIndex::install(Connection& conn) {
         }
         for (const std::string& sql : createStatements())
             conn.exec(sql);
-        if (refill)
+        if (refill) {
+            conn.exec(kMergeForBuild);
             conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('rebuild')");
+            conn.exec(kMergeForWrites);
+        }
         transaction.commit();
     } catch (const std::exception& e) {
         Log::e(kTag, QStringLiteral("install() failed with ") + QString::fromUtf8(e.what()));
@@ -275,6 +286,7 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
             conn.exec("DELETE FROM orbit_search_entries");
             conn.exec("DELETE FROM orbit_search_pending");
             conn.exec("INSERT INTO orbit_search (orbit_search) VALUES ('delete-all')");
+            conn.exec(kMergeForBuild);
             for (const Source& s : kSources) {
                 conn.exec(insertTrigger(s));
                 conn.exec(updateTrigger(s));
@@ -335,6 +347,7 @@ void SearchIndex::buildInSteps(Connection& conn, int rowsPerStep, const std::fun
                     conn.exec(std::string("DROP TRIGGER IF EXISTS orbit_search_entries_") + event);
                 for (const std::string& sql : entryTriggers(false))
                     conn.exec(sql);
+                conn.exec(kMergeForWrites);
                 conn.exec(std::string("DROP TABLE ") + kProgress);
                 transaction.commit();
                 break;

@@ -139,6 +139,12 @@ protected:
         return entrySet();
     }
 
+    // How many segments of a level the full text merges at once (FTS5's 'automerge'; 4 when never set).
+    qint64 fullTextMergeSetting() {
+        Connection& conn = AppDatabase::instance().connection();
+        return conn.queryInt("SELECT IFNULL((SELECT v FROM orbit_search_config WHERE k = 'automerge'), 4)");
+    }
+
     // "kind name" of every result, in order.
     std::vector<std::string> found(const QString& query) {
         std::vector<std::string> out;
@@ -438,6 +444,7 @@ TEST_F(SearchServiceTest, aFileFromBeforeTheIndexIsIndexedWhenItOpens) {
     AppDatabase::reset();
     EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{"comment comment"});
     EXPECT_EQ(found(QStringLiteral("review")), (std::vector<std::string>{"task task", "card card"}));
+    EXPECT_EQ(fullTextMergeSetting(), 4) << "a build's merge setting left behind";
     // The triggers are back too.
     KbCard card = *AppDatabase::instance().kbCardDao().getOne(ids.at("card"));
     card.name = QStringLiteral("Renamed");
@@ -455,6 +462,7 @@ TEST_F(SearchServiceTest, aBulkLoadIntoAnEmptyIndexBuildsItWhenItEnds) {
         EXPECT_EQ(conn.queryInt("SELECT COUNT(*) FROM orbit_search_entries"), 0);
     }
     EXPECT_EQ(SearchIndex::triggerCount(conn), SearchIndex::expectedTriggerCount());
+    EXPECT_EQ(fullTextMergeSetting(), 4) << "a build's merge setting left behind";
     EXPECT_EQ(found(QStringLiteral("明天")), std::vector<std::string>{"comment comment"});
     EXPECT_EQ(found(QStringLiteral("review")), (std::vector<std::string>{"task task", "card card"}));
     // Writes are followed again.
