@@ -1,18 +1,15 @@
 #include "core/sync/DirectPost.h"
 
 #include "core/sync/HttpAnswerReader.h"
+#include "core/sync/InFlightSet.h"
+#include "core/sync/PerThread.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QSet>
 #include <QSslSocket>
-#include <QThread>
-#include <QThreadStorage>
 #include <QTimer>
 
 #include <memory>
-#include <mutex>
 
 namespace orbit {
 
@@ -26,44 +23,18 @@ struct KeptConnection {
     bool tls = true;
     int generation = -1;
 };
-QThreadStorage<KeptConnection*> keptConnections;
 
-void dropMainThreadConnection() {
-    if (keptConnections.hasLocalData())
-        keptConnections.setLocalData(nullptr);
-}
-
-KeptConnection& keptConnection() {
-    if (!keptConnections.hasLocalData()) {
-        keptConnections.setLocalData(new KeptConnection);
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            qAddPostRoutine(dropMainThreadConnection);
-    }
-    return *keptConnections.localData();
-}
-
-// The sockets of the POSTs in flight, so that abortAll() can reach them from another thread. A socket
-// leaves the set (under the lock) before it is deleted or kept, so an abort is only ever posted to a live
-// socket; one still queued when the socket goes is dropped with it.
-struct InFlight {
-    std::mutex mutex;
-    QSet<QSslSocket*> sockets;
-};
-InFlight& inFlight() {
-    static InFlight* sockets = new InFlight;
+// The sockets of the POSTs in flight, so that abortAll() can reach them from another thread; a socket
+// leaves the set before it is deleted or kept.
+InFlightSet<QSslSocket>& inFlight() {
+    static auto* sockets = new InFlightSet<QSslSocket>;
     return *sockets;
 }
 
 class Registration {
 public:
-    explicit Registration(QSslSocket* socket) : socket_(socket) {
-        std::lock_guard lock(inFlight().mutex);
-        inFlight().sockets.insert(socket_);
-    }
-    ~Registration() {
-        std::lock_guard lock(inFlight().mutex);
-        inFlight().sockets.remove(socket_);
-    }
+    explicit Registration(QSslSocket* socket) : socket_(socket) { inFlight().insert(socket_); }
+    ~Registration() { inFlight().remove(socket_); }
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
 
@@ -225,7 +196,7 @@ DirectPost::Outcome DirectPost::post(const QUrl& url, const QByteArray& body, co
                                      const CertificateRule& acceptCertificate, int generation,
                                      const std::atomic<bool>& stopped) {
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    KeptConnection& kept = keptConnection();
+    KeptConnection& kept = PerThread<KeptConnection>::local();
     const bool sameTarget = kept.host == url.host() && kept.port == url.port(tls ? 443 : 80) && kept.tls == tls &&
                             kept.generation == generation;
     if (kept.socket && (!sameTarget || kept.socket->state() != QAbstractSocket::ConnectedState ||
@@ -256,9 +227,8 @@ DirectPost::Outcome DirectPost::post(const QUrl& url, const QByteArray& body, co
 }
 
 void DirectPost::abortAll() {
-    std::lock_guard lock(inFlight().mutex);
-    for (QSslSocket* socket : std::as_const(inFlight().sockets))
-        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+    inFlight().forEach(
+        [](QSslSocket* socket) { QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection); });
 }
 
 } // namespace orbit

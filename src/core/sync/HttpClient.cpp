@@ -4,6 +4,8 @@
 #include "core/base/Utils.h"
 #include "core/base/Version.h"
 #include "core/sync/DirectPost.h"
+#include "core/sync/InFlightSet.h"
+#include "core/sync/PerThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <QSslError>
 #include <QThread>
 #include <QThreadPool>
-#include <QThreadStorage>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -40,27 +41,14 @@ struct ThreadManager {
     QNetworkAccessManager manager;
     int generation = -1;
 };
-QThreadStorage<ThreadManager*> threadManagers;
-
-// The main thread's manager must go before the application object does, not at thread exit.
-void dropMainThreadManager() {
-    if (threadManagers.hasLocalData())
-        threadManagers.setLocalData(nullptr);
-}
-
 QNetworkAccessManager& threadManager() {
-    if (!threadManagers.hasLocalData()) {
-        threadManagers.setLocalData(new ThreadManager);
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-            qAddPostRoutine(dropMainThreadManager);
-    }
-    ThreadManager* m = threadManagers.localData();
+    ThreadManager& m = PerThread<ThreadManager>::local();
     const int generation = configGeneration.load();
-    if (m->generation != generation) {
-        m->manager.clearConnectionCache();
-        m->generation = generation;
+    if (m.generation != generation) {
+        m.manager.clearConnectionCache();
+        m.generation = generation;
     }
-    return m->manager;
+    return m.manager;
 }
 
 QThreadPool& requestPool() {
@@ -72,16 +60,10 @@ QThreadPool& requestPool() {
     return *pool;
 }
 
-// The replies in flight, so shutdown() can abort them from another thread. A reply leaves the set
-// (under the lock) before it is deleted, so an abort is only ever posted to a live reply; a posted abort
-// still waiting when the reply goes is dropped with it.
-struct InFlight {
-    std::mutex mutex;
-    QSet<QNetworkReply*> replies;
-};
-InFlight& inFlight() {
-    static InFlight* requests = new InFlight;
-    return *requests;
+// The replies in flight, so that shutdown() can abort them from another thread.
+InFlightSet<QNetworkReply>& inFlight() {
+    static auto* replies = new InFlightSet<QNetworkReply>;
+    return *replies;
 }
 
 // From this size on a POST's body is written by the calling thread itself (see DirectPost): below it, Qt's
@@ -183,9 +165,8 @@ void HttpClient::setTimeouts(const Timeouts& timeouts) {
 void HttpClient::shutdown() {
     shutDown_.store(true);
     DirectPost::abortAll();
-    std::lock_guard lock(inFlight().mutex);
-    for (QNetworkReply* reply : std::as_const(inFlight().replies))
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    inFlight().forEach(
+        [](QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); });
 }
 
 bool HttpClient::acceptCertificate(const QString& requestHost, const QString& serviceHost, const QByteArray& peerPem,
@@ -225,10 +206,7 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     }
     QNetworkAccessManager& manager = threadManager();
     QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
-    {
-        std::lock_guard lock(inFlight().mutex);
-        inFlight().replies.insert(reply);
-    }
+    inFlight().insert(reply);
     // A shutdown between the check above and the registration has aborted nothing of this request.
     if (shutDown_.load())
         reply->abort();
@@ -293,10 +271,7 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     } else {
         raw.error = reply->errorString();
     }
-    {
-        std::lock_guard lock(inFlight().mutex);
-        inFlight().replies.remove(reply);
-    }
+    inFlight().remove(reply);
     // Finished and outside its own signals: safe to delete now (a pool thread may run no event loop
     // that would honour deleteLater()).
     delete reply;
