@@ -56,7 +56,9 @@ JsonValue postedBody(bool large) {
 class AnswerRulesTest : public HttpClientTest, public ::testing::WithParamInterface<std::tuple<AnswerCase, bool>> {};
 
 TEST_P(AnswerRulesTest, GetAndPostReduceEveryAnswerToTheTriple) {
-    const auto& [c, large] = GetParam();
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    const AnswerCase& c = std::get<0>(GetParam());
+    const bool large = std::get<1>(GetParam());
     server.setHandler([&](const ScriptedServer::Request&) { return c.reply; });
     const HttpResult got = client().get(QStringLiteral("/x?a=1"));
     EXPECT_EQ(got.rc, c.getCode);
