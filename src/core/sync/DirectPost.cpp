@@ -61,6 +61,9 @@ QByteArray requestHead(const QUrl& url, qsizetype bodySize) {
            "\r\nAccept-Encoding: identity\r\nUser-Agent: Mozilla/5.0\r\nConnection: keep-alive\r\n\r\n";
 }
 
+constexpr qsizetype kPieceBytes = 64 * 1024;
+constexpr qsizetype kSocketWindowBytes = 256 * 1024;
+
 // One attempt on one connection.
 struct Attempt {
     DirectPost::Outcome outcome;
@@ -91,15 +94,32 @@ Attempt exchange(QSslSocket& socket, bool reused, bool tls, const QUrl& url, con
     QObject context;
     const Registration registration(&socket);
 
+    // The body goes into the socket a piece at a time, as the socket drains: written at once, it would sit in
+    // the socket's buffers twice over (as it is and encrypted), 4 MB more for a push document.
+    // Written only after the head: the handshake reports written bytes too.
+    bool headWritten = false;
+    qsizetype sent = 0;
+    auto feed = [&] {
+        while (headWritten && sent < body.size() &&
+               socket.bytesToWrite() + socket.encryptedBytesToWrite() < kSocketWindowBytes) {
+            const qsizetype piece = qMin(kPieceBytes, body.size() - sent);
+            socket.write(body.constData() + sent, piece);
+            sent += piece;
+        }
+    };
     auto startSending = [&] {
         arm(QStringLiteral("send"), limits.sendMs);
         socket.write(requestHead(url, body.size()));
-        socket.write(body);
+        headWritten = true;
+        feed();
     };
-    auto allWritten = [&] { return socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0; };
+    auto allWritten = [&] {
+        return headWritten && sent == body.size() && socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0;
+    };
     auto onWritten = [&](qint64) {
         if (phase == QLatin1String("receive"))
             return;
+        feed();
         if (allWritten())
             arm(QStringLiteral("receive"), limits.receiveMs);
         else
