@@ -5,7 +5,6 @@
 #include "core/sync/PerThread.h"
 
 #include <QEventLoop>
-#include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -95,8 +94,8 @@ Attempt exchange(QSslSocket& socket, bool reused, bool tls, const QUrl& url, con
     const Registration registration(&socket);
 
     // The body goes into the socket a piece at a time, as the socket drains: written at once, it would sit in
-    // the socket's buffers twice over (as it is and encrypted), 4 MB more for a push document.
-    // Written only after the head: the handshake reports written bytes too.
+    // the socket's buffers twice over (as it is and encrypted), 4 MB more for a push document. Nothing of it
+    // goes before the head, although the handshake reports written bytes too.
     bool headWritten = false;
     qsizetype sent = 0;
     auto feed = [&] {

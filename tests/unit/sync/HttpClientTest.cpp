@@ -195,6 +195,32 @@ TEST(HttpClientConnectionTest, LargePostsReuseTheirConnectionAndReplaceAClosedOn
         EXPECT_EQ(request.body, postedBody(true).dump());
 }
 
+// A service reached over plain HTTP (behind a proxy that ends TLS) gets large POSTs the same way.
+TEST(HttpClientConnectionTest, LargePostsTravelOverPlainHttpToo) {
+    TestHome home;
+    httplib::Server server;
+    server.set_keep_alive_max_count(1); // its stop would wait for the client's kept connection
+    std::string received;
+    server.Post("/p", [&](const httplib::Request& request, httplib::Response& response) {
+        received = request.body;
+        response.set_content(R"({"rc":0,"data":"plain"})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HttpClient& client = HttpClient::instance();
+    client.setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    client.setTimeouts({10000, 10000, 10000});
+
+    const HttpResult result = client.post(QStringLiteral("/p"), postedBody(true));
+    server.stop();
+    thread.join();
+    EXPECT_EQ(result.rc, 0);
+    EXPECT_EQ(result.data, JsonValue("plain"));
+    EXPECT_EQ(received, postedBody(true).dump());
+}
+
 // shutdown() ends a large POST that waits for its answer at once, and posts after it are not sent.
 TEST_F(HttpClientTest, ShutdownAbortsALargePostInFlight) {
     std::mutex mutex;
