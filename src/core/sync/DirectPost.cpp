@@ -146,9 +146,7 @@ Attempt exchange(QSslSocket& socket, bool reused, bool tls, const QUrl& url, con
         if (data.isEmpty())
             return;
         attempt.anyAnswerByte = true;
-        if (phase != QLatin1String("receive") || !allWritten())
-            phase = QStringLiteral("receive"); // an early answer ends the sending: the server has decided
-        timer.start(limits.receiveMs);
+        arm(QStringLiteral("receive"), limits.receiveMs); // an early answer ends the sending too
         if (!reader.feed(data)) {
             outcome.error = reader.error();
             socket.abort();

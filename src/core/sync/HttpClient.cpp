@@ -25,6 +25,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <tuple>
 #include <utility>
 
 namespace orbit {
@@ -73,6 +74,42 @@ constexpr qsizetype kDirectBodyBytes = 256 * 1024;
 QByteArray withoutCarriageReturns(QByteArray text) {
     text.replace('\r', QByteArray());
     return text;
+}
+
+// The certificate rule applied to a handshake's errors: the peer's certificate, or the one the errors
+// name when the session has none yet.
+bool acceptsPeer(const QString& requestHost, const QUrl& serviceUrl, QSslCertificate peer,
+                 const QList<QSslError>& errors, const QByteArray& pinned) {
+    for (const QSslError& e : errors)
+        if (peer.isNull() && !e.certificate().isNull())
+            peer = e.certificate();
+    return HttpClient::acceptCertificate(requestHost, serviceUrl.host(), withoutCarriageReturns(peer.toPem()), pinned);
+}
+
+// How an exchange ended, whichever way it travelled.
+struct Ending {
+    bool closing = false; // aborted because the program is closing
+    QString timedOutPhase;
+    int limitMs = 0;
+    bool certificateRefused = false;
+    bool transportOk = false; // the whole answer arrived without a transport error
+    QString error;            // the transport's reason, when there is one
+};
+
+// Whether the answer counts (a 2xx status that arrived whole), else why not.
+std::pair<bool, QString> judge(int status, const Ending& ending) {
+    if (ending.closing)
+        return {false, QStringLiteral("the program is closing")};
+    if (!ending.timedOutPhase.isEmpty())
+        return {false, QStringLiteral("%1 timeout after %2 ms").arg(ending.timedOutPhase).arg(ending.limitMs)};
+    if (ending.certificateRefused)
+        return {false, QStringLiteral("certificate refused: ") + ending.error};
+    if (status >= 200 && status < 300 && ending.transportOk)
+        return {true, QString()};
+    if (status != 0)
+        return {false, ending.error.isEmpty() ? QStringLiteral("status %1").arg(status)
+                                              : QStringLiteral("status %1: %2").arg(status).arg(ending.error)};
+    return {false, ending.error};
 }
 
 } // namespace
@@ -190,6 +227,10 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
         limits = timeouts_;
     }
 
+    if (shutDown_.load()) {
+        raw.error = QStringLiteral("the program is closing");
+        return raw;
+    }
     if (body && body->size() >= kDirectBodyBytes)
         return performDirect(QUrl(url), *body, serviceUrl, pinned, limits);
 
@@ -200,10 +241,6 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
 
-    if (shutDown_.load()) {
-        raw.error = QStringLiteral("the program is closing");
-        return raw;
-    }
     QNetworkAccessManager& manager = threadManager();
     QNetworkReply* reply = body ? manager.post(request, *body) : manager.get(request);
     inFlight().insert(reply);
@@ -213,12 +250,7 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
 
     bool certificateRefused = false;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
-        QSslCertificate peer = reply->sslConfiguration().peerCertificate();
-        for (const QSslError& e : errors)
-            if (peer.isNull() && !e.certificate().isNull())
-                peer = e.certificate();
-        const QByteArray peerPem = withoutCarriageReturns(peer.toPem());
-        if (acceptCertificate(reply->url().host(), serviceUrl.host(), peerPem, pinned))
+        if (acceptsPeer(reply->url().host(), serviceUrl, reply->sslConfiguration().peerCertificate(), errors, pinned))
             reply->ignoreSslErrors(errors);
         else
             certificateRefused = true;
@@ -258,19 +290,13 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
     raw.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     raw.body = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError && shutDown_.load()) {
-        raw.error = QStringLiteral("the program is closing");
-    } else if (!timedOut.isEmpty()) {
-        raw.error = QStringLiteral("%1 timeout after %2 ms").arg(timedOut).arg(timer.interval());
-    } else if (certificateRefused) {
-        raw.error = QStringLiteral("certificate refused: ") + reply->errorString();
-    } else if (raw.status >= 200 && raw.status < 300 && error == QNetworkReply::NoError) {
-        raw.completed = true;
-    } else if (raw.status != 0) {
-        raw.error = QStringLiteral("status %1: %2").arg(raw.status).arg(reply->errorString());
-    } else {
-        raw.error = reply->errorString();
-    }
+    const Ending ending{error == QNetworkReply::OperationCanceledError && shutDown_.load(),
+                        timedOut,
+                        timer.interval(),
+                        certificateRefused,
+                        error == QNetworkReply::NoError,
+                        reply->errorString()};
+    std::tie(raw.completed, raw.error) = judge(raw.status, ending);
     inFlight().remove(reply);
     // Finished and outside its own signals: safe to delete now (a pool thread may run no event loop
     // that would honour deleteLater()).
@@ -281,29 +307,20 @@ HttpClient::Raw HttpClient::perform(const QString& method, const QString& url, c
 HttpClient::Raw HttpClient::performDirect(const QUrl& url, const QByteArray& body, const QUrl& serviceUrl,
                                           const QByteArray& pinned, const Timeouts& limits) {
     const auto accept = [&](const QSslCertificate& peer, const QList<QSslError>& errors) {
-        QSslCertificate certificate = peer;
-        for (const QSslError& e : errors)
-            if (certificate.isNull() && !e.certificate().isNull())
-                certificate = e.certificate();
-        return acceptCertificate(url.host(), serviceUrl.host(), withoutCarriageReturns(certificate.toPem()), pinned);
+        return acceptsPeer(url.host(), serviceUrl, peer, errors, pinned);
     };
     const DirectPost::Outcome outcome = DirectPost::post(url, body, {limits.connectMs, limits.sendMs, limits.receiveMs},
                                                          accept, configGeneration.load(), shutDown_);
     Raw raw;
     raw.status = outcome.answered ? outcome.status : 0;
     raw.body = outcome.body;
-    if (!outcome.answered && shutDown_.load())
-        raw.error = QStringLiteral("the program is closing");
-    else if (!outcome.timedOutPhase.isEmpty())
-        raw.error = QStringLiteral("%1 timeout after %2 ms").arg(outcome.timedOutPhase).arg(outcome.timedOutAfterMs);
-    else if (outcome.certificateRefused)
-        raw.error = QStringLiteral("certificate refused: ") + outcome.error;
-    else if (outcome.answered && raw.status >= 200 && raw.status < 300)
-        raw.completed = true;
-    else if (outcome.answered)
-        raw.error = QStringLiteral("status %1").arg(raw.status);
-    else
-        raw.error = outcome.error;
+    const Ending ending{!outcome.answered && shutDown_.load(),
+                        outcome.timedOutPhase,
+                        outcome.timedOutAfterMs,
+                        outcome.certificateRefused,
+                        outcome.answered,
+                        outcome.error};
+    std::tie(raw.completed, raw.error) = judge(raw.status, ending);
     return raw;
 }
 
