@@ -76,6 +76,8 @@ private Q_SLOTS:
     void doneCardOnItsReminderDayAndItsDoneDay();
     void pendingBeforeDoneEachInTimeOrder();
     void oneWriteRerunsThePageOnceAndRedrawsOneDay();
+    void cellGroundIsTheTintOverTheWindow_data();
+    void cellGroundIsTheTintOverTheWindow();
 };
 
 void TestCalendarView::init() {
@@ -283,6 +285,45 @@ void TestCalendarView::oneWriteRerunsThePageOnceAndRedrawsOneDay() {
     QTRY_COMPARE(grid->pageQueryRuns(), runsBefore + 2);
     QTest::qWait(0);
     QCOMPARE(paints.total(), drawn);
+}
+
+void TestCalendarView::cellGroundIsTheTintOverTheWindow_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// A cell paints its ground opaque, with the color its translucent tint would give over the window.
+void TestCalendarView::cellGroundIsTheTintOverTheWindow() {
+    QFETCH(bool, dark);
+    AppFixture fixture(true);
+    if (dark) {
+        SettingsController::getInstance().setThemeMode(SettingsController::ThemeMode::Dark);
+        QTRY_VERIFY(Theme::current().isDark());
+    }
+    TabCalendarView* tab = openCalendar(fixture);
+    QTRY_VERIFY(tab->grid()->isVisible());
+    CalendarDayCell* cell = tab->grid()->cells().back();
+    QVERIFY(!cell->isCurrent());
+    const QImage shown = cell->grab().toImage();
+
+    const QColor window = cell->palette().color(QPalette::Window);
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(window);
+    {
+        QPainter painter(&expected);
+        QColor tint = Theme::current().color(ColorRole::onSurface);
+        tint.setAlphaF(0.04f);
+        painter.fillRect(expected.rect(), tint);
+    }
+    const QColor blended = expected.pixelColor(0, 0);
+    // A corner far from the day's number; the cell has no events.
+    const QColor ground = shown.pixelColor(shown.width() - 3, shown.height() - 3);
+    QCOMPARE(ground.alpha(), 255);
+    QVERIFY2(qAbs(ground.red() - blended.red()) <= 1 && qAbs(ground.green() - blended.green()) <= 1 &&
+                 qAbs(ground.blue() - blended.blue()) <= 1,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(ground.name(), blended.name())));
+    QVERIFY(ground != window);
 }
 
 QTEST_MAIN(TestCalendarView)

@@ -209,6 +209,12 @@ QColor Theme::toastBackground() {
 QColor Theme::maskBackground() {
     return QColor(255, 255, 255, 3);
 }
+QColor Theme::composite(const QColor& tint, const QColor& ground) {
+    const qreal alpha = tint.alphaF();
+    const auto mix = [alpha](qreal over, qreal under) { return over * alpha + under * (1 - alpha); };
+    return QColor::fromRgbF(float(mix(tint.redF(), ground.redF())), float(mix(tint.greenF(), ground.greenF())),
+                            float(mix(tint.blueF(), ground.blueF())));
+}
 QColor Theme::red() {
     return QColor(0xF4, 0x43, 0x36);
 }

@@ -110,6 +110,8 @@ public:
     static QColor toastBackground(); // black at 60 %
     static QColor maskBackground();  // white at 1 %
     static QColor red();             // controls the product calls red
+    // The opaque color that `tint` (translucent) gives laid over `ground` (opaque), as a painter blends it.
+    static QColor composite(const QColor& tint, const QColor& ground);
 
     static void setTextStyle(QWidget* widget, TextStyle style);
     static void setButtonStyle(QPushButton* button, ButtonStyle style);
