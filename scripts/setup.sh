@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libicu-dev qtkeychain-qt6-dev
-    libical-dev
+    libical-dev libfontconfig-dev
     libcpp-httplib-dev libssl-dev openssl
     fonts-material-design-icons-iconfont fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

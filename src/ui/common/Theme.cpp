@@ -1,5 +1,6 @@
 #include "ui/common/Theme.h"
 
+#include "ui/common/FontConfigWarmUp.h"
 #include "ui/common/GlyphCache.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ void Theme::apply(bool dark, const QLocale& locale) {
 }
 
 QString Theme::familyFor(const QLocale& locale) {
+    // The program's first look at the fonts.
+    FontConfigWarmUp::await();
     const QStringList families = QFontDatabase::families();
     if (families.contains(QStringLiteral("SimHei")))
         return QStringLiteral("SimHei");
