@@ -15,12 +15,14 @@
 
 namespace orbit {
 
-void globalInit() {
+void globalInit(const std::function<void()>& beforeScheduler) {
     Log::initialize();
     SharedPrefs::initialize();
     AppDatabase::instance();
     SettingsController::initialize();
     HttpClient::initialize();
+    if (beforeScheduler)
+        beforeScheduler();
     AlarmManager::instance().initialize();
 }
 

@@ -277,14 +277,20 @@ PageRows readCutPart(PagePart part, const PageLayout& layout, int limit, bool wi
     {
         auto keys = connection.prepare(keySql(part, layout.from(), layout.to(), withTexts));
         textsRead = keys->getColumnCount() > 5;
+        // A column reads its cell of the statement's current row, so one set serves every row: asked for
+        // anew at each value, a column copies a shared pointer, a sixth of this loop on a month page
+        // holding 14,000 tasks.
+        std::vector<SQLite::Column> column;
         while (keys->executeStep()) {
+            for (int i = int(column.size()); i < keys->getColumnCount(); ++i)
+                column.push_back(keys->getColumn(i));
             PageRow row;
             CalendarEvent& e = row.event;
-            e.type = keys->getColumn(0).getInt();
-            e.status = keys->getColumn(1).getInt();
-            e.id = keys->getColumn(2).getInt64();
-            e.remindTime = keys->getColumn(3).getInt64();
-            e.lastModified = keys->getColumn(4).getInt64();
+            e.type = column[0].getInt();
+            e.status = column[1].getInt();
+            e.id = column[2].getInt64();
+            e.remindTime = column[3].getInt64();
+            e.lastModified = column[4].getInt64();
             const auto [byTime, byChange] = layout.placesOf(e);
             for (const qint64 day : {byTime, byChange}) {
                 if (day < 0)
@@ -294,9 +300,9 @@ PageRows readCutPart(PagePart part, const PageLayout& layout, int limit, bool wi
                 if (int(kept.size()) >= limit && !PageLayout::listedBefore(e, kept.back().event))
                     continue;
                 if (textsRead && e.name.isEmpty()) {
-                    e.name = QString::fromUtf8(keys->getColumn(5).getText());
-                    if (!keys->getColumn(6).isNull())
-                        row.planTitle = QString::fromUtf8(keys->getColumn(6).getText());
+                    e.name = QString::fromUtf8(column[5].getText());
+                    if (!column[6].isNull())
+                        row.planTitle = QString::fromUtf8(column[6].getText());
                 }
                 row.day = int(day);
                 kept.insert(std::upper_bound(kept.begin(), kept.end(), row, before), row);
@@ -340,7 +346,7 @@ PageRows readCutPart(PagePart part, const PageLayout& layout, int limit, bool wi
     return result;
 }
 
-// A page read ahead on a worker thread while the window builds itself on the thread that asked: the
+// A page read ahead on worker threads while the window builds itself on the thread that asked: the
 // first live page of the same days and limit takes its parts instead of reading them, unless a write
 // came in since the read began. Only the asking thread takes them; each part is taken once.
 struct PagePrefetch {
@@ -349,7 +355,8 @@ struct PagePrefetch {
     QThread* thread = nullptr;
     quint64 database = 0;
     quint64 generation = 0;
-    QFuture<std::optional<std::array<PageRows, std::size(kPageParts)>>> rows;
+    // Each part's read, taken as soon as it is done.
+    std::array<QFuture<std::optional<PageRows>>, std::size(kPageParts)> rows;
     std::array<bool, std::size(kPageParts)> taken{};
 };
 
@@ -373,7 +380,7 @@ PageRows firstRowsOfEachDay(const PageRows& part, int limit) {
 std::optional<PageRows> takePrefetched(const std::vector<Day>& days, int limit, PagePart part) {
     PagePrefetch& prefetch = pagePrefetch();
     const std::size_t index = std::size_t(part);
-    if (!prefetch.rows.isValid() || prefetch.thread != QThread::currentThread())
+    if (!prefetch.rows[index].isValid() || prefetch.thread != QThread::currentThread())
         return std::nullopt;
     // Read ahead for the first page the thread watches: any other page first means it will not be asked for.
     if (prefetch.limit < limit || prefetch.days != days || prefetch.database != AppDatabase::instance().serial() ||
@@ -384,8 +391,9 @@ std::optional<PageRows> takePrefetched(const std::vector<Day>& days, int limit, 
     prefetch.taken[index] = true;
     std::optional<PageRows> rows;
     // Checked after the wait: a write committed while the worker read may be missing from what it read.
-    if (const auto& read = prefetch.rows.result(); read && ChangeHub::instance().generation() == prefetch.generation)
-        rows = firstRowsOfEachDay((*read)[index], limit);
+    if (const auto& read = prefetch.rows[index].result();
+        read && ChangeHub::instance().generation() == prefetch.generation)
+        rows = firstRowsOfEachDay(*read, limit);
     if (std::all_of(prefetch.taken.begin(), prefetch.taken.end(), [](bool taken) { return taken; }))
         prefetch = PagePrefetch{};
     return rows;
@@ -506,18 +514,21 @@ void CalendarEventQuery::prefetchPage(const std::vector<Day>& days, int limit) {
     prefetch = PagePrefetch{
         days, limit, QThread::currentThread(), AppDatabase::instance().serial(), ChangeHub::instance().generation(),
         {},   {}};
-    prefetch.rows = WorkerPools::run([layout = PageLayout(days), limit] {
-        std::optional<std::array<PageRows, std::size(kPageParts)>> rows;
+    const auto read = [layout = PageLayout(days), limit](PagePart part) -> std::optional<PageRows> {
         try {
-            rows.emplace();
-            for (const PagePart part : kPageParts)
-                (*rows)[std::size_t(part)] = readCutPart(part, layout, limit, false);
+            return readCutPart(part, layout, limit, false);
         } catch (const std::exception&) {
-            // The page then reads itself, and shows the error it meets.
-            rows.reset();
+            // The page then reads the part itself, and shows the error it meets.
+            return std::nullopt;
         }
-        return rows;
-    });
+    };
+    // The tasks take longest; the cards and the few checklist items are read beside them, one after the
+    // other on a second worker: a third would only open one more connection, whose reading of the schema
+    // costs as much as the items.
+    prefetch.rows[std::size_t(PagePart::tasks)] = WorkerPools::run([read] { return read(PagePart::tasks); });
+    prefetch.rows[std::size_t(PagePart::cards)] = WorkerPools::run([read] { return read(PagePart::cards); });
+    prefetch.rows[std::size_t(PagePart::items)] = prefetch.rows[std::size_t(PagePart::cards)].then(
+        [read](const std::optional<PageRows>&) { return read(PagePart::items); });
 }
 
 LiveQueryPtr<CalendarPage> CalendarEventQuery::watchPage(std::vector<Day> days, int limit) {

@@ -123,6 +123,13 @@ QString LocaleFormat::bestPattern(const QString& skeleton) {
     return f.pattern(skeleton);
 }
 
+void LocaleFormat::prepare(std::initializer_list<const char*> skeletons) {
+    Formatters& f = formatters();
+    std::lock_guard lock(f.mutex);
+    for (const char* skeleton : skeletons)
+        f.dateFormat(QString::fromLatin1(skeleton));
+}
+
 QString LocaleFormat::formatDate(qint64 epochMs, const QString& skeleton) {
     return formatDate(QDateTime::fromMSecsSinceEpoch(epochMs), skeleton);
 }

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <initializer_list>
+
 namespace orbit {
 
 // Locale-aware formatting through ICU (CLDR data): dates by skeleton, compact numbers and plural
@@ -28,6 +30,10 @@ public:
     static QString formatDate(const QDateTime& dateTime, const QString& skeleton);
     // The pattern the default locale uses for `skeleton` ("MMM d, y" for "yMMMd" in English).
     static QString bestPattern(const QString& skeleton);
+    // Makes the default locale's formatters of `skeletons` now, so that the first formatDate of each finds
+    // them made: ICU's locale data and pattern generator take about 1.5 ms the first time. Meant for a
+    // worker thread while the window builds; a formatDate meanwhile waits for it instead of doing the same.
+    static void prepare(std::initializer_list<const char*> skeletons);
 
     // Short compact notation: 1200 → "1.2K" in English, 12000 → "1.2万" in Chinese.
     static QString compactNumber(double value);

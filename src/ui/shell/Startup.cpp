@@ -5,8 +5,10 @@
 #include "core/calendar/CalendarEventQuery.h"
 #include "core/calendar/CalendarModel.h"
 #include "core/db/AppDatabase.h"
+#include "core/i18n/LocaleFormat.h"
 #include "core/search/SearchIndexer.h"
 #include "core/sync/AccountService.h"
+#include "core/sync/WorkerPools.h"
 #include "ui/calendar/CalendarView.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
@@ -41,12 +43,28 @@ StartupProblem classify(const std::exception_ptr& error, bool openingDatabase, c
     return StartupProblem::dataFile;
 }
 
+// What the first frame needs and other cores can prepare while this thread opens the database and builds
+// the window. Asked for as soon as the preferences are read, before the first statement on this thread.
+void readAhead(const RootWindow& window) {
+    // The month's title and its days' names are the first dates the window formats.
+    WorkerPools::run([] { LocaleFormat::prepare({LocaleFormat::kYMMMM, LocaleFormat::kYMMMMd}); });
+    // Logged in, the window opens on the calendar's month: its page is read on other cores while the window
+    // builds itself (fonts, theme, widgets), and the grid finds it read. The limit is an upper bound: the
+    // fonts that tell the lines a cell shows are not loaded yet.
+    if (AccountService::isLoggedIn()) {
+        const QScreen* screen = window.screen();
+        CalendarEventQuery::prefetchPage(
+            CalendarModel::pageDays(CalendarModel::keptMonth()),
+            CalendarView::mostLinesOfTallestCell(screen ? screen->availableGeometry().height() : 0));
+    }
+}
+
 } // namespace
 
 bool startInterface(RootWindow& window) {
     bool openingDatabase = false;
     try {
-        globalInit();
+        globalInit([&window] { readAhead(window); });
         // Opening the file here, not at the first screen's query, lets an unreadable file be reported
         // on a page of its own instead of failing every screen.
         openingDatabase = true;
@@ -62,15 +80,6 @@ bool startInterface(RootWindow& window) {
     BackupService::startDailyBackup();
     // From here on every committed write reaches the search index in the background.
     new SearchIndexer(&window);
-    // Logged in, the window opens on the calendar's month: its page is read on the other core while the
-    // window builds itself (fonts, theme, widgets), and the grid finds it read. The limit is an upper bound:
-    // the fonts that tell the lines a cell shows are not loaded yet.
-    if (AccountService::isLoggedIn()) {
-        const QScreen* screen = window.screen();
-        CalendarEventQuery::prefetchPage(
-            CalendarModel::pageDays(CalendarModel::keptMonth()),
-            CalendarView::mostLinesOfTallestCell(screen ? screen->availableGeometry().height() : 0));
-    }
     window.showRootView(new AppShell(&window));
     return true;
 }
