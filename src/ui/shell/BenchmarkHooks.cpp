@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -67,8 +68,10 @@ void BenchmarkHooks::firstPaint() {
     if (exitAfterFirstPaint_) {
         // The figure is exec to the first frame; tearing the window down is not part of it, so the process
         // ends here, as the reference window does. The day's backup, started at launch, is let finish so
-        // that no later start finds it half made.
-        WorkerPools::requests().waitForDone();
+        // that no later start finds it half made; the pool's idle threads are left running (waitForDone
+        // would end them, each closing its connection: tear-down too).
+        while (WorkerPools::requests().activeThreadCount() > 0)
+            QThread::usleep(100);
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(0);
