@@ -1,10 +1,14 @@
 #include "core/base/Log.h"
+#include "core/base/SharedPrefs.h"
+#include "core/sync/WorkerPools.h"
 #include "support/TestHome.h"
+#include "ui/common/FontConfigWarmUp.h"
 #include "ui/shell/AppShell.h"
 #include "ui/shell/RootWindow.h"
 #include "ui/shell/Startup.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QtTest>
 
@@ -61,6 +65,45 @@ private Q_SLOTS:
         });
         QVERIFY(entry != lines.end());
         QVERIFY(entry->contains(QStringLiteral("file is not a database, stack = #0 ")));
+    }
+
+    // Logged in, the start hands the month's page to workers before this thread opens the file: an
+    // unreadable file is still reported once, on the page, and left as it was by them too.
+    void aLoggedInStartReadingAheadReportsAFileThatIsNotADatabase() {
+        test::TestHome home(false);
+        SharedPrefs::initialize();
+        SharedPrefs::instance().setUid(QStringLiteral("u1@example.com"));
+        SharedPrefs::instance().setLoginToken(QStringLiteral("token-1"));
+        const QString path = home.file("orbit_database_2.sqlite");
+        const QByteArray garbage("not a database either\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        RootWindow window;
+        QVERIFY(!startInterface(window));
+        QVERIFY(WorkerPools::waitForIdle(30000));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("startupErrorTitle"))->text(), page(kFileTitle));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+        QCOMPARE(home.logText().count(QStringLiteral(" (E) main : error = ")), 1);
+    }
+
+    // The font reader started at the top of main ends whichever way the start goes: dropped before the
+    // application was announced (a start that fails early), or waited for after it filled Qt's font database.
+    // A reader left waiting would hang the test here.
+    void theFontReaderEndsEitherWay() {
+        {
+            const FontConfigWarmUp unannounced;
+            QTest::qSleep(50); // long enough for the reader to be waiting when it is told to stop
+        }
+        FontConfigWarmUp reader;
+        reader.applicationCreated();
+        FontConfigWarmUp::await();
+        FontConfigWarmUp::await(); // a second wait finds nothing to wait for
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")));
     }
 
     void anUnusableDocumentsFolderStillStartsTheWindow() {
