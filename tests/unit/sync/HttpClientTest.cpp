@@ -223,12 +223,16 @@ TEST(HttpClientConnectionTest, LargePostsTravelOverPlainHttpToo) {
 
 // shutdown() ends a large POST that waits for its answer at once, and posts after it are not sent.
 TEST_F(HttpClientTest, ShutdownAbortsALargePostInFlight) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    server.setHandler([&](const ScriptedServer::Request&) {
-        std::unique_lock lock(mutex);
-        released.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+    // Shared with the handler: it may still be waking up when this test's body has ended.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    server.setHandler([gate](const ScriptedServer::Request&) {
+        std::unique_lock lock(gate->mutex);
+        gate->released.wait_for(lock, std::chrono::seconds(20), [&] { return gate->release; });
         return ScriptedServer::answer(1);
     });
     QFuture<HttpResult> future = client().postAsync(QStringLiteral("/p"), postedBody(true));
@@ -244,10 +248,10 @@ TEST_F(HttpClientTest, ShutdownAbortsALargePostInFlight) {
     EXPECT_TRUE(home.logText().contains(QStringLiteral("the program is closing")));
     EXPECT_EQ(client().post(QStringLiteral("/p"), postedBody(true)).rc, -1000);
     {
-        std::lock_guard lock(mutex);
-        release = true;
+        std::lock_guard lock(gate->mutex);
+        gate->release = true;
     }
-    released.notify_all();
+    gate->released.notify_all();
     EXPECT_EQ(server.requests().size(), 1u);
     HttpClient::initialize();
     client().setBaseUrl(server.url());
