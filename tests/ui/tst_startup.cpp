@@ -31,8 +31,21 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(home.file("orbit_database_2.sqlite")));
     }
 
+    void aFileThatIsNotADatabaseIsReportedAndKept_data() {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged out") << false;
+        // The start then hands the month's page to workers before this thread opens the file.
+        QTest::newRow("logged in, the page read ahead") << true;
+    }
+
     void aFileThatIsNotADatabaseIsReportedAndKept() {
+        QFETCH(bool, loggedIn);
         test::TestHome home(false);
+        if (loggedIn) {
+            SharedPrefs::initialize();
+            SharedPrefs::instance().setUid(QStringLiteral("u1@example.com"));
+            SharedPrefs::instance().setLoginToken(QStringLiteral("token-1"));
+        }
         const QString path = home.file("orbit_database_2.sqlite");
         const QByteArray garbage("this is not a database, it is a shopping list\n");
         {
@@ -42,6 +55,7 @@ private Q_SLOTS:
         }
         RootWindow window;
         QVERIFY(!startInterface(window));
+        QVERIFY(WorkerPools::waitForIdle(30000)); // what the workers did to the file is checked too
         QVERIFY(!qobject_cast<AppShell*>(window.centralWidget()));
         auto* detail = window.findChild<QLabel*>(QStringLiteral("startupErrorDetail"));
         QVERIFY(detail);
@@ -65,30 +79,6 @@ private Q_SLOTS:
         });
         QVERIFY(entry != lines.end());
         QVERIFY(entry->contains(QStringLiteral("file is not a database, stack = #0 ")));
-    }
-
-    // Logged in, the start hands the month's page to workers before this thread opens the file: an
-    // unreadable file is still reported once, on the page, and left as it was by them too.
-    void aLoggedInStartReadingAheadReportsAFileThatIsNotADatabase() {
-        test::TestHome home(false);
-        SharedPrefs::initialize();
-        SharedPrefs::instance().setUid(QStringLiteral("u1@example.com"));
-        SharedPrefs::instance().setLoginToken(QStringLiteral("token-1"));
-        const QString path = home.file("orbit_database_2.sqlite");
-        const QByteArray garbage("not a database either\n");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(garbage);
-        }
-        RootWindow window;
-        QVERIFY(!startInterface(window));
-        QVERIFY(WorkerPools::waitForIdle(30000));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("startupErrorTitle"))->text(), page(kFileTitle));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
-        QCOMPARE(home.logText().count(QStringLiteral(" (E) main : error = ")), 1);
     }
 
     // The font reader started at the top of main ends whichever way the start goes: dropped before the
