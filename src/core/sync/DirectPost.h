@@ -17,7 +17,8 @@ namespace orbit {
 // Qt's network access runs every request on a thread of its own and hands it the body 16 KiB at a time,
 // one round trip between the two threads for each piece: a push document of 2 MB took about 45 ms to
 // leave this machine over loopback (curl: 2 ms), and the server waited for it, request after request.
-// Here the whole request goes into the socket at once and TLS frames it as fast as the kernel takes it.
+// Here the calling thread writes the request into the socket itself, the body in pieces of 64 KiB as the
+// socket drains, and TLS frames it as fast as the kernel takes it.
 // The rules are those of the rest of the client: the same certificate rule, the three phases with their
 // limits, and an abort from shutdown(). The connection is kept for the thread's next large POST to the
 // same place while the server keeps it open; one closed meanwhile is replaced and the request sent once
